@@ -1,0 +1,57 @@
+# suite_library(<target> <dir> [EXCLUDE <file>...] LIBS <libs>...)
+# A static library of every .cpp/.h below <dir>, so new files need no CMake edit.
+function(suite_library target dir)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${ex}$")
+  endforeach()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${dir})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# suite_program(<target> <program-folder-name> <sources>... LIBS <libs>...)
+# The binary lands in its program folder programs/<name>/.
+function(suite_program target folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_PROGRAMS_DIR}/${folder})
+endfunction()
+
+# suite_copy_folder(<target> <source-dir> <dest-dir>): keeps a data folder of a program folder in step.
+function(suite_copy_folder target src dest)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${src}/*)
+  set(outs)
+  foreach(f ${files})
+    file(RELATIVE_PATH rel ${src} ${f})
+    add_custom_command(OUTPUT ${dest}/${rel} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${dest}/${rel} DEPENDS ${f})
+    list(APPEND outs ${dest}/${rel})
+  endforeach()
+  string(MAKE_C_IDENTIFIER "${target}_${dest}" stamp)
+  add_custom_target(${stamp} ALL DEPENDS ${outs})
+  add_dependencies(${target} ${stamp})
+endfunction()
+
+# suite_add_tests(LIBS <libs>...): one QtTest program per tst_*.cpp below the current
+# source folder, each with its own CTest entry, run offscreen.
+function(suite_add_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS;DEPENDS" ${ARGN})
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(t ${tests})
+    get_filename_component(name ${t} NAME_WE)
+    add_executable(${name} ${t})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport Qt6::Test)
+    target_compile_definitions(${name} PRIVATE
+      SUITE_PROGRAMS_DIR="${SUITE_PROGRAMS_DIR}"
+      SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    if(ARG_DEPENDS)
+      add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,18 @@
+#include "ZApplication.h"
+
+#include <QWidget>
+
+ZApplication::ZApplication(int &argc, char **argv, int type)
+    : QApplication(argc, argv)
+{
+    Q_UNUSED(type);
+}
+
+void ZApplication::showMainWidget(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QApplication>
+
+// The handset's application object. The handset's application type argument is
+// accepted and ignored.
+class ZApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    ZApplication(int &argc, char **argv, int type = 1);
+
+    // Shows the program's main window and makes it the one that receives keys.
+    void showMainWidget(QWidget *widget);
+
+signals:
+    // The handset asks the program to come to the front.
+    void signalRaise();
+    // The handset asks the program to hide itself (return to the idle screen).
+    void askReturnToIdle(int reason);
+};

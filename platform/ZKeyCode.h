@@ -1,0 +1,6 @@
+#pragma once
+
+// The handset's key code for a Qt 6 key: function and cursor keys live at
+// 0x1000 + n on the handset where Qt 6 puts them at 0x01000000 + n; printable
+// keys are the same in both.
+int ezxKeyCode(int qtKey);

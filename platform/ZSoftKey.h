@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+#include <type_traits>
+
+class QPushButton;
+
+// The soft-key bar at the bottom of a main window: a left and a right key, each
+// with a text and an action. The desktop keys F10 / Menu (left) and Escape
+// (right) press them when the window does not use those keys itself.
+class ZSoftKey : public QWidget
+{
+    Q_OBJECT
+public:
+    enum KEY_IDX { LEFT = 0, RIGHT = 1 };
+
+    // The handset passes a resource name and two widgets; the first widget is the
+    // parent, the rest is accepted and ignored.
+    explicit ZSoftKey(const char *name = nullptr, QWidget *parent = nullptr, QObject *owner = nullptr);
+
+    void setText(KEY_IDX key, const QString &text, int priority = 0);
+    QString text(KEY_IDX key) const;
+
+    // Calls slot (a member function of receiver, or a static one) whenever the
+    // key is clicked, for as long as receiver lives.
+    template <typename Receiver, typename Slot>
+    void setClickedSlot(KEY_IDX key, Receiver *receiver, Slot slot)
+    {
+        connect(this, &ZSoftKey::clicked, receiver, [receiver, slot, key](int which) {
+            if (which != key)
+                return;
+            if constexpr (std::is_member_function_pointer_v<Slot>)
+                (receiver->*slot)();
+            else
+                slot();
+        });
+    }
+
+public slots:
+    // Acts as if the key had been pressed on the keypad or clicked.
+    void click(int key);
+
+signals:
+    void clicked(int key);
+
+private:
+    QPushButton *m_keys[2];
+};
