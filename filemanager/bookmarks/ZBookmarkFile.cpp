@@ -1,0 +1,168 @@
+#include "ZBookmarkFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QByteArray separator("||");
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+void syncFolder(const QByteArray &file)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+QByteArray lineOf(const QString &name, const QString &path)
+{
+    return name.toUtf8() + separator + path.toUtf8();
+}
+}
+
+ZBookmarkFile::ZBookmarkFile(const QString &path)
+    : m_path(path)
+{
+}
+
+QString ZBookmarkFile::path() const
+{
+    return m_path;
+}
+
+QString ZBookmarkFile::tempPath() const
+{
+    return m_path + QLatin1Char('_');
+}
+
+bool ZBookmarkFile::split(const QByteArray &line, Bookmark *bookmark)
+{
+    const qsizetype at = line.indexOf(separator);
+    if (at <= 0)
+        return false;
+    bookmark->name = QString::fromUtf8(line.left(at));
+    bookmark->path = QString::fromUtf8(line.mid(at + separator.size()));
+    return true;
+}
+
+bool ZBookmarkFile::hasName(const QByteArray &line, const QString &name)
+{
+    if (line.isEmpty())
+        return false;
+    const qsizetype at = line.indexOf(separator);
+    return QString::fromUtf8(at < 0 ? line : line.left(at)) == name;
+}
+
+bool ZBookmarkFile::read(QList<Bookmark> *out) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    out->clear();
+    Bookmark b;
+    for (const QByteArray &line : data.split('\n')) {
+        if (split(line, &b))
+            out->append(b);
+    }
+    return true;
+}
+
+bool ZBookmarkFile::openLines(QList<QByteArray> *lines) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray data = file.readAll();
+    *lines = data.split('\n');
+    // The line feed that ends the last line does not start another one.
+    if (lines->last().isEmpty())
+        lines->removeLast();
+    return true;
+}
+
+bool ZBookmarkFile::contains(const QString &name) const
+{
+    QList<QByteArray> lines;
+    if (!openLines(&lines))
+        return true;
+    for (const QByteArray &line : std::as_const(lines)) {
+        if (hasName(line, name))
+            return true;
+    }
+    return false;
+}
+
+bool ZBookmarkFile::edit(const QString &oldName, const QString &newName, const QString &newPath)
+{
+    QList<QByteArray> lines;
+    if (!openLines(&lines))
+        return false;
+    bool matched = false;
+    for (QByteArray &line : lines) {
+        if (hasName(line, oldName)) {
+            line = lineOf(newName, newPath);
+            matched = true;
+        }
+    }
+    if (!matched)
+        lines.append(lineOf(newName, newPath));
+    return replace(lines);
+}
+
+bool ZBookmarkFile::remove(const QString &name)
+{
+    QList<QByteArray> lines;
+    if (!openLines(&lines))
+        return false;
+    lines.removeIf([&name](const QByteArray &line) { return hasName(line, name); });
+    return replace(lines);
+}
+
+bool ZBookmarkFile::replace(const QList<QByteArray> &lines) const
+{
+    QByteArray data;
+    for (const QByteArray &line : lines)
+        data += line + '\n';
+
+    const QByteArray list = QFile::encodeName(m_path);
+    const QByteArray temp = QFile::encodeName(tempPath());
+    // A twin left behind by an interrupted rewrite is stale; start it afresh.
+    if (::unlink(temp.constData()) != 0 && errno != ENOENT)
+        return false;
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat old;
+    if (::stat(list.constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temp.constData(), list.constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    syncFolder(list);
+    return true;
+}

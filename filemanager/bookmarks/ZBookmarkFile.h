@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The bookmark list: one bookmark a line, "name||path", UTF-8, split at the first
+// "||". Lines that are not bookmarks are kept byte for byte. Every change writes
+// the whole new list to the twin file (list path + "_"), syncs it and renames it
+// over the list, so a failed write or a crash leaves the old list or the new one,
+// never a part of one.
+class ZBookmarkFile
+{
+public:
+    struct Bookmark
+    {
+        QString name;
+        QString path;
+    };
+
+    explicit ZBookmarkFile(const QString &path);
+
+    QString path() const;
+    QString tempPath() const;
+
+    // The lines that are bookmarks (a "||" after at least one character), in file
+    // order; false, leaving out untouched, when the list cannot be read.
+    bool read(QList<Bookmark> *out) const;
+
+    // A line of the list has exactly this name; also true when the list cannot be
+    // opened for reading and writing (the name then counts as taken).
+    bool contains(const QString &name) const;
+
+    // Every line named oldName becomes newName||newPath; without such a line the
+    // bookmark is appended. An empty oldName matches the lines that start with "||".
+    bool edit(const QString &oldName, const QString &newName, const QString &newPath);
+
+    // Drops every line named name.
+    bool remove(const QString &name);
+
+    // Splits a line that is a bookmark; false for the others.
+    static bool split(const QByteArray &line, Bookmark *bookmark);
+
+    // The name part of a line is the text before its first "||", or the whole line;
+    // an empty line has none and matches nothing.
+    static bool hasName(const QByteArray &line, const QString &name);
+
+private:
+    bool openLines(QList<QByteArray> *lines) const;
+    bool replace(const QList<QByteArray> &lines) const;
+
+    QString m_path;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCheckBox>
+
+// The handset's check box. The select key (Return) toggles it as Space does, and
+// the joystick's Up and Down move to the previous and next field of the form.
+class ZCheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    // The handset's widget class id is accepted and ignored.
+    explicit ZCheckBox(const QString &text, QWidget *parent = nullptr, const char *name = nullptr,
+                       int widgetClass = 0);
+
+    // The handset's button states: 0 off, 1 no change, 2 on.
+    enum State { Off = 0, NoChange = 1, On = 2 };
+    void setState(int state);
+    int state() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

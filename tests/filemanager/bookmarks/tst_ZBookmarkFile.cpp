@@ -1,0 +1,260 @@
+#include "ZBookmarkFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/stat.h>
+
+using Bookmarks = QList<ZBookmarkFile::Bookmark>;
+
+namespace {
+const char rewriteLoopFlag[] = "--rewrite-loop";
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+QStringList names(const Bookmarks &list)
+{
+    QStringList out;
+    for (const auto &b : list)
+        out << b.name + QStringLiteral(" -> ") + b.path;
+    return out;
+}
+
+// A long list that differs between its two states in one name only, so a list
+// cut short anywhere is neither of them.
+QByteArray bigList(const char *flipName)
+{
+    QByteArray data;
+    for (int i = 0; i < 4000; ++i)
+        data += "entry" + QByteArray::number(i) + "||/ezxlocal/some/longer/folder/name/" + QByteArray::number(i) + '\n';
+    data += QByteArray(flipName) + "||/mmc/mmca1/flip\n";
+    data += "last||/ezxlocal\n";
+    return data;
+}
+
+int rewriteLoop(const QString &path)
+{
+    ZBookmarkFile file(path);
+    bool first = true;
+    for (;;) {
+        const bool flipped = file.contains(QStringLiteral("flip"));
+        const QString from = flipped ? QStringLiteral("flip") : QStringLiteral("flop");
+        const QString to = flipped ? QStringLiteral("flop") : QStringLiteral("flip");
+        if (!file.edit(from, to, QStringLiteral("/mmc/mmca1/flip")))
+            return 1;
+        if (first) {
+            fputs("ready\n", stdout);
+            fflush(stdout);
+            first = false;
+        }
+    }
+}
+}
+
+class tst_ZBookmarkFile : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QString listPath() const { return dir.filePath(QStringLiteral("bookmarks.lst")); }
+
+private slots:
+    void init()
+    {
+        QFile::remove(listPath());
+        QDir(dir.path()).rmpath(dir.filePath(QStringLiteral("bookmarks.lst_")));
+        QFile::remove(dir.filePath(QStringLiteral("bookmarks.lst_")));
+    }
+
+    void listsOnlyBookmarkLines_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two") << QByteArray("Music||/mmc/mmca1/Music\nPhone||/ezxlocal\n")
+                             << QStringList{"Music -> /mmc/mmca1/Music", "Phone -> /ezxlocal"};
+        QTest::newRow("first separator splits") << QByteArray("A||B||C\n") << QStringList{"A -> B||C"};
+        QTest::newRow("no separator, leading separator, empty line")
+            << QByteArray("plain line\n||/orphan\n\nX||/x") << QStringList{"X -> /x"};
+        QTest::newRow("utf-8") << QByteArray("\xd0\x9c\xd1\x83\xd0\xb7||/mmc/\xd0\x9c\n")
+                               << QStringList{QString::fromUtf8("\xd0\x9c\xd1\x83\xd0\xb7 -> /mmc/\xd0\x9c")};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+    }
+    void listsOnlyBookmarkLines()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, expected);
+        writeFile(listPath(), content);
+        Bookmarks list{{QStringLiteral("stale"), QStringLiteral("/x")}};
+        QVERIFY(ZBookmarkFile(listPath()).read(&list));
+        QCOMPARE(names(list), expected);
+    }
+
+    void missingListReadsNothing()
+    {
+        Bookmarks list{{QStringLiteral("kept"), QStringLiteral("/x")}};
+        QVERIFY(!ZBookmarkFile(listPath()).read(&list));
+        QCOMPARE(list.size(), 1);
+        QVERIFY(!QFile::exists(listPath()));
+    }
+
+    void edit_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("oldName");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("newPath");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("add to missing list") << QByteArray("<missing>") << "" << "Music" << "/mmc/mmca1/Music"
+                                             << QByteArray("Music||/mmc/mmca1/Music\n");
+        QTest::newRow("add after a last line without line feed")
+            << QByteArray("A||/a") << "" << "B" << "/b" << QByteArray("A||/a\nB||/b\n");
+        QTest::newRow("add replaces the line that starts with ||")
+            << QByteArray("A||/a\n||/orphan\nC||/c\n") << "" << "B" << "/b" << QByteArray("A||/a\nB||/b\nC||/c\n");
+        QTest::newRow("add keeps empty lines and lines without ||")
+            << QByteArray("plain\n\nA||/a\n") << "" << "B" << "/b" << QByteArray("plain\n\nA||/a\nB||/b\n");
+        QTest::newRow("edit in place keeps the order")
+            << QByteArray("A||/a\nB||/b\nC||/c\n") << "B" << "Bee" << "/bee"
+            << QByteArray("A||/a\nBee||/bee\nC||/c\n");
+        QTest::newRow("edit changes every line of the name")
+            << QByteArray("B||/1\nA||/a\nB||/2\n") << "B" << "D" << "/d" << QByteArray("D||/d\nA||/a\nD||/d\n");
+        QTest::newRow("names compare exactly") << QByteArray("music||/m\n") << "Music" << "Music" << "/M"
+                                               << QByteArray("music||/m\nMusic||/M\n");
+        QTest::newRow("path with || kept whole") << QByteArray("A||B||C\n") << "A" << "A" << "X||Y"
+                                                 << QByteArray("A||X||Y\n");
+        QTest::newRow("foreign bytes kept") << QByteArray("bad\xff\xfe||/x\nA||/a\n") << "A" << "A" << "/b"
+                                            << QByteArray("bad\xff\xfe||/x\nA||/b\n");
+    }
+    void edit()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, oldName);
+        QFETCH(QString, newName);
+        QFETCH(QString, newPath);
+        QFETCH(QByteArray, after);
+        if (before != "<missing>")
+            writeFile(listPath(), before);
+        QVERIFY(ZBookmarkFile(listPath()).edit(oldName, newName, newPath));
+        QCOMPARE(readFile(listPath()), after);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("bookmarks.lst_"))));
+    }
+
+    void removeDropsEveryLineOfTheName()
+    {
+        writeFile(listPath(), "A||/1\nplain\nB||/b\n\nA||/2\n||/orphan\nAa||/3\n");
+        QVERIFY(ZBookmarkFile(listPath()).remove(QStringLiteral("A")));
+        QCOMPARE(readFile(listPath()), QByteArray("plain\nB||/b\n\n||/orphan\nAa||/3\n"));
+    }
+
+    void contains_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("bookmark") << "Music" << true;
+        QTest::newRow("other case") << "music" << false;
+        QTest::newRow("line without ||") << "plain" << true;
+        QTest::newRow("empty name matches the || line") << "" << true;
+        QTest::newRow("unknown") << "Video" << false;
+    }
+    void contains()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, expected);
+        writeFile(listPath(), "Music||/mmc\nplain\n\n||/orphan\n");
+        QCOMPARE(ZBookmarkFile(listPath()).contains(name), expected);
+    }
+
+    void unopenableListCountsAsTakenAndIsLeftAlone()
+    {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bookmarks.lst")));
+        ZBookmarkFile file(listPath());
+        QVERIFY(file.contains(QStringLiteral("anything")));
+        QVERIFY(!file.edit(QString(), QStringLiteral("A"), QStringLiteral("/a")));
+        QVERIFY(QFileInfo(listPath()).isDir());
+        QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("bookmarks.lst")));
+    }
+
+    void failedWriteLeavesTheOldList()
+    {
+        const QByteArray old("A||/a\nB||/b\n");
+        writeFile(listPath(), old);
+        // A twin that cannot be replaced: a folder with something in it.
+        const QString twin = dir.filePath(QStringLiteral("bookmarks.lst_"));
+        QVERIFY(QDir().mkpath(twin + QStringLiteral("/busy")));
+        ZBookmarkFile file(listPath());
+        QVERIFY(!file.edit(QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("/z")));
+        QVERIFY(!file.remove(QStringLiteral("B")));
+        QCOMPARE(readFile(listPath()), old);
+        QVERIFY(QDir(twin).removeRecursively());
+    }
+
+    void staleTwinIsReplacedAndModeKept()
+    {
+        writeFile(listPath(), "A||/a\n");
+        QVERIFY(QFile::setPermissions(listPath(), QFile::ReadOwner | QFile::WriteOwner));
+        const QString twin = dir.filePath(QStringLiteral("bookmarks.lst_"));
+        writeFile(twin, "half a li");
+        QVERIFY(QFile::setPermissions(twin, QFile::ReadOwner));
+        QVERIFY(ZBookmarkFile(listPath()).edit(QString(), QStringLiteral("B"), QStringLiteral("/b")));
+        QCOMPARE(readFile(listPath()), QByteArray("A||/a\nB||/b\n"));
+        QVERIFY(!QFile::exists(twin));
+        QCOMPARE(QFile::permissions(listPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+
+    // A rewriter killed with SIGKILL at any moment leaves one of the two whole lists.
+    void killDuringRewriteLeavesAWholeList()
+    {
+        const QByteArray flip = bigList("flip");
+        const QByteArray flop = bigList("flop");
+        writeFile(listPath(), flip);
+        int sawFlop = 0;
+        for (int round = 0; round < 12; ++round) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(rewriteLoopFlag), listPath()});
+            QVERIFY(child.waitForStarted());
+            QVERIFY2(child.waitForReadyRead(10000), "the rewriter did not start rewriting");
+            QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            const QByteArray now = readFile(listPath());
+            QVERIFY2(now == flip || now == flop, qPrintable(QStringLiteral("round %1: a list of %2 bytes is neither state")
+                                                             .arg(round).arg(now.size())));
+            sawFlop += now == flop;
+            Bookmarks list;
+            QVERIFY(ZBookmarkFile(listPath()).read(&list));
+            QCOMPARE(list.size(), 4002);
+        }
+        qInfo("killed 12 rewriters; %d left the second state", sawFlop);
+        // The next rewrite works whatever twin the killed ones left behind.
+        QVERIFY(ZBookmarkFile(listPath()).remove(QStringLiteral("last")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("bookmarks.lst_"))));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], rewriteLoopFlag) == 0)
+        return rewriteLoop(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    tst_ZBookmarkFile test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ZBookmarkFile.moc"
