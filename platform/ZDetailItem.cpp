@@ -1,0 +1,99 @@
+#include "ZDetailItem.h"
+
+#include "ZDetailView.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+ZDetailItem::ZDetailItem(int type, const QString &title, QChar layout, ZDetailView *view)
+    : QWidget(nullptr)
+    , m_type(type)
+{
+    Q_UNUSED(layout);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(2, 1, 2, 1);
+    rows->setSpacing(0);
+    if (type == Separator) {
+        auto *line = new QFrame(this);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        rows->addWidget(line);
+    } else {
+        m_title = new QLabel(title, this);
+        m_title->setTextFormat(Qt::PlainText);
+        m_title->setVisible(!title.isEmpty());
+        QFont bold = m_title->font();
+        bold.setBold(true);
+        m_title->setFont(bold);
+        rows->addWidget(m_title);
+        auto *line = new QHBoxLayout;
+        m_picture = new QLabel(this);
+        m_picture->hide();
+        m_text = new QLabel(this);
+        m_text->setWordWrap(true);
+        m_text->setTextFormat(Qt::AutoText);
+        if (type == Header) {
+            QFont header = m_text->font();
+            header.setBold(true);
+            m_text->setFont(header);
+        }
+        line->addWidget(m_picture);
+        line->addWidget(m_text, 1);
+        rows->addLayout(line);
+    }
+    if (view)
+        view->addItem(this);
+}
+
+void ZDetailItem::appendTextIconRow(const QString &text, const QPixmap &picture, bool pictureFirst)
+{
+    Q_UNUSED(pictureFirst);
+    if (!m_text)
+        return;
+    m_text->setText(m_text->text().isEmpty() ? text : m_text->text() + QLatin1Char('\n') + text);
+    if (!picture.isNull()) {
+        m_picture->setPixmap(picture);
+        m_picture->show();
+    }
+}
+
+void ZDetailItem::enableStructureDataParse(bool on)
+{
+    if (m_text)
+        m_text->setTextFormat(on ? Qt::AutoText : Qt::PlainText);
+}
+
+QString ZDetailItem::title() const
+{
+    return m_title ? m_title->text() : QString();
+}
+
+QString ZDetailItem::text() const
+{
+    return m_text ? m_text->text() : QString();
+}
+
+bool ZDetailItem::hasPicture() const
+{
+    return m_picture && !m_picture->pixmap().isNull();
+}
+
+void ZDetailItem::setTitleFont(const QFont &font)
+{
+    if (!m_title)
+        return;
+    QFont f = font;
+    f.setBold(true);
+    m_title->setFont(f);
+}
+
+void ZDetailItem::setTextFont(const QFont &font)
+{
+    if (!m_text)
+        return;
+    QFont f = font;
+    f.setBold(m_type == Header);
+    m_text->setFont(f);
+}

@@ -1,0 +1,48 @@
+#include "ZFormContainer.h"
+
+#include <QHash>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+ZFormContainer::ZFormContainer(QWidget *parent, Qt::WindowFlags flags, int classId)
+    : QScrollArea(parent)
+{
+    Q_UNUSED(classId);
+    if (flags)
+        setWindowFlags(windowFlags() | flags);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    auto *inner = new QWidget;
+    m_column = new QVBoxLayout(inner);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->addStretch(1);
+    setWidget(inner);
+}
+
+void ZFormContainer::addChild(QWidget *child, bool inFocusChain)
+{
+    Q_UNUSED(inFocusChain);
+    if (!child)
+        return;
+    m_column->insertWidget(m_column->count() - 1, child);
+    child->show();
+}
+
+void ZFormContainer::keyPressEvent(QKeyEvent *event)
+{
+    static const QHash<int, QAbstractSlider::SliderAction> scrolls = {
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+    };
+    if (const auto it = scrolls.constFind(event->key()); it != scrolls.constEnd()) {
+        verticalScrollBar()->triggerAction(*it);
+        return;
+    }
+    // Everything else (the soft keys above all) belongs to the window.
+    event->ignore();
+}

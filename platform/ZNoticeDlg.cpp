@@ -1,0 +1,32 @@
+#include "ZNoticeDlg.h"
+
+#include "ZSoftKey.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+ZNoticeDlg::ZNoticeDlg(int noticeType, const QString &title, const QString &text, QWidget *parent,
+                       const char *name, bool modal, Qt::WindowFlags flags, bool last)
+    : ZPopup(parent, name, modal, flags)
+    , m_message(new QLabel(this))
+{
+    Q_UNUSED(noticeType);
+    Q_UNUSED(last);
+    setTitle(title);
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setText(text);
+    contentLayout()->addWidget(m_message);
+    getSoftKey()->setText(ZSoftKey::LEFT, tr("Ok"));
+    getSoftKey()->setClickedSlot(ZSoftKey::LEFT, this, &ZNoticeDlg::accept);
+}
+
+void ZNoticeDlg::setMessageText(const QString &text)
+{
+    m_message->setText(text);
+}
+
+QString ZNoticeDlg::messageText() const
+{
+    return m_message->text();
+}

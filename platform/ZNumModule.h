@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// A number entered on the keypad: digits build the number (the first digit
+// typed replaces the shown value), up / down step it, C (F3) drops the last
+// digit. The value always stays within the minimum and maximum.
+class ZNumModule : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ZNumModule(QWidget *parent = nullptr, const char *name = nullptr);
+
+    void setMaxValue(int value);
+    void setMinValue(int value);
+    int getMaxValue() const { return m_max; }
+    int getMinValue() const { return m_min; }
+    void setValue(int value);
+    int getValue() const { return m_value; }
+
+signals:
+    void valueChanged(int value);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void typeDigit(int digit);
+    void step(int by);
+    void dropDigit();
+    void show(int value);
+
+    QLabel *m_display;
+    int m_min = 0;
+    int m_max = 999;
+    int m_value = 0;
+    bool m_typing = false;
+};

@@ -1,0 +1,110 @@
+#include "ZPopup.h"
+
+#include "ZSoftKey.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+ZPopup::ZPopup(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
+    : ZModalDialog(parent, name)
+    , m_title(new QLabel(this))
+    , m_instruct(new QLabel(this))
+    , m_content(new QVBoxLayout)
+    , m_softKey(new ZSoftKey(nullptr, this, this))
+{
+    if (flags)
+        setWindowFlags(windowFlags() | flags);
+    setModal(modal);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_title->setWordWrap(true);
+    m_title->hide();
+    m_instruct->setWordWrap(true);
+    m_instruct->setTextFormat(Qt::PlainText);
+    m_instruct->hide();
+    layout->addWidget(m_title);
+    layout->addWidget(m_instruct);
+    layout->addLayout(m_content, 1);
+    layout->addWidget(m_softKey);
+}
+
+ZPopup::~ZPopup() = default;
+
+void ZPopup::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
+    setWindowTitle(title);
+}
+
+QString ZPopup::title() const
+{
+    return m_title->text();
+}
+
+void ZPopup::setInstructText(const QString &text)
+{
+    m_instruct->setText(text);
+    m_instruct->setVisible(!text.isEmpty());
+}
+
+QString ZPopup::instructText() const
+{
+    return m_instruct->text();
+}
+
+void ZPopup::setInstructFont(const QFont &font)
+{
+    m_instruct->setFont(font);
+}
+
+ZSoftKey *ZPopup::getSoftKey() const
+{
+    return m_softKey;
+}
+
+QVBoxLayout *ZPopup::contentLayout() const
+{
+    return m_content;
+}
+
+int ZPopup::exec()
+{
+    m_inExec = true;
+    const int result = ZModalDialog::exec();
+    m_inExec = false;
+    return result;
+}
+
+void ZPopup::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F10:
+    case Qt::Key_Menu:
+    case Qt::Key_Return:
+        m_softKey->click(ZSoftKey::LEFT);
+        return;
+    case Qt::Key_Escape:
+        m_softKey->click(ZSoftKey::RIGHT);
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void ZPopup::showEvent(QShowEvent *event)
+{
+    if (!m_inExec && !m_shown)
+        m_shown = std::make_unique<ZRunningDialogs::Guard>(this);
+    ZModalDialog::showEvent(event);
+}
+
+void ZPopup::hideEvent(QHideEvent *event)
+{
+    m_shown.reset();
+    ZModalDialog::hideEvent(event);
+}

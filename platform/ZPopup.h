@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ZModalDialog.h"
+
+#include <memory>
+
+#include "ZRunningDialogs.h"
+
+class QLabel;
+class QVBoxLayout;
+class ZSoftKey;
+
+// A small box of the handset: a title, an instruction text, the box's own
+// content and a soft-key bar. F10 / Menu / Return press the left soft key and
+// Escape the right one; what the keys do is up to the box or its caller. A box
+// shown without exec() (a progress box) counts as running while it is visible.
+class ZPopup : public ZModalDialog
+{
+    Q_OBJECT
+public:
+    explicit ZPopup(QWidget *parent = nullptr, const char *name = nullptr, bool modal = true,
+                    Qt::WindowFlags flags = {});
+    ~ZPopup() override;
+
+    void setTitle(const QString &title);
+    QString title() const;
+
+    void setInstructText(const QString &text);
+    QString instructText() const;
+    void setInstructFont(const QFont &font);
+
+    ZSoftKey *getSoftKey() const;
+
+    int exec() override;
+
+protected:
+    // Content goes between the instruction text and the soft keys.
+    QVBoxLayout *contentLayout() const;
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QLabel *m_title;
+    QLabel *m_instruct;
+    QVBoxLayout *m_content;
+    ZSoftKey *m_softKey;
+    bool m_inExec = false;
+    std::unique_ptr<ZRunningDialogs::Guard> m_shown;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ZPopup.h"
+
+class QLabel;
+class QProgressBar;
+
+// The progress box of a long operation: an instruction text, a meter and, with
+// the automatic percentage on, the percentage done. It is shown without waiting;
+// the caller connects its soft keys (left: hide, right: stop) and keeps
+// processing events so that they work.
+class ZProgressDlg : public ZPopup
+{
+    Q_OBJECT
+public:
+    // The two integers and the flags were the handset's meter style; they are ignored.
+    ZProgressDlg(const QString &title, const QString &text, int style = 0, int extra = -1,
+                 QWidget *parent = nullptr, const char *name = nullptr, bool modal = true,
+                 Qt::WindowFlags flags = {});
+
+    void setProgressTotalStep(int total);
+    int progressTotalStep() const;
+    void setProgress(int step);
+    int progress() const;
+    void reset();
+
+    // Alignment of the percentage; the handset's values map onto left, centre and right.
+    void setMMAlign(int align);
+    void setAutoPercentFlag(bool on);
+    QString percentText() const;
+
+private:
+    void updatePercent();
+
+    QProgressBar *m_meter;
+    QLabel *m_percent;
+    bool m_autoPercent = false;
+};

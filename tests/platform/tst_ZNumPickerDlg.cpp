@@ -1,0 +1,69 @@
+#include "KeyDriver.h"
+#include "ZNumModule.h"
+#include "ZNumPickerDlg.h"
+
+#include <QTest>
+
+class tst_ZNumPickerDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keysMakeTheNumber_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("value");
+        const int ok = Qt::Key_F10;
+        QTest::newRow("typed replaces") << 644 << QList<int>{Qt::Key_7, Qt::Key_5, Qt::Key_5} << ok << 1 << 755;
+        QTest::newRow("return is ok") << 644 << QList<int>{Qt::Key_6, Qt::Key_0, Qt::Key_0} << int(Qt::Key_Return) << 1 << 600;
+        QTest::newRow("too long restarts") << 0 << QList<int>{Qt::Key_7, Qt::Key_5, Qt::Key_5, Qt::Key_1} << ok << 1 << 1;
+        QTest::newRow("up steps") << 644 << QList<int>{Qt::Key_Up} << ok << 1 << 645;
+        QTest::newRow("no step past max") << 999 << QList<int>{Qt::Key_Up} << ok << 1 << 999;
+        QTest::newRow("no step below min") << 0 << QList<int>{Qt::Key_Down} << ok << 1 << 0;
+        QTest::newRow("clear drops digit") << 644 << QList<int>{Qt::Key_F3} << ok << 1 << 64;
+        QTest::newRow("cancel") << 644 << QList<int>{Qt::Key_7} << int(Qt::Key_Escape) << 0 << 7;
+    }
+    void keysMakeTheNumber()
+    {
+        QFETCH(int, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(int, value);
+        ZNumPickerDlg dlg(10, nullptr, "ZNumPickerDlg", {});
+        dlg.getNumModule()->setMaxValue(999);
+        dlg.getNumModule()->setMinValue(0);
+        dlg.getNumModule()->setValue(start);
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            for (int key : keys)
+                KeyDriver::click(d, key);
+            KeyDriver::click(d, answer);
+        });
+        QCOMPARE(dlg.exec(), result);
+        QCOMPARE(dlg.getNumValue(), value);
+    }
+
+    void valueStaysInRange()
+    {
+        ZNumModule module;
+        module.setMaxValue(999);
+        module.setValue(5000);
+        QCOMPARE(module.getValue(), 999);
+        module.setMinValue(10);
+        module.setValue(3);
+        QCOMPARE(module.getValue(), 10);
+    }
+
+    void deletedModuleGivesZero()
+    {
+        ZNumPickerDlg dlg(10);
+        dlg.getNumModule()->setValue(7);
+        delete dlg.getNumModule();
+        QCOMPARE(dlg.getNumValue(), 0);
+    }
+};
+
+QTEST_MAIN(tst_ZNumPickerDlg)
+#include "tst_ZNumPickerDlg.moc"

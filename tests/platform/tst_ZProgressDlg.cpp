@@ -1,0 +1,72 @@
+#include "KeyDriver.h"
+#include "ZNoticeDlg.h"
+#include "ZProgressDlg.h"
+#include "ZRunningDialogs.h"
+#include "ZSoftKey.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class tst_ZProgressDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void percentFollowsSteps_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("start") << 100 << 0 << "0%";
+        QTest::newRow("third") << 100 << 34 << "34%";
+        QTest::newRow("done") << 100 << 100 << "100%";
+        QTest::newRow("other total") << 200 << 50 << "25%";
+    }
+    void percentFollowsSteps()
+    {
+        QFETCH(int, total);
+        QFETCH(int, step);
+        QFETCH(QString, percent);
+        ZProgressDlg dlg("Copying", " ", 0, -1, nullptr, "zpd", true, {});
+        dlg.setAutoPercentFlag(true);
+        dlg.setProgressTotalStep(total);
+        dlg.setProgress(step);
+        QCOMPARE(dlg.progress(), step);
+        QCOMPARE(dlg.percentText(), percent);
+        dlg.reset();
+        QCOMPARE(dlg.progress(), 0);
+        QCOMPARE(dlg.percentText(), QString("0%"));
+    }
+
+    // Shown without exec(), the box is the topmost running dialog and its soft
+    // keys reach the caller's slots while the caller processes events.
+    void softKeysWorkWhileShown()
+    {
+        ZProgressDlg dlg("Copying", " ", 0, -1, nullptr, "zpd", true, {});
+        int hides = 0;
+        int stops = 0;
+        dlg.getSoftKey()->setClickedSlot(ZSoftKey::LEFT, this, [&hides] { ++hides; });
+        dlg.getSoftKey()->setClickedSlot(ZSoftKey::RIGHT, this, [&stops] { ++stops; });
+        dlg.show();
+        QCOMPARE(ZRunningDialogs::top(), &dlg);
+        KeyDriver::click(&dlg, Qt::Key_Escape);
+        KeyDriver::click(&dlg, Qt::Key_F10);
+        QCOMPARE(stops, 1);
+        QCOMPARE(hides, 1);
+        QVERIFY(dlg.isVisible());
+        dlg.hide();
+        QVERIFY(!ZRunningDialogs::top());
+    }
+
+    void noticeClosesOnLeftKey()
+    {
+        ZNoticeDlg notice(1, "Copying", "", nullptr, "znd", true, {}, false);
+        notice.setMessageText("from: a\nto: b");
+        QCOMPARE(notice.messageText(), QString("from: a\nto: b"));
+        KeyDriver::answerNextDialog(Qt::Key_Return);
+        QCOMPARE(notice.exec(), int(QDialog::Accepted));
+        QVERIFY(!ZRunningDialogs::top());
+    }
+};
+
+QTEST_MAIN(tst_ZProgressDlg)
+#include "tst_ZProgressDlg.moc"
