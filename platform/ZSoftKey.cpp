@@ -1,5 +1,7 @@
 #include "ZSoftKey.h"
 
+#include "ZOptionsMenu.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -33,8 +35,76 @@ QString ZSoftKey::text(KEY_IDX key) const
     return m_keys[key]->text();
 }
 
+void ZSoftKey::setOptMenu(KEY_IDX key, ZOptionsMenu *menu)
+{
+    if (m_menus[key] == menu)
+        return;
+    if (m_menus[key]) {
+        disconnect(m_menus[key], nullptr, this, nullptr);
+        if (m_menus[key]->isOpen())
+            m_menus[key]->closeAll();
+    }
+    m_menus[key] = menu;
+    if (menu) {
+        connect(menu, &ZOptionsMenu::aboutToShow, this, &ZSoftKey::menuShown);
+        connect(menu, &ZOptionsMenu::aboutToHide, this, &ZSoftKey::menuHidden);
+    }
+}
+
+ZOptionsMenu *ZSoftKey::getOptMenu(KEY_IDX key) const
+{
+    return m_menus[key];
+}
+
+void ZSoftKey::setTextForOptMenuHide(const QString &left)
+{
+    m_hideText = left;
+}
+
+void ZSoftKey::setTextForOptMenuShow(const QString &left, const QString &right)
+{
+    m_showTexts[LEFT] = left;
+    m_showTexts[RIGHT] = right;
+}
+
+ZOptionsMenu *ZSoftKey::openMenu() const
+{
+    for (const auto &menu : m_menus) {
+        if (menu && menu->isOpen())
+            return menu;
+    }
+    return nullptr;
+}
+
+void ZSoftKey::menuShown()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_textsBeforeMenu[i] = m_keys[i]->text();
+        if (!m_showTexts[i].isNull())
+            m_keys[i]->setText(m_showTexts[i]);
+    }
+}
+
+void ZSoftKey::menuHidden()
+{
+    m_keys[LEFT]->setText(m_hideText.isNull() ? m_textsBeforeMenu[LEFT] : m_hideText);
+    m_keys[RIGHT]->setText(m_textsBeforeMenu[RIGHT]);
+}
+
 void ZSoftKey::click(int key)
 {
-    if (key == LEFT || key == RIGHT)
-        emit clicked(key);
+    if (key != LEFT && key != RIGHT)
+        return;
+    if (ZOptionsMenu *open = openMenu()) {
+        if (key == LEFT)
+            open->chooseHighlighted();
+        else
+            open->closeInnermost();
+        return;
+    }
+    if (m_menus[key]) {
+        m_menus[key]->popup(window());
+        return;
+    }
+    emit clicked(key);
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <type_traits>
 
 class QPushButton;
+class ZOptionsMenu;
 
 // The soft-key bar at the bottom of a main window: a left and a right key, each
 // with a text and an action. The desktop keys F10 / Menu (left) and Escape
 // (right) press them when the window does not use those keys itself.
+// A key with an options menu attached opens it instead of reporting a click;
+// while a menu is open the left key chooses its highlighted item and the right
+// key closes it, and the keys show the texts set for an open menu.
 class ZSoftKey : public QWidget
 {
     Q_OBJECT
@@ -37,6 +42,15 @@ public:
         });
     }
 
+    // Attaches menu to key (null detaches). The bar does not take the menu over.
+    void setOptMenu(KEY_IDX key, ZOptionsMenu *menu);
+    ZOptionsMenu *getOptMenu(KEY_IDX key) const;
+
+    // The left key's text once a menu has closed.
+    void setTextForOptMenuHide(const QString &left);
+    // The keys' texts while a menu is open.
+    void setTextForOptMenuShow(const QString &left, const QString &right);
+
 public slots:
     // Acts as if the key had been pressed on the keypad or clicked.
     void click(int key);
@@ -45,5 +59,13 @@ signals:
     void clicked(int key);
 
 private:
+    ZOptionsMenu *openMenu() const;
+    void menuShown();
+    void menuHidden();
+
     QPushButton *m_keys[2];
+    QPointer<ZOptionsMenu> m_menus[2];
+    QString m_hideText;
+    QString m_showTexts[2];
+    QString m_textsBeforeMenu[2];
 };
