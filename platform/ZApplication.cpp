@@ -12,7 +12,13 @@ void ZApplication::showMainWidget(QWidget *widget)
 {
     if (!widget)
         return;
+    m_mainWidget = widget;
     widget->show();
     widget->raise();
     widget->activateWindow();
+}
+
+QWidget *ZApplication::mainWidget() const
+{
+    return m_mainWidget;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 
 // The handset's application object. The handset's application type argument is
 // accepted and ignored.
@@ -12,10 +13,15 @@ public:
 
     // Shows the program's main window and makes it the one that receives keys.
     void showMainWidget(QWidget *widget);
+    // The widget last shown with showMainWidget (null when none is alive).
+    QWidget *mainWidget() const;
 
 signals:
     // The handset asks the program to come to the front.
     void signalRaise();
     // The handset asks the program to hide itself (return to the idle screen).
     void askReturnToIdle(int reason);
+
+private:
+    QPointer<QWidget> m_mainWidget;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+class QCopChannel;
+
+// The application manager's side of "/AM/Launcher": opens each file asked for
+// with the desktop's opener (xdg-open, the path as its one argument, no shell),
+// or only prints the request when printOnly is set.
+class ZAppManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ZAppManager(bool printOnly, QObject *parent = nullptr);
+
+    bool isListening() const;
+
+private:
+    void handle(const QByteArray &message, const QByteArray &data);
+
+    QCopChannel *m_channel;
+    bool m_printOnly;
+};

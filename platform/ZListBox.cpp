@@ -1,0 +1,363 @@
+#include "ZListBox.h"
+
+#include "ZListBoxDelegate.h"
+#include "ZListBoxItem.h"
+#include "ZListBoxModel.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+constexpr int MarqueeIntervalMs = 300;
+constexpr int MarqueePauseTicks = 4;
+}
+
+ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags flags, int widgetClass)
+    : QListView(parent)
+    , m_itemType(itemType)
+    , m_model(new ZListBoxModel(this))
+    , m_delegate(new ZListBoxDelegate(this))
+    , m_marqueeTimer(new QTimer(this))
+{
+    Q_UNUSED(flags);
+    Q_UNUSED(widgetClass);
+    qRegisterMetaType<ZListBoxItem *>();
+    for (auto &region : m_fonts) {
+        for (QFont &font : region)
+            font = QListView::font();
+    }
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
+    m_marqueeTimer->setInterval(MarqueeIntervalMs);
+    connect(m_marqueeTimer, &QTimer::timeout, this, &ZListBox::marqueeStep);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && index.row() == currentItem())
+            selectCurrent();
+    });
+}
+
+ZListBox::~ZListBox() = default;
+
+void ZListBox::insertItem(ZListBoxItem *item, int index, bool autoUpdate)
+{
+    Q_UNUSED(autoUpdate);
+    if (!item || item->m_inList)
+        return;
+    item->m_listBox = this;
+    item->m_inList = true;
+    if (index < 0 || index >= m_model->count()) {
+        if (m_model->append(item) && !m_publishQueued) {
+            m_publishQueued = true;
+            QMetaObject::invokeMethod(this, [this] { publish(); }, Qt::QueuedConnection);
+        }
+    } else {
+        const int current = currentItem();
+        m_model->insert(index, item);
+        if (current < 0)
+            publish();
+    }
+    linesChanged(item->subItemCount(item->textCell()));
+}
+
+void ZListBox::publish() const
+{
+    auto *self = const_cast<ZListBox *>(this);
+    m_publishQueued = false;
+    self->m_model->publish();
+    if (!currentIndex().isValid() && m_model->rowCount() > 0) {
+        self->m_quiet = true;
+        self->setCurrentIndex(m_model->index(0));
+        self->m_quiet = false;
+    }
+}
+
+ZListBoxItem *ZListBox::item(int index) const
+{
+    return m_model->at(index);
+}
+
+int ZListBox::count() const
+{
+    return m_model->count();
+}
+
+void ZListBox::clear()
+{
+    m_quiet = true;
+    m_model->clear();
+    m_quiet = false;
+    m_marqueeTimer->stop();
+    m_marqueeOffset = 0;
+    if (m_maxLines != 1) {
+        m_maxLines = 1;
+        scheduleDelayedItemsLayout();
+    }
+}
+
+void ZListBox::removeItem(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_model->remove(index);
+}
+
+int ZListBox::currentItem() const
+{
+    publish();
+    const QModelIndex at = currentIndex();
+    return at.isValid() ? at.row() : -1;
+}
+
+void ZListBox::setCurrentItem(int index, bool highlight)
+{
+    publish();
+    if (index < 0 || index >= m_model->rowCount())
+        return;
+    const QModelIndex at = m_model->index(index);
+    m_quiet = true;
+    setCurrentIndex(at);
+    m_quiet = false;
+    scrollTo(at);
+    restartMarquee();
+    if (highlight)
+        emit highlighted(index);
+}
+
+void ZListBox::checkItem(int index, bool checked)
+{
+    if (ZListBoxItem *it = item(index))
+        it->setChecked(checked);
+}
+
+bool ZListBox::itemChecked(int index) const
+{
+    const ZListBoxItem *it = item(index);
+    return it && it->isChecked();
+}
+
+QString ZListBox::getSubItemText(int index, int cell, int line) const
+{
+    const ZListBoxItem *it = item(index);
+    return it ? it->getSubItemText(cell, line) : QString();
+}
+
+int ZListBox::topItem() const
+{
+    publish();
+    if (m_model->rowCount() == 0)
+        return -1;
+    const QModelIndex at = indexAt(QPoint(1, 1));
+    return at.isValid() ? at.row() : 0;
+}
+
+int ZListBox::bottomItem() const
+{
+    const int top = topItem();
+    if (top < 0)
+        return -1;
+    const int rows = qMax(1, viewport()->height() / qMax(1, rowHeight()));
+    return qMin(top + rows - 1, m_model->rowCount() - 1);
+}
+
+bool ZListBox::itemVisible(int index) const
+{
+    return index >= 0 && index >= topItem() && index <= bottomItem();
+}
+
+void ZListBox::setBottomItem(int index)
+{
+    publish();
+    if (index >= 0 && index < m_model->rowCount())
+        scrollTo(m_model->index(index), QAbstractItemView::PositionAtBottom);
+}
+
+void ZListBox::setItemFont(int region, int state, const QFont &font)
+{
+    if (region < 0 || region >= Regions || state < 0 || state >= States)
+        return;
+    m_fonts[region][state] = font;
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+QFont ZListBox::itemFont(int region, int state) const
+{
+    region = qBound(0, region, Regions - 1);
+    state = qBound(0, state, States - 1);
+    return m_fonts[region][state];
+}
+
+void ZListBox::setMarquee(int region, bool on)
+{
+    if (region < 0 || region >= Regions)
+        return;
+    m_marquee[region] = on;
+    restartMarquee();
+}
+
+bool ZListBox::marquee(int region) const
+{
+    return region >= 0 && region < Regions && m_marquee[region];
+}
+
+void ZListBox::setEllipsis(int region, const QString &ellipsis)
+{
+    if (region >= 0 && region < Regions)
+        m_ellipsis[region] = ellipsis;
+    viewport()->update();
+}
+
+QString ZListBox::ellipsis(int region) const
+{
+    if (region < 0 || region >= Regions)
+        return QString();
+    return m_ellipsis[region].isNull() ? QStringLiteral("...") : m_ellipsis[region];
+}
+
+void ZListBox::setVScrollBarMode(int mode)
+{
+    static const QHash<int, Qt::ScrollBarPolicy> policies = {
+        {Auto, Qt::ScrollBarAsNeeded}, {AlwaysOff, Qt::ScrollBarAlwaysOff}, {AlwaysOn, Qt::ScrollBarAlwaysOn}};
+    m_vScrollBarMode = policies.contains(mode) ? mode : int(Auto);
+    setVerticalScrollBarPolicy(policies.value(m_vScrollBarMode));
+}
+
+int ZListBox::rowHeight() const
+{
+    int height = QFontMetrics(itemFont(0, 0)).height();
+    for (int line = 1; line < m_maxLines; ++line)
+        height += QFontMetrics(itemFont(line, 0)).height();
+    return qMax(height + 4, ZListBoxDelegate::IconSize + 4);
+}
+
+int ZListBox::marqueeOffset(int row) const
+{
+    return row == currentIndex().row() ? m_marqueeOffset : 0;
+}
+
+void ZListBox::keyPressEvent(QKeyEvent *event)
+{
+    using Action = void (*)(ZListBox *);
+    static const QHash<int, Action> keys = {
+        {Qt::Key_Up, [](ZListBox *l) { l->moveBy(-1); }},
+        {Qt::Key_Down, [](ZListBox *l) { l->moveBy(1); }},
+        {Qt::Key_PageUp, [](ZListBox *l) { l->pageBy(-1); }},
+        {Qt::Key_PageDown, [](ZListBox *l) { l->pageBy(1); }},
+        {Qt::Key_Return, [](ZListBox *l) { l->selectCurrent(); }},
+        {Qt::Key_Select, [](ZListBox *l) { l->selectCurrent(); }},
+    };
+    const Action action = keys.value(event->key());
+    if (!action || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        event->ignore();
+        return;
+    }
+    publish();
+    action(this);
+    event->accept();
+}
+
+void ZListBox::moveBy(int rows)
+{
+    const int n = m_model->rowCount();
+    if (n == 0)
+        return;
+    const int current = currentItem();
+    const int next = qBound(0, current + rows, n - 1);
+    if (next != current)
+        setCurrentItem(next);
+}
+
+void ZListBox::pageBy(int direction)
+{
+    const int top = topItem();
+    const int page = qMax(1, bottomItem() - top);
+    moveBy(direction * page);
+}
+
+void ZListBox::selectCurrent()
+{
+    const int row = currentItem();
+    ZListBoxItem *it = item(row);
+    if (!it)
+        return;
+    if (it->hasCheckBox())
+        it->setChecked(!it->isChecked());
+    emit selected(row);
+    if (item(row) == it)
+        emit returnPressed(it);
+}
+
+void ZListBox::showEvent(QShowEvent *event)
+{
+    publish();
+    QListView::showEvent(event);
+}
+
+void ZListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QListView::currentChanged(current, previous);
+    restartMarquee();
+    if (!m_quiet && current.isValid())
+        emit highlighted(current.row());
+}
+
+void ZListBox::itemChanged(ZListBoxItem *changed)
+{
+    linesChanged(changed->subItemCount(changed->textCell()));
+    viewport()->update();
+}
+
+void ZListBox::linesChanged(int lines)
+{
+    if (lines <= m_maxLines)
+        return;
+    m_maxLines = lines;
+    scheduleDelayedItemsLayout();
+}
+
+void ZListBox::restartMarquee()
+{
+    m_marqueeOffset = 0;
+    m_marqueePause = MarqueePauseTicks;
+    if (m_marquee[0] && currentIndex().isValid())
+        m_marqueeTimer->start();
+    else
+        m_marqueeTimer->stop();
+}
+
+void ZListBox::marqueeStep()
+{
+    const int row = currentIndex().row();
+    const ZListBoxItem *it = item(row);
+    if (!it || !isVisible()) {
+        m_marqueeTimer->stop();
+        return;
+    }
+    if (m_marqueePause > 0) {
+        --m_marqueePause;
+        return;
+    }
+    const QString text = it->getSubItemText(it->textCell(), 0);
+    const int width = m_delegate->textWidth(viewport()->width(), it->hasCheckBox(), it->pixmapCell() >= 0);
+    const QFontMetrics metrics(itemFont(0, 1));
+    if (metrics.horizontalAdvance(text.mid(m_marqueeOffset)) > width) {
+        ++m_marqueeOffset;
+    } else if (m_marqueeOffset > 0) {
+        m_marqueeOffset = 0;
+        m_marqueePause = MarqueePauseTicks;
+    } else {
+        m_marqueeTimer->stop();
+        return;
+    }
+    viewport()->update(visualRect(m_model->index(row)));
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QFont>
+#include <QListView>
+
+class QTimer;
+class ZListBoxDelegate;
+class ZListBoxItem;
+class ZListBoxModel;
+
+// The handset's list box: rows of ZListBoxItem drawn by one delegate in a list
+// view of uniform row height, so that lists of 100,000 rows stay smooth. The
+// list box owns its items. Up and Down move the cursor, Page Up / Page Down by
+// a page, the select key (Return) checks or unchecks a row that has a check box
+// and reports the row; every other key is left to the parent widgets.
+class ZListBox : public QListView
+{
+    Q_OBJECT
+public:
+    enum ScrollBarMode { Auto = 0, AlwaysOff = 1, AlwaysOn = 2 };
+    // Item regions: region r is the font, marquee and ellipsis of text line r;
+    // the last region also serves every later line. Selection states: 0 a plain
+    // row, 1 the row under the cursor; 2 and 3 are accepted and kept.
+    static constexpr int Regions = 3;
+    static constexpr int States = 4;
+
+    // itemType is the layout of the rows the list creates itself; the widget
+    // class id and the flags only meant something to the handset.
+    explicit ZListBox(const QString &itemType = QStringLiteral("%I%M"), QWidget *parent = nullptr,
+                      Qt::WindowFlags flags = {}, int widgetClass = 0);
+    ~ZListBox() override;
+
+    QString itemType() const { return m_itemType; }
+
+    // Takes the item over; index -1 (or past the end) appends. autoUpdate is
+    // accepted for the handset's sake: appends are always drawn in one batch.
+    void insertItem(ZListBoxItem *item, int index = -1, bool autoUpdate = true);
+    ZListBoxItem *item(int index) const;
+    int count() const;
+    void clear();
+    void removeItem(int index);
+
+    // -1 when the list is empty.
+    int currentItem() const;
+    // Makes index current, scrolls to it and, when highlight is true, reports it
+    // through highlighted() even when it was current already.
+    void setCurrentItem(int index, bool highlight = true);
+
+    void checkItem(int index, bool checked);
+    bool itemChecked(int index) const;
+    QString getSubItemText(int index, int cell, int line) const;
+
+    // The first and the last row wholly in view (-1 when empty).
+    int topItem() const;
+    int bottomItem() const;
+    bool itemVisible(int index) const;
+    void setBottomItem(int index);
+
+    void setItemFont(int region, int state, const QFont &font);
+    QFont itemFont(int region, int state) const;
+    void setMarquee(int region, bool on);
+    bool marquee(int region) const;
+    void setEllipsis(int region, const QString &ellipsis);
+    QString ellipsis(int region) const;
+    void setVScrollBarMode(int mode);
+    int vScrollBarMode() const { return m_vScrollBarMode; }
+
+    int rowHeight() const;
+    // Characters of the current row's first line scrolled away by the marquee.
+    int marqueeOffset(int row) const;
+
+signals:
+    void highlighted(int index);
+    void selected(int index);
+    void returnPressed(ZListBoxItem *item);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    friend class ZListBoxItem;
+    void itemChanged(ZListBoxItem *item);
+    void publish() const;
+    void moveBy(int rows);
+    void pageBy(int direction);
+    void selectCurrent();
+    void marqueeStep();
+    void restartMarquee();
+    void linesChanged(int lines);
+
+    QString m_itemType;
+    ZListBoxModel *m_model;
+    ZListBoxDelegate *m_delegate;
+    QTimer *m_marqueeTimer;
+    QFont m_fonts[Regions][States];
+    bool m_marquee[Regions] = {false, false, false};
+    QString m_ellipsis[Regions];
+    int m_vScrollBarMode = Auto;
+    int m_maxLines = 1;
+    int m_marqueeOffset = 0;
+    int m_marqueePause = 0;
+    bool m_quiet = false;
+    mutable bool m_publishQueued = false;
+};

@@ -1,0 +1,212 @@
+#include "KeyDriver.h"
+#include "ZListBox.h"
+#include "ZListBoxDelegate.h"
+#include "ZListBoxItem.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class tst_ZListBox : public QObject
+{
+    Q_OBJECT
+
+    static ZListBoxItem *row(ZListBox &list, const QString &text, const QString &layout = QStringLiteral("%I%M"))
+    {
+        auto *item = new ZListBoxItem(&list, layout);
+        item->appendSubItem(item->textCell(), text);
+        return item;
+    }
+
+private slots:
+    void layoutsNameTheirCells_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("check");
+        QTest::addColumn<int>("pixmap");
+        QTest::addColumn<int>("text");
+        QTest::newRow("%I%M") << "%I%M" << -1 << 0 << 1;
+        QTest::newRow("%C%I%M") << "%C%I%M" << 0 << 1 << 2;
+    }
+    void layoutsNameTheirCells()
+    {
+        QFETCH(QString, layout);
+        QFETCH(int, check);
+        QFETCH(int, pixmap);
+        QFETCH(int, text);
+        ZListBoxItem item(nullptr, layout);
+        QCOMPARE(item.checkCell(), check);
+        QCOMPARE(item.pixmapCell(), pixmap);
+        QCOMPARE(item.textCell(), text);
+        QCOMPARE(item.hasCheckBox(), check >= 0);
+        item.appendSubItem(text, QStringLiteral("name"));
+        item.appendSubItem(text, QStringLiteral("05.03.09 14:07"), QStringLiteral("1.50 Kb"), 70, 1);
+        item.appendSubItem(pixmap, QStringLiteral("ignored"));
+        QCOMPARE(item.subItemCount(text), 2);
+        QCOMPARE(item.getSubItemText(text, 0), QStringLiteral("name"));
+        QCOMPARE(item.getSubItemText(text, 1), QStringLiteral("05.03.09 14:07"));
+        const ZListBoxItem::SubLine second = item.subLine(text, 1);
+        QVERIFY(second.twoPart);
+        QCOMPARE(second.right, QStringLiteral("1.50 Kb"));
+        QCOMPARE(second.widthPercent, 70);
+        QCOMPARE(item.getSubItemText(pixmap, 0), QString());
+    }
+
+    void insertRemoveAndCurrent()
+    {
+        ZListBox list;
+        QCOMPARE(list.currentItem(), -1);
+        list.insertItem(row(list, "b"), -1);
+        list.insertItem(row(list, "c"));
+        list.insertItem(row(list, "a"), 0);
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.getSubItemText(0, 1, 0), QStringLiteral("a"));
+        QCOMPARE(list.getSubItemText(2, 1, 0), QStringLiteral("c"));
+        QVERIFY(list.currentItem() >= 0);
+        QSignalSpy highlighted(&list, &ZListBox::highlighted);
+        list.setCurrentItem(2, true);
+        QCOMPARE(list.currentItem(), 2);
+        QCOMPARE(highlighted.count(), 1);
+        list.setCurrentItem(2, true);
+        QCOMPARE(highlighted.count(), 2);
+        list.removeItem(0);
+        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.getSubItemText(0, 1, 0), QStringLiteral("b"));
+        QVERIFY(!list.item(5));
+        list.clear();
+        QCOMPARE(list.count(), 0);
+        QCOMPARE(list.currentItem(), -1);
+    }
+
+    void keysMoveAndSelect()
+    {
+        ZListBox list(QStringLiteral("%C%I%M"));
+        for (const char *name : {"one", "two", "three"})
+            list.insertItem(row(list, name, QStringLiteral("%C%I%M")));
+        list.show();
+        list.setFocus();
+        list.setCurrentItem(0);
+        QSignalSpy highlighted(&list, &ZListBox::highlighted);
+        QSignalSpy selected(&list, &ZListBox::selected);
+        QSignalSpy returned(&list, &ZListBox::returnPressed);
+        KeyDriver::click(&list, Qt::Key_Down);
+        QCOMPARE(list.currentItem(), 1);
+        QCOMPARE(highlighted.count(), 1);
+        QCOMPARE(highlighted.at(0).at(0).toInt(), 1);
+        KeyDriver::click(&list, Qt::Key_Return);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.at(0).at(0).toInt(), 1);
+        QCOMPARE(returned.count(), 1);
+        QCOMPARE(returned.at(0).at(0).value<ZListBoxItem *>(), list.item(1));
+        QVERIFY(list.itemChecked(1));
+        KeyDriver::click(&list, Qt::Key_Return);
+        QVERIFY(!list.itemChecked(1));
+        KeyDriver::click(&list, Qt::Key_Up);
+        KeyDriver::click(&list, Qt::Key_Up);
+        QCOMPARE(list.currentItem(), 0);
+    }
+
+    void otherKeysReachTheParent_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("digit") << int(Qt::Key_5);
+        QTest::newRow("Left") << int(Qt::Key_Left);
+        QTest::newRow("F3") << int(Qt::Key_F3);
+    }
+    void otherKeysReachTheParent()
+    {
+        QFETCH(int, key);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_5 ? "5" : "");
+        ZListBox list;
+        list.insertItem(row(list, "5 first"));
+        list.insertItem(row(list, "55 second"));
+        list.setCurrentItem(0);
+        QApplication::sendEvent(&list, &event);
+        QVERIFY(!event.isAccepted());
+        QCOMPARE(list.currentItem(), 0);
+    }
+
+    void checkItemOnlyWhereABoxIs()
+    {
+        ZListBox list;
+        list.insertItem(row(list, "plain"));
+        list.insertItem(row(list, "boxed", QStringLiteral("%C%I%M")));
+        list.checkItem(0, true);
+        list.checkItem(1, true);
+        QVERIFY(!list.itemChecked(0));
+        QVERIFY(list.itemChecked(1));
+        QVERIFY(!list.itemChecked(7));
+    }
+
+    void rowsOfOneHeightGrowWithLines()
+    {
+        ZListBox list;
+        const int one = list.rowHeight();
+        auto *item = row(list, "x");
+        item->appendSubItem(1, QStringLiteral("second"));
+        list.insertItem(item);
+        QVERIFY(list.rowHeight() > one);
+        list.clear();
+        QCOMPARE(list.rowHeight(), one);
+    }
+
+    void visibleRowsAndPaging()
+    {
+        ZListBox list;
+        list.resize(240, list.rowHeight() * 5 + 2 * list.frameWidth());
+        for (int i = 0; i < 50; ++i)
+            list.insertItem(row(list, QString::number(i)));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCurrentItem(0);
+        QCOMPARE(list.topItem(), 0);
+        QCOMPARE(list.bottomItem(), 4);
+        QVERIFY(list.itemVisible(4));
+        QVERIFY(!list.itemVisible(5));
+        list.setBottomItem(20);
+        QCOMPARE(list.bottomItem(), 20);
+        QCOMPARE(list.topItem(), 16);
+    }
+
+    void ellipsisAndScrollBarModes()
+    {
+        ZListBox list;
+        list.setEllipsis(0, QStringLiteral("..."));
+        QCOMPARE(list.ellipsis(0), QStringLiteral("..."));
+        const QFontMetrics metrics(list.font());
+        const QString cut = ZListBoxDelegate::elide(metrics, QStringLiteral("a rather long file name.txt"), 60,
+                                                    QStringLiteral("..."));
+        QVERIFY(cut.endsWith(QStringLiteral("...")));
+        QVERIFY(metrics.horizontalAdvance(cut) <= 60);
+        list.setVScrollBarMode(ZListBox::AlwaysOff);
+        QCOMPARE(list.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        list.setVScrollBarMode(ZListBox::Auto);
+        QCOMPARE(list.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    }
+
+    void marqueeScrollsALongCurrentRow()
+    {
+        ZListBox list;
+        list.resize(120, 100);
+        list.setMarquee(0, true);
+        list.insertItem(row(list, QStringLiteral("a very long name that cannot fit into the narrow row at all.txt")));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCurrentItem(0);
+        QCOMPARE(list.marqueeOffset(0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+    }
+
+    void hundredThousandRowsFill()
+    {
+        ZListBox list;
+        for (int i = 0; i < 100000; ++i)
+            list.insertItem(row(list, QString::number(i)));
+        QCOMPARE(list.count(), 100000);
+        list.setCurrentItem(99999);
+        QCOMPARE(list.currentItem(), 99999);
+        QCOMPARE(list.getSubItemText(99999, 1, 0), QStringLiteral("99999"));
+    }
+};
+
+QTEST_MAIN(tst_ZListBox)
+#include "tst_ZListBox.moc"
