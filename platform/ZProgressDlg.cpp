@@ -43,6 +43,7 @@ int ZProgressDlg::progressTotalStep() const
 
 void ZProgressDlg::setProgress(int step)
 {
+    emit progressSet(step);
     if (step == m_meter->value())
         return;
     m_meter->setValue(qBound(0, step, m_meter->maximum()));

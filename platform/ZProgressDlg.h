@@ -29,6 +29,10 @@ public:
     void setAutoPercentFlag(bool on);
     QString percentText() const;
 
+signals:
+    // Every step set, also one equal to the last.
+    void progressSet(int step);
+
 private:
     void updatePercent();
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Sets permission bits given as the handset's number picker shows them: the
+// decimal digits of the value are the octal digits of the mode (755 is
+// rwxr-xr-x). A folder gets the mode together with everything below it;
+// links inside the tree are left alone, so nothing outside it changes.
+class ZModeSetter
+{
+public:
+    // The mode the picker shows for path (644 for rw-r--r--); -1 when nothing is there.
+    static int pickerValue(const QString &path);
+
+    // False, with nothing changed, for a value with a digit 8 or 9 or out of
+    // range; otherwise true when every entry got the mode.
+    static bool apply(const QString &path, int pickerValue);
+
+private:
+    static bool applyTree(const QByteArray &path, unsigned mode);
+};

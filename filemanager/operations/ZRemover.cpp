@@ -1,0 +1,71 @@
+#include "ZRemover.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool exists(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+}
+
+bool ZRemover::DeleteFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat lst;
+    struct stat st;
+    if (::lstat(native.constData(), &lst) != 0 || ::stat(native.constData(), &st) != 0)
+        return false; // nothing there, or a dangling link
+    if (S_ISREG(st.st_mode) || (S_ISLNK(lst.st_mode) && S_ISDIR(st.st_mode)))
+        return ::unlink(native.constData()) == 0;
+    if (!S_ISDIR(st.st_mode))
+        return false;
+    qDebug().noquote() << "Deleting directory " + path;
+    removeTree(native);
+    return !exists(native);
+}
+
+bool ZRemover::removeTree(const QByteArray &path)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return true;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(path.constData()) == 0;
+    bool all = true;
+    if (DIR *dir = ::opendir(path.constData())) {
+        QList<QByteArray> names;
+        while (const dirent *e = ::readdir(dir)) {
+            const QByteArray name(e->d_name);
+            if (name != "." && name != "..")
+                names.append(name);
+        }
+        ::closedir(dir);
+        for (const QByteArray &name : std::as_const(names))
+            all = removeTree(path + '/' + name) && all;
+    }
+    return ::rmdir(path.constData()) == 0 && all;
+}
+
+bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries)
+{
+    if (entries.isEmpty())
+        return false;
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        if (it->belowLink)
+            continue; // goes with the link it was reached through
+        if (it->link || it->kind != ZTreeEntry::Folder)
+            ::unlink(it->path.constData());
+        else
+            ::rmdir(it->path.constData());
+    }
+    return !exists(entries.first().path);
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+// Real files for the file-operation tests: writing and reading trees in native
+// bytes, snapshots to prove that no byte was lost, permission bits that hold
+// even for root, and small file systems of their own.
+
+#include <QByteArray>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace ops {
+
+inline bool writeFile(const QByteArray &path, const QByteArray &data)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, data.constData(), size_t(data.size())) == data.size();
+    return ::close(fd) == 0 && ok;
+}
+
+inline QByteArray readFile(const QByteArray &path)
+{
+    QByteArray data;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return "<missing>";
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        data.append(buf, int(n));
+    ::close(fd);
+    return data;
+}
+
+inline bool makeDirs(const QByteArray &path)
+{
+    for (int at = path.indexOf('/', 1);; at = path.indexOf('/', at + 1)) {
+        const QByteArray part = at < 0 ? path : path.left(at);
+        ::mkdir(part.constData(), 0755);
+        if (at < 0)
+            break;
+    }
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+inline bool exists(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// Removes a tree whatever its names and modes, links as links.
+inline void removeAll(const QByteArray &path)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        ::unlink(path.constData());
+        return;
+    }
+    ::chmod(path.constData(), 0700);
+    if (DIR *dir = ::opendir(path.constData())) {
+        QList<QByteArray> names;
+        while (const dirent *e = ::readdir(dir)) {
+            const QByteArray name(e->d_name);
+            if (name != "." && name != "..")
+                names.append(name);
+        }
+        ::closedir(dir);
+        for (const QByteArray &n : names)
+            removeAll(path + '/' + n);
+    }
+    ::rmdir(path.constData());
+}
+
+// Relative path -> "D" for a folder, "L:" + target for a link, "F:" + contents
+// for a file; links are not followed.
+using Snapshot = QMap<QByteArray, QByteArray>;
+
+inline void snapshotInto(const QByteArray &root, const QByteArray &rel, Snapshot *out)
+{
+    const QByteArray path = rel.isEmpty() ? root : root + '/' + rel;
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return;
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+        out->insert(rel, "L:" + QByteArray(target, int(qMax<ssize_t>(n, 0))));
+        return;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        out->insert(rel, "F:" + readFile(path));
+        return;
+    }
+    out->insert(rel, "D");
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> names;
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    for (const QByteArray &n : names)
+        snapshotInto(root, rel.isEmpty() ? n : rel + '/' + n, out);
+}
+
+inline Snapshot snapshot(const QByteArray &root)
+{
+    Snapshot s;
+    snapshotInto(root, QByteArray(), &s);
+    return s;
+}
+
+// Every file of before (taken below source) is still below source or, with the
+// same bytes, below target: the proof that an operation lost nothing.
+inline QByteArray lostFiles(const Snapshot &before, const QByteArray &source, const QByteArray &target)
+{
+    QByteArray lost;
+    const Snapshot nowSource = snapshot(source);
+    const Snapshot nowTarget = snapshot(target);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!it.value().startsWith("F:"))
+            continue;
+        if (nowSource.value(it.key()) != it.value() && nowTarget.value(it.key()) != it.value())
+            lost += it.key() + ' ';
+    }
+    return lost;
+}
+
+// Root ignores permission bits; while one of these lives the test's thread
+// gives up the capabilities that let it, so mode bits bind as for any user.
+class PermissionBitsBind
+{
+public:
+    PermissionBitsBind()
+    {
+        if (::geteuid() != 0)
+            return;
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~PermissionBitsBind()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionBitsBind(const PermissionBitsBind &) = delete;
+    PermissionBitsBind &operator=(const PermissionBitsBind &) = delete;
+
+    bool binding() const { return ::geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_header_struct m_header {};
+    __user_cap_data_struct m_saved[2] {};
+    bool m_dropped = false;
+};
+
+// A tmpfs of the given size of its own; needs root.
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(const QByteArray &size)
+    {
+        if (::geteuid() == 0 && m_dir.isValid())
+            m_mounted = ::mount("tmpfs", path().constData(), "tmpfs", 0, ("size=" + size).constData()) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(path().constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QByteArray path() const { return QFile::encodeName(m_dir.path()); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+}

@@ -1,0 +1,408 @@
+#include "OpsFixture.h"
+#include "ZCopyRun.h"
+#include "ZNoticeDlg.h"
+#include "ZPopup.h"
+#include "ZProgressDlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QTimer>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace ops;
+
+namespace {
+
+enum Op { Copy, Move };
+
+QByteArray filled(int size, char seed)
+{
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i)
+        data[i] = char(seed + i % 251);
+    return data;
+}
+
+// One fault case: the trees, the sources, where they go and what must happen.
+struct Scene
+{
+    QTemporaryDir work;
+    QByteArray src;  // the folder holding the sources
+    QByteArray dest; // the destination folder
+    QList<QByteArray> names;        // the sources, below src
+    QList<ZCopyRun::Outcome> expect; // one per source
+    std::unique_ptr<SmallFileSystem> fs;
+    bool bindPermissions = false;
+    std::function<void(ZCopyRun &, Scene &)> during;
+    std::function<void(Scene &)> check;
+    Snapshot before;
+    QByteArray skip;
+
+    ~Scene()
+    {
+        // QTemporaryDir cannot reach names that are not UTF-8.
+        removeAll(QFile::encodeName(work.path()));
+    }
+    Scene()
+    {
+        src = QFile::encodeName(work.path()) + "/src";
+        dest = QFile::encodeName(work.path()) + "/dst";
+        makeDirs(src);
+        makeDirs(dest);
+    }
+    void onSmallFs(const QByteArray &size)
+    {
+        fs = std::make_unique<SmallFileSystem>(size);
+        if (!fs->mounted())
+            skip = "needs root to mount a small tmpfs";
+        dest = fs->path();
+    }
+    void add(const QByteArray &name, ZCopyRun::Outcome outcome)
+    {
+        names.append(name);
+        expect.append(outcome);
+    }
+};
+
+void build(const QByteArray &scenario, Scene &s)
+{
+    const QByteArray &src = s.src;
+    if (scenario == "full: file larger than the disk") {
+        s.onSmallFs("1m");
+        writeFile(src + "/big", filled(2 << 20, 'a'));
+        s.add("big", ZCopyRun::Partial);
+        s.check = [](Scene &s) { QVERIFY(!exists(s.dest + "/big")); };
+    } else if (scenario == "full: old target kept until the copy is whole") {
+        s.onSmallFs("1m");
+        writeFile(src + "/t", filled(600 << 10, 'n'));
+        if (s.skip.isEmpty())
+            writeFile(s.dest + "/t", filled(600 << 10, 'o'));
+        s.add("t", ZCopyRun::Partial);
+        s.check = [](Scene &s) { QCOMPARE(readFile(s.dest + "/t"), filled(600 << 10, 'o')); };
+    } else if (scenario == "full: small files overflow the blocks") {
+        s.onSmallFs("1m");
+        makeDirs(src + "/many");
+        for (int i = 0; i < 400; ++i)
+            writeFile(src + "/many/f" + QByteArray::number(i), "x");
+        s.add("many", ZCopyRun::Partial);
+    } else if (scenario == "full: folder larger than the free space") {
+        s.onSmallFs("1m");
+        makeDirs(src + "/f");
+        writeFile(src + "/f/1", filled(600 << 10, '1'));
+        writeFile(src + "/f/2", filled(600 << 10, '2'));
+        s.add("f", ZCopyRun::NoSpace);
+        s.check = [](Scene &s) { QVERIFY(!exists(s.dest + "/f")); };
+    } else if (scenario == "unreadable file inside a folder") {
+        s.bindPermissions = true;
+        makeDirs(src + "/d");
+        writeFile(src + "/d/ok", "ok");
+        writeFile(src + "/d/secret", "secret");
+        ::chmod((src + "/d/secret").constData(), 0);
+        s.add("d", ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/d/ok"), QByteArray("ok"));
+            QVERIFY(!exists(s.dest + "/d/secret"));
+        };
+    } else if (scenario == "read-only destination") {
+        s.bindPermissions = true;
+        writeFile(src + "/f", "file");
+        makeDirs(src + "/d");
+        writeFile(src + "/d/g", "g");
+        ::chmod(s.dest.constData(), 0555);
+        s.add("f", ZCopyRun::Partial);
+        s.add("d", ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            ::chmod(s.dest.constData(), 0755);
+            QCOMPARE(snapshot(s.dest).size(), 1);
+        };
+    } else if (scenario == "source removed before its turn") {
+        writeFile(src + "/a", "a");
+        writeFile(src + "/b", "b");
+        writeFile(src + "/c", "c");
+        s.add("a", ZCopyRun::Complete);
+        s.add("b", ZCopyRun::Partial);
+        s.add("c", ZCopyRun::Complete);
+        s.during = [](ZCopyRun &run, Scene &s) {
+            QObject::connect(&run, &ZCopyRun::dialogShown, &run, [&s] {
+                ::unlink((s.src + "/b").constData());
+                s.before.remove("b");
+            });
+        };
+        s.check = [](Scene &s) { QVERIFY(!exists(s.dest + "/b")); };
+    } else if (scenario == "onto itself: same folder") {
+        writeFile(src + "/f", "precious");
+        makeDirs(src + "/d");
+        writeFile(src + "/d/g", "precious too");
+        s.dest = src;
+        s.add("f", ZCopyRun::SameFile);
+        s.add("d", ZCopyRun::SameFile);
+    } else if (scenario == "onto itself: through a link") {
+        writeFile(src + "/f", "precious");
+        makeDirs(src + "/d");
+        writeFile(src + "/d/g", "precious too");
+        s.dest = QFile::encodeName(s.work.path()) + "/srclink";
+        ::symlink(src.constData(), s.dest.constData());
+        s.add("f", ZCopyRun::SameFile);
+        s.add("d", ZCopyRun::SameFile);
+    } else if (scenario == "onto itself: through a hard link") {
+        writeFile(src + "/f", "precious");
+        ::link((src + "/f").constData(), (s.dest + "/f").constData());
+        s.add("f", ZCopyRun::SameFile);
+        s.check = [](Scene &s) { QCOMPARE(readFile(s.dest + "/f"), QByteArray("precious")); };
+    } else if (scenario == "folder into itself") {
+        makeDirs(src + "/d/sub");
+        writeFile(src + "/d/sub/g", "g");
+        s.dest = src + "/d/sub";
+        s.add("d", ZCopyRun::IntoItself);
+    } else if (scenario == "folder into itself through a link") {
+        makeDirs(src + "/d/sub");
+        writeFile(src + "/d/g", "g");
+        s.dest = QFile::encodeName(s.work.path()) + "/ln";
+        ::symlink((src + "/d/sub").constData(), s.dest.constData());
+        s.add("d", ZCopyRun::IntoItself);
+    } else if (scenario == "symbolic-link cycle") {
+        makeDirs(src + "/d/sub");
+        writeFile(src + "/d/sub/g", "g");
+        ::symlink("..", (src + "/d/sub/up").constData());
+        s.add("d", ZCopyRun::Partial);
+        s.check = [](Scene &s) { QCOMPARE(readFile(s.dest + "/d/sub/g"), QByteArray("g")); };
+    } else if (scenario == "stop in the middle") {
+        for (const char *n : {"a", "b", "c"})
+            writeFile(src + '/' + n, filled(1 << 20, n[0]));
+        s.add("a", ZCopyRun::Complete);
+        s.add("b", ZCopyRun::NotReached);
+        s.add("c", ZCopyRun::NotReached);
+        // The user presses Stop (the right soft key) on the real progress box
+        // while the first file is on its way.
+        s.during = [](ZCopyRun &run, Scene &) {
+            QObject::connect(&run, &ZCopyRun::dialogShown, &run, [](ZPopup *box) {
+                auto *progress = qobject_cast<ZProgressDlg *>(box);
+                QVERIFY(progress);
+                QObject::connect(progress, &ZProgressDlg::progressSet, progress, [progress](int step) {
+                    if (step == 10)
+                        QApplication::postEvent(progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                });
+            });
+        };
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/a"), filled(1 << 20, 'a'));
+            QVERIFY(!exists(s.dest + "/b"));
+        };
+    } else if (scenario == "across file systems") {
+        s.onSmallFs("64m");
+        writeFile(src + "/f", filled(3 << 20, 'f'));
+        makeDirs(src + "/d/e/empty");
+        writeFile(src + "/d/e/g", filled(5000, 'g'));
+        s.add("f", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        s.check = [](Scene &s) { QVERIFY(exists(s.dest + "/d/e/empty")); };
+    } else if (scenario == "awkward names") {
+        const QList<QByteArray> odd = {"two  blanks ", "it's \"quoted\"", "$(touch pwned)", "new\nline",
+                                       "bad\xff\xfe utf8", "%1 %2"};
+        makeDirs(src + "/w $(x)");
+        for (const QByteArray &n : odd)
+            writeFile(src + "/w $(x)/" + n, n);
+        makeDirs(src + "/w $(x)/bad\xc3\x28 dir");
+        writeFile(src + "/w $(x)/bad\xc3\x28 dir/in", "in");
+        s.add("w $(x)", ZCopyRun::Complete);
+        for (const QByteArray &n : odd.mid(0, 4)) {
+            writeFile(src + '/' + n, n + n);
+            s.add(n, ZCopyRun::Complete);
+        }
+        s.check = [](Scene &s) { QVERIFY(!exists(s.dest + "/pwned") && !exists("pwned")); };
+    } else if (scenario == "dangling link") {
+        makeDirs(src + "/d");
+        writeFile(src + "/d/f", "f");
+        ::symlink("nowhere", (src + "/d/dangling").constData());
+        ::symlink("nowhere", (src + "/dangling").constData());
+        s.add("d", ZCopyRun::Partial);
+        s.add("dangling", ZCopyRun::Partial);
+    } else if (scenario == "mode 000 folders") {
+        s.bindPermissions = true;
+        makeDirs(src + "/d/shut");
+        writeFile(src + "/d/shut/f", "inside");
+        writeFile(src + "/d/g", "g");
+        ::chmod((src + "/d/shut").constData(), 0);
+        s.add("d", ZCopyRun::Partial);
+    } else if (scenario == "50 levels") {
+        QByteArray deep = src + "/top";
+        for (int i = 0; i < 50; ++i)
+            deep += "/level" + QByteArray::number(i);
+        makeDirs(deep);
+        writeFile(deep + "/bottom", "bottom");
+        s.add("top", ZCopyRun::Complete);
+    } else if (scenario == "empty and hidden files") {
+        makeDirs(src + "/d/.hidden dir");
+        writeFile(src + "/d/.hidden dir/.f", ".f");
+        writeFile(src + "/d/empty", "");
+        writeFile(src + "/empty", "");
+        writeFile(src + "/.dot", "dot");
+        s.add("d", ZCopyRun::Complete);
+        s.add("empty", ZCopyRun::Complete);
+        s.add(".dot", ZCopyRun::Complete);
+        s.check = [](Scene &s) {
+            QVERIFY(exists(s.dest + "/empty") && exists(s.dest + "/d/empty"));
+            QCOMPARE(readFile(s.dest + "/d/.hidden dir/.f"), QByteArray(".f"));
+        };
+    }
+}
+
+bool hasTemporaries(const QByteArray &root)
+{
+    const Snapshot all = snapshot(root);
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (it.key().contains(".orvane-"))
+            return true;
+    }
+    return false;
+}
+
+}
+
+class tst_ZCopyRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void faults_data()
+    {
+        QTest::addColumn<QByteArray>("scenario");
+        QTest::addColumn<int>("op");
+        const QList<QByteArray> scenarios = {
+            "full: file larger than the disk", "full: old target kept until the copy is whole",
+            "full: small files overflow the blocks", "full: folder larger than the free space",
+            "unreadable file inside a folder", "read-only destination", "source removed before its turn",
+            "onto itself: same folder", "onto itself: through a link", "onto itself: through a hard link",
+            "folder into itself", "folder into itself through a link", "symbolic-link cycle",
+            "stop in the middle", "across file systems", "awkward names", "dangling link",
+            "mode 000 folders", "50 levels", "empty and hidden files",
+        };
+        for (const QByteArray &s : scenarios) {
+            QTest::newRow(("copy, " + s).constData()) << s << int(Copy);
+            QTest::newRow(("move, " + s).constData()) << s << int(Move);
+        }
+    }
+
+    // Whatever goes wrong, every byte of every source is still there: in its
+    // place, or (moved in full) at the destination.
+    void faults()
+    {
+        QFETCH(QByteArray, scenario);
+        QFETCH(int, op);
+        Scene s;
+        build(scenario, s);
+        if (!s.skip.isEmpty())
+            QSKIP(s.skip.constData());
+        s.before = snapshot(s.src);
+        QStringList sources;
+        for (const QByteArray &n : std::as_const(s.names))
+            sources.append(QFile::decodeName(s.src + '/' + n));
+        // Names that are not UTF-8 cannot pass through a QString; their folder can.
+        QStringList kept;
+        ZCopyRun run(nullptr, sources, QFile::decodeName(s.dest));
+        run.setTitle(op == Move ? "Moving..." : "Copying...");
+        run.setCopyToText("from: %1\nto: %2");
+        if (s.during)
+            s.during(run, s);
+        {
+            PermissionBitsBind bind;
+            if (s.bindPermissions && !bind.binding())
+                QSKIP("cannot make permission bits bind for root here");
+            QCOMPARE(run.run(), ZCopyRun::Ran);
+            if (op == Move)
+                kept = run.removeCompletedSources();
+        }
+        QVERIFY(!run.dialog());
+        for (int i = 0; i < s.names.size(); ++i)
+            QCOMPARE(int(run.outcome(i)), int(s.expect.at(i)));
+
+        Snapshot after = s.before;
+        QStringList expectKept;
+        for (int i = 0; i < s.names.size(); ++i) {
+            if (op == Move && s.expect.at(i) == ZCopyRun::Complete) {
+                for (auto it = after.begin(); it != after.end();) {
+                    const bool below = it.key() == s.names.at(i) || it.key().startsWith(s.names.at(i) + '/');
+                    it = below ? after.erase(it) : std::next(it);
+                }
+            } else {
+                expectKept.append(sources.at(i));
+            }
+        }
+        QCOMPARE(lostFiles(s.before, s.src, s.dest), QByteArray());
+        if (op == Move)
+            QCOMPARE(kept, expectKept);
+        QCOMPARE(snapshot(s.src), after);
+        QVERIFY(!hasTemporaries(s.dest));
+        if (s.check)
+            s.check(s);
+    }
+
+    void freeSpaceUnknownCopiesNothing()
+    {
+        QTemporaryDir dir;
+        ZCopyRun run(nullptr, {dir.path()}, dir.path() + "/missing");
+        QCOMPARE(run.run(), ZCopyRun::FreeSpaceUnknown);
+        QCOMPARE(run.outcome(0), ZCopyRun::NotReached);
+        QCOMPARE(run.removeCompletedSources(), QStringList{dir.path()});
+        QVERIFY(QFileInfo(dir.path()).isDir());
+    }
+
+    void parentEntryEndsTheRun_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("dest");
+        QTest::addColumn<int>("start");
+        QTest::newRow("destination ..") << QStringList{"a"} << ".." << int(ZCopyRun::NothingToDo);
+        QTest::newRow("source ..") << QStringList{".."} << "" << int(ZCopyRun::NothingToDo);
+        QTest::newRow("folder named .. stops") << QStringList{"sub/..", "a"} << "" << int(ZCopyRun::Ran);
+    }
+    void parentEntryEndsTheRun()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, dest);
+        QFETCH(int, start);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("src/sub"));
+        QVERIFY(QDir(dir.path()).mkpath("dst"));
+        QVERIFY(writeFile(QFile::encodeName(dir.path()) + "/src/a", "a"));
+        QStringList sources;
+        for (const QString &n : names)
+            sources.append(n == ".." ? n : dir.path() + "/src/" + n);
+        ZCopyRun run(nullptr, sources, dest.isEmpty() ? dir.path() + "/dst" : dest);
+        QCOMPARE(int(run.run()), start);
+        QVERIFY(QDir(dir.path() + "/dst").isEmpty());
+    }
+
+    void noticeShowsTheFileWithoutPercent()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(writeFile(root + "/%2 f", "x"));
+        QVERIFY(makeDirs(root + "/dst"));
+        ZCopyRun run(nullptr, {dir.path() + "/%2 f"}, dir.path() + "/dst");
+        run.setProgressBar(false);
+        run.setCopyToText("from: %1\nto: %2");
+        QStringList shown;
+        QString kind;
+        QTimer watch;
+        connect(&run, &ZCopyRun::dialogShown, this, [&](ZPopup *box) {
+            kind = box->objectName();
+            QVERIFY(!box->findChild<QProgressBar *>());
+            connect(&watch, &QTimer::timeout, box, [&shown, box] {
+                shown.append(static_cast<ZNoticeDlg *>(box)->messageText());
+            });
+            watch.start(0);
+        });
+        QCOMPARE(run.run(), ZCopyRun::Ran);
+        QCOMPARE(kind, QString("znd"));
+        QVERIFY2(shown.contains(QString("from: %1/%2 f\nto: %1/dst/%2 f").arg(dir.path(), "%2")), qPrintable(shown.join('|')));
+        QCOMPARE(run.outcome(0), ZCopyRun::Complete);
+    }
+};
+
+QTEST_MAIN(tst_ZCopyRun)
+#include "tst_ZCopyRun.moc"

@@ -1,0 +1,117 @@
+#include "OpsFixture.h"
+#include "ZTreeWalk.h"
+
+#include <QTest>
+
+using namespace ops;
+
+class tst_ZTreeWalk : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Markers before the contents of their folders, sub-trees before files,
+    // case-insensitive order, hidden and empty entries included.
+    void markersAndOrder()
+    {
+        QTemporaryDir dir;
+        const QByteArray t = QFile::encodeName(dir.path()) + "/top";
+        QVERIFY(makeDirs(t + "/B/empty"));
+        QVERIFY(makeDirs(t + "/a"));
+        QVERIFY(makeDirs(t + "/.hidden"));
+        QVERIFY(writeFile(t + "/a/x", "1"));
+        QVERIFY(writeFile(t + "/Z", "22"));
+        QVERIFY(writeFile(t + "/b", ""));
+        QVERIFY(writeFile(t + "/.dot", "333"));
+        const QString top = dir.path() + "/top";
+        const QStringList expected = {
+            top + "/..", top + "/.hidden/..", top + "/a/..", top + "/a/x", top + "/B/..",
+            top + "/B/empty/..", top + "/.dot", top + "/b", top + "/Z",
+        };
+        QCOMPARE(ZTreeWalk::GetFilesInFolder(top), expected);
+        QCOMPARE(ZTreeWalk::GetFolderSize(top), qint64(6));
+        QVERIFY(ZTreeWalk(t).complete());
+    }
+
+    // A sparse 5 GiB file: sizes are 64-bit.
+    void sizesAreWide()
+    {
+        QTemporaryDir dir;
+        const QByteArray t = QFile::encodeName(dir.path());
+        const int fd = ::open((t + "/big").constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QVERIFY(::ftruncate(fd, 5LL << 30) == 0);
+        ::close(fd);
+        QVERIFY(writeFile(t + "/small", "12345"));
+        QCOMPARE(ZTreeWalk::GetFolderSize(dir.path()), (5LL << 30) + 5);
+    }
+
+    void linkCycleEndsTheWalk()
+    {
+        QTemporaryDir dir;
+        const QByteArray t = QFile::encodeName(dir.path()) + "/top";
+        QVERIFY(makeDirs(t + "/sub"));
+        QVERIFY(writeFile(t + "/sub/f", "data"));
+        QVERIFY(::symlink("..", (t + "/sub/up").constData()) == 0);
+        QVERIFY(::symlink(t.constData(), (t + "/self").constData()) == 0);
+        const ZTreeWalk walk(t);
+        QVERIFY(!walk.complete());
+        QCOMPARE(walk.entries().size(), 3); // top, sub, sub/f
+        QCOMPARE(walk.totalSize(), qint64(4));
+    }
+
+    void followedLinksAreMarked()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/outside"));
+        QVERIFY(writeFile(root + "/outside/o", "o"));
+        QVERIFY(makeDirs(root + "/top"));
+        QVERIFY(::symlink("../outside", (root + "/top/ln").constData()) == 0);
+        QVERIFY(::symlink("nowhere", (root + "/top/dangling").constData()) == 0);
+        const ZTreeWalk walk(root + "/top");
+        QVERIFY(walk.complete());
+        const QList<ZTreeEntry> &e = walk.entries();
+        QCOMPARE(e.size(), 4);
+        QCOMPARE(e[1].relative, QByteArray("ln"));
+        QVERIFY(e[1].link && !e[1].belowLink && e[1].kind == ZTreeEntry::Folder);
+        QCOMPARE(e[2].relative, QByteArray("ln/o"));
+        QVERIFY(e[2].belowLink && e[2].kind == ZTreeEntry::File);
+        QCOMPARE(e[3].relative, QByteArray("dangling"));
+        QVERIFY(e[3].link && e[3].kind == ZTreeEntry::Other);
+    }
+
+    void unreadableFolderMakesItIncomplete()
+    {
+        QTemporaryDir dir;
+        const QByteArray t = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(t + "/shut"));
+        QVERIFY(writeFile(t + "/shut/f", "x"));
+        ::chmod((t + "/shut").constData(), 0);
+        {
+            PermissionBitsBind bind;
+            if (!bind.binding())
+                QSKIP("cannot make permission bits bind for root here");
+            QVERIFY(!ZTreeWalk(t).complete());
+        }
+        ::chmod((t + "/shut").constData(), 0755);
+        QVERIFY(ZTreeWalk(t).complete());
+    }
+
+    void fiftyLevels()
+    {
+        QTemporaryDir dir;
+        QByteArray path = QFile::encodeName(dir.path()) + "/top";
+        const QByteArray top = path;
+        for (int i = 0; i < 50; ++i)
+            path += "/l" + QByteArray::number(i);
+        QVERIFY(makeDirs(path));
+        QVERIFY(writeFile(path + "/deep", "deep"));
+        const ZTreeWalk walk(top);
+        QVERIFY(walk.complete());
+        QCOMPARE(walk.entries().size(), 52);
+        QCOMPARE(walk.entries().last().path, path + "/deep");
+    }
+};
+
+QTEST_MAIN(tst_ZTreeWalk)
+#include "tst_ZTreeWalk.moc"
