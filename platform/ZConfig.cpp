@@ -153,8 +153,11 @@ void ZConfig::parse()
         trim(line, keyBegin, keyEnd);
         if (keyBegin == keyEnd)
             continue;
-        int valueBegin = eq + 1, valueEnd = end;
-        trim(line, valueBegin, valueEnd);
+        // Trailing blanks belong to the value ("Type: " in a language file).
+        int valueBegin = eq + 1;
+        const int valueEnd = line.endsWith('\r') ? line.size() - 1 : line.size();
+        while (valueBegin < valueEnd && isBlank(line[valueBegin]))
+            ++valueBegin;
         const Key k(group, line.mid(keyBegin, keyEnd - keyBegin));
         if (!m_entries.contains(k))
             m_entries.insert(k, Entry{i, valueBegin, valueEnd});
@@ -192,7 +195,7 @@ int ZConfig::readNumEntry(const QString &group, const QString &key, int def) con
     if (!e)
         return def;
     bool ok = false;
-    const int value = m_lines[e->line].mid(e->valueStart, e->valueEnd - e->valueStart).toInt(&ok, 10);
+    const int value = m_lines[e->line].mid(e->valueStart, e->valueEnd - e->valueStart).trimmed().toInt(&ok, 10);
     return ok ? value : def;
 }
 

@@ -11,8 +11,9 @@
 // Syntax
 //   [Group]           a group line (name trimmed); entries before the first group
 //                     line belong to the group with the empty name
-//   Key = Value       split at the FIRST "=", key and value trimmed of spaces and
-//                     tabs, so a value may hold "=" but no leading/trailing blanks
+//   Key = Value       split at the FIRST "=", the key trimmed of spaces and tabs,
+//                     the value of its leading ones only: it may hold "=" and end
+//                     in blanks ("Type: "), but cannot begin with one
 //   # ... / ; ...     comment lines
 //   anything else     (blank lines, lines without "=", lines with an empty key)
 //                     is kept as it is and ignored

@@ -53,7 +53,8 @@ private slots:
         QTest::newRow("missing group") << simple << "H" << "K" << "DEF";
         QTest::newRow("case-sensitive key") << simple << "G" << "k" << "DEF";
         QTest::newRow("no spaces") << QByteArray("[G]\nK=V\n") << "G" << "K" << "V";
-        QTest::newRow("blanks trimmed") << QByteArray("[ G ]\n\t K \t=\t V W \t\n") << "G" << "K" << "V W";
+        QTest::newRow("blanks around key and before value") << QByteArray("[ G ]\n\t K \t=\t V W\n") << "G" << "K" << "V W";
+        QTest::newRow("trailing blanks kept") << QByteArray("[G]\nK = Type: \t\r\n") << "G" << "K" << "Type: \t";
         QTest::newRow("= in value") << QByteArray("[G]\nK = a=b = c\n") << "G" << "K" << "a=b = c";
         QTest::newRow("empty value") << QByteArray("[G]\nK =\n") << "G" << "K" << "";
         QTest::newRow("blank key ignored") << QByteArray("[G]\n = V\nK = W\n") << "G" << "" << "DEF";
@@ -122,7 +123,7 @@ private slots:
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("replace, keep layout")
             << QByteArray("# top\n[General]\nHoldTime=500\n  Mine\t=  old  \n; note\nUnknown = x\n\n[Other]\nK = V\n")
-            << QByteArray("# top\n[General]\nHoldTime=500\n  Mine\t=  new  \n; note\nUnknown = x\n\n[Other]\nK = V\n"
+            << QByteArray("# top\n[General]\nHoldTime=500\n  Mine\t=  new\n; note\nUnknown = x\n\n[Other]\nK = V\n"
                           "\n[Panel1]\nLastPath = /a b/c\n");
         QTest::newRow("new key after last entry of group")
             << QByteArray("[General]\nA = 1\n\n[Panel1]\nB = 2\n")

@@ -1,0 +1,3 @@
+#include "app.h"
+
+ZApplication *app = nullptr;

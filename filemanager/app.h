@@ -1,0 +1,6 @@
+#pragma once
+
+class ZApplication;
+
+// The file manager's application object, made and destroyed by main.
+extern ZApplication *app;

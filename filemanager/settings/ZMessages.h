@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Keys of the file manager's message table, in table order.
+enum MessageId {
+    IDS_CONTROL,
+    IDS_VIEW,
+    IDS_ABOUT,
+    IDS_EXIT,
+    IDS_GOBACK,
+    IDS_FULLSCREEN,
+    IDS_HELP,
+    IDS_HIDEAPP,
+    IDS_HIDEAPP_Q,
+    IDS_HELP_KEYS,
+    IDS_CANCEL,
+    IDS_OK,
+    IDS_FUNCTIONS,
+    IDS_CHOISE,
+    IDS_ERROR,
+    IDS_WARNING,
+    IDS_CLOSE_APP,
+    IDS_FILESYSTEMS,
+    IDS_COPY,
+    IDS_DELETE,
+    IDS_MOVE,
+    IDS_PASTE,
+    IDS_RENAME,
+    IDS_PROPERTIES,
+    IDS_ATTRS,
+    IDS_MKDIR,
+    IDS_FS,
+    IDS_BOOKMARKS,
+    IDS_COPYING,
+    IDS_RENAMING,
+    IDS_MOVEING,
+    IDS_MAKING,
+    IDS_MOVE_Q,
+    IDS_COPY_Q,
+    IDS_COPY_TO,
+    IDS_ENTER_FILENAME,
+    IDS_ENTER_DIRNAME,
+    IDS_MKDIR_ERROR,
+    IDS_RENAME_ERROR,
+    IDS_RENAME_FILEEXISTS,
+    IDS_FOLDER,
+    IDS_FILE,
+    IDS_PROPERTIES_CONTENT,
+    IDS_RIGHTS,
+    IDS_DELETE_DIR,
+    IDS_DELETE_FILE,
+    IDS_DELETE_SELECTED,
+    IDS_UNABLE_DELETE,
+    IDS_ERROR_GET_FREE_SPACE,
+    IDS_ERROR_NON_FREE_SPACE,
+    IDS_FileSystem,
+    IDS_FileSystemMount,
+    IDS_FileSystemType,
+    IDS_FileSystemSize,
+    IDS_FileSystemFree,
+    IDS_PROGRESS_PERCENT,
+    IDS_BOOKMARKS_NAME,
+    IDS_BOOKMARKS_PATH,
+    IDS_BOOKMARKS_ADD_Q,
+    IDS_BOOKMARKS_OPEN,
+    IDS_BOOKMARKS_ADD,
+    IDS_BOOKMARKS_EDIT,
+    IDS_BOOKMARKS_DELETE,
+    IDS_BOOKMARKS_OPEN_Q,
+    IDS_BOOKMARKS_ADD_P,
+    IDS_BOOKMARKS_EDIT_P,
+    IDS_BOOKMARKS_EXISTS,
+    IDS_HISTORY,
+    IDS_HISTORY_SELECT,
+    IDS_OPT_CustomIcons,
+    IDS_OPT_CustomFolder,
+    IDS_OPT_UseLastPath,
+    IDS_OPT_TwoPanels,
+    IDS_OPT_ScrollBar,
+    IDS_OPT_ProgressBar,
+    IDS_OPT_DefaultPath1,
+    IDS_OPT_DefaultPath2,
+    IDS_OPT_FontSize,
+    IDS_OPT_ActivePanelW,
+    IDS_OPT_AutoUpdate,
+    IDS_OPT_SecondLine,
+    IDS_OPT_ShowDate,
+    IDS_OPT_APPLY,
+    IDS_OPT_CANCEL,
+    IDS_OPTIONS_TITLE,
+    IDS_TEXTVIEWER,
+    IDS_HELP_KEY_01,
+    IDS_HELP_KEY_01_H,
+    IDS_HELP_KEY_02,
+    IDS_HELP_KEY_02_H,
+    IDS_HELP_KEY_03,
+    IDS_HELP_KEY_03_H,
+    IDS_HELP_KEY_04,
+    IDS_HELP_KEY_04_H,
+    IDS_HELP_KEY_05,
+    IDS_HELP_KEY_05_H,
+    IDS_HELP_KEY_06,
+    IDS_HELP_KEY_06_H,
+    IDS_HELP_KEY_07,
+    IDS_HELP_KEY_07_H,
+    IDS_HELP_KEY_08,
+    IDS_HELP_KEY_08_H,
+    IDS_HELP_KEY_09,
+    IDS_HELP_KEY_09_H,
+    IDS_HELP_KEY_00,
+    IDS_HELP_KEY_00_H,
+    IDS_HELP_KEY_POUND,
+    IDS_HELP_KEY_POUND_H,
+    IDS_HELP_KEY_ASTERISK,
+    IDS_HELP_KEY_ASTERISK_H,
+    IDS_HELP_KEY_GREEN,
+    IDS_HELP_KEY_GREEN_H,
+    IDS_HELP_KEY_CLEAR,
+    IDS_HELP_KEY_CLEAR_H,
+    IDS_COUNT
+};
+
+// The file manager's texts: a built-in (Russian) text for every key, each of which
+// a language file can replace. Entries are kept in their UTF-8 form and decoded
+// by text(); placeholders (%1 ... %6) are filled by the caller on the decoded
+// text, so inserted paths with non-Latin letters show correctly:
+//     zUtils->msg(IDS_COPY_TO).arg(from, to)
+class ZMessages
+{
+public:
+    // Every entry starts with its built-in text.
+    ZMessages();
+
+    // Replaces each entry found in the group "Strings" of the language file at
+    // path; missing keys, other groups and a missing or unreadable file leave the
+    // built-in texts. In the entries that may hold line breaks "/n" stands for one.
+    void load(const QString &path);
+
+    QString text(MessageId id) const;
+
+    // The key as the language file names it, e.g. "IDS_EXIT".
+    static const char *key(MessageId id);
+    // True for the entries in which "/n" of the language file becomes a line break.
+    static bool takesLineBreaks(MessageId id);
+
+private:
+    QByteArray m_utf8[IDS_COUNT];
+};

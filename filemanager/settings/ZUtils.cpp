@@ -1,0 +1,168 @@
+#include "ZUtils.h"
+
+#include "ZConfig.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QFileInfo>
+
+ZUtils *zUtils = nullptr;
+
+namespace {
+
+const QString General = QStringLiteral("General");
+const QString Panel1 = QStringLiteral("Panel1");
+const QString Panel2 = QStringLiteral("Panel2");
+const QString DefaultPath1 = QStringLiteral("/ezxlocal");
+const QString DefaultPath2 = QStringLiteral("/mmc/mmca1");
+
+bool isFolder(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
+// A last folder as read: a file's path becomes its folder; an empty value or a
+// folder that no longer exists (deleted, card removed) becomes the default.
+QString validLastPath(QString path, const QString &def)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir())
+        path = ZUtils::cutLastDir(path);
+    return !path.isEmpty() && isFolder(path) ? path : def;
+}
+
+// A last folder as written: "/a/b/.." -> "/a", then a file's path -> its folder.
+void normaliseLastPath(QString &path)
+{
+    if (path.endsWith(QLatin1String("/..")))
+        path = ZUtils::cutLastDir(ZUtils::cutLastDir(path));
+    if (!isFolder(path))
+        path = ZUtils::cutLastDir(path);
+}
+
+int clampFontSize(int size)
+{
+    if (size == 0)
+        return 0;
+    return qBound(8, size, 20);
+}
+
+} // namespace
+
+ZUtils::ZUtils()
+    : ZUtils(QCoreApplication::arguments().value(0))
+{
+}
+
+ZUtils::ZUtils(const QString &programPath)
+    : m_programPath(programPath)
+{
+    programDir = getProgramDir();
+}
+
+ZUtils::~ZUtils() = default;
+
+QString ZUtils::getProgramDir() const
+{
+    qDebug() << m_programPath;
+    const int slash = m_programPath.lastIndexOf(QLatin1Char('/'));
+    const QString dir = slash >= 0 ? m_programPath.left(slash + 1)
+                                   : QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    qDebug() << dir;
+    return dir;
+}
+
+void ZUtils::LoadSettings(const QString &path)
+{
+    const ZConfig cfg(path, true);
+    CustomIcons = cfg.readNumEntry(General, QStringLiteral("CustomIcons"), 0);
+    CustomFolder = cfg.readNumEntry(General, QStringLiteral("CustomFolder"), 0);
+    CustomIconConfig = cfg.readEntry(General, QStringLiteral("CustomIconConfig"),
+                                     QStringLiteral("/ezxlocal/download/appwrite/setup/pe_extentions.cfg"));
+    UseLastPath = cfg.readNumEntry(General, QStringLiteral("UseLastPath"), 0);
+    TwoPanels = cfg.readNumEntry(General, QStringLiteral("TwoPanels"), 0);
+    ActivePanelW = cfg.readNumEntry(General, QStringLiteral("ActivePanelW"), 120);
+    FontSize = clampFontSize(cfg.readNumEntry(General, QStringLiteral("FontSize"), 16));
+    ScrollBar = cfg.readNumEntry(General, QStringLiteral("ScrollBar"), 1);
+    AutoUpdate = cfg.readNumEntry(General, QStringLiteral("AutoUpdate"), 0);
+    SecondLine = cfg.readNumEntry(General, QStringLiteral("SecondLine"), 0);
+    ShowDate = cfg.readNumEntry(General, QStringLiteral("ShowDate"), 0);
+    ProgressBar = cfg.readNumEntry(General, QStringLiteral("ProgressBar"), 1);
+    HistoryCount = cfg.readNumEntry(General, QStringLiteral("HistoryCount"), 10);
+    HoldTime = cfg.readNumEntry(General, QStringLiteral("HoldTime"), 1000);
+    TextViewerPath = cfg.readEntry(General, QStringLiteral("TextViewerPath"),
+                                   QStringLiteral("/ezxlocal/download/mystuff/.Programs/Scrivlet/Scrivlet"));
+    Lang = cfg.readEntry(General, QStringLiteral("Lang"), QString());
+    Panel1Default = cfg.readEntry(Panel1, QStringLiteral("Default"), DefaultPath1);
+    Panel2Default = cfg.readEntry(Panel2, QStringLiteral("Default"), DefaultPath2);
+    Panel1LastPath = validLastPath(cfg.readEntry(Panel1, QStringLiteral("LastPath"), DefaultPath1), DefaultPath1);
+    Panel2LastPath = validLastPath(cfg.readEntry(Panel2, QStringLiteral("LastPath"), DefaultPath2), DefaultPath2);
+}
+
+void ZUtils::SaveSettings(const QString &path)
+{
+    ZConfig cfg(path, true);
+    const std::pair<const char *, int> numbers[] = {
+        {"CustomIcons", CustomIcons}, {"CustomFolder", CustomFolder}, {"UseLastPath", UseLastPath},
+        {"TwoPanels", TwoPanels},     {"ActivePanelW", ActivePanelW}, {"FontSize", FontSize},
+        {"ScrollBar", ScrollBar},     {"AutoUpdate", AutoUpdate},     {"SecondLine", SecondLine},
+        {"ShowDate", ShowDate},       {"ProgressBar", ProgressBar},   {"HistoryCount", HistoryCount},
+    };
+    for (const auto &[key, value] : numbers)
+        cfg.writeEntry(General, QLatin1String(key), value);
+    normaliseLastPath(Panel1LastPath);
+    cfg.writeEntry(Panel1, QStringLiteral("LastPath"), Panel1LastPath);
+    cfg.writeEntry(Panel1, QStringLiteral("Default"), Panel1Default);
+    normaliseLastPath(Panel2LastPath);
+    cfg.writeEntry(Panel2, QStringLiteral("LastPath"), Panel2LastPath);
+    cfg.writeEntry(Panel2, QStringLiteral("Default"), Panel2Default);
+}
+
+void ZUtils::LoadLang(const QString &path)
+{
+    messages.load(path);
+}
+
+QString ZUtils::cutLastDir(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString ZUtils::ExtractFilePath(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.left(slash);
+}
+
+QString ZUtils::ExtractFileName(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.mid(slash + 1);
+}
+
+QString ZUtils::GetExt(const QString &name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.mid(dot + 1);
+}
+
+QString ZUtils::formatDateTime(const QDateTime &dateTime)
+{
+    const QDate d = dateTime.date();
+    const QTime t = dateTime.time();
+    const QString year = QString::number(d.year());
+    return QStringLiteral("%1.%2.%3 %4:%5")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(year.right(2))
+        .arg(t.hour(), 2, 10, QLatin1Char('0'))
+        .arg(t.minute(), 2, 10, QLatin1Char('0'));
+}
+
+QString ZUtils::replaceCRLF(const QString &text)
+{
+    QString result = text;
+    return result.replace(QLatin1String("/n"), QLatin1String("\n"));
+}
