@@ -1,15 +1,39 @@
 #include "ZApplication.h"
 #include "ZKbMainWidget.h"
 #include "ZSoftKey.h"
+#include "ZUtils.h"
+#include "app.h"
+
+#include <QFile>
 
 int main(int argc, char **argv)
 {
-    ZApplication app(argc, argv, 1);
-    ZKbMainWidget window(3, nullptr, "ZMainWidget");
-    window.setMainWidgetTitle(QStringLiteral("Orvane"));
-    ZSoftKey *keys = window.getSoftKey(true);
-    keys->setText(ZSoftKey::RIGHT, QStringLiteral("Exit"));
-    keys->setClickedSlot(ZSoftKey::RIGHT, &app, &QCoreApplication::quit);
-    app.showMainWidget(&window);
-    return app.exec();
+    app = new ZApplication(argc, argv, 1);
+    zUtils = new ZUtils();
+
+    // Nothing writes this file any more; an old one is only clutter.
+    const QString logFile = QStringLiteral("%1/log.txt").arg(zUtils->programDir);
+    if (QFile::exists(logFile))
+        QFile::remove(logFile);
+
+    const QString settingsFile = zUtils->programDir + QStringLiteral("/") + QStringLiteral("Selvant.cfg");
+    zUtils->LoadSettings(settingsFile);
+    zUtils->LoadLang(zUtils->programDir + QStringLiteral("/") + zUtils->Lang);
+
+    auto *window = new ZKbMainWidget(3, nullptr, "ZMainWidget");
+    window->setMainWidgetTitle(QStringLiteral("Orvane"));
+    ZSoftKey *keys = window->getSoftKey(true);
+    keys->setText(ZSoftKey::RIGHT, zUtils->msg(IDS_EXIT));
+    keys->setClickedSlot(ZSoftKey::RIGHT, app, &QCoreApplication::quit);
+    app->showMainWidget(window);
+
+    const int result = app->exec();
+
+    zUtils->SaveSettings(settingsFile);
+    delete zUtils;
+    zUtils = nullptr;
+    delete window;
+    delete app;
+    app = nullptr;
+    return result;
 }

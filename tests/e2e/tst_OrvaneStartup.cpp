@@ -1,0 +1,153 @@
+// Runs the built orvane from a temporary program folder on a virtual X server
+// and ends it with the right soft key, as a user would.
+#include "ZConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QString xdotool(const QString &display, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(5000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class tst_OrvaneStartup : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_xvfb;
+    QString m_display;
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("needs Xvfb and xdotool (scripts/setup.sh installs them)");
+        for (int n = 90 + int(QCoreApplication::applicationPid() % 100); n < 300 && m_display.isEmpty(); ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                                                  QStringLiteral("0"), QStringLiteral("640x480x24"),
+                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            m_xvfb.waitForStarted();
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            for (int i = 0; i < 100 && m_xvfb.state() == QProcess::Running && !QFile::exists(socket); ++i)
+                QTest::qWait(50);
+            if (m_xvfb.state() == QProcess::Running && QFile::exists(socket))
+                m_display = QStringLiteral(":%1").arg(n);
+            else {
+                m_xvfb.kill();
+                m_xvfb.waitForFinished();
+            }
+        }
+        QVERIFY2(!m_display.isEmpty(), "no virtual X server could be started");
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_xvfb.state() == QProcess::Running) {
+            m_xvfb.terminate();
+            m_xvfb.waitForFinished(5000);
+        }
+    }
+
+    void startAndExit_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // %1: the program folder; empty: no file
+        QTest::newRow("no settings file") << QByteArray();
+        QTest::newRow("own settings kept")
+            << QByteArray("# by hand\n[General]\nHoldTime = 500\nLang = en.lng\nUseLastPath = 1\nMine = x\n"
+                          "[Panel1]\nLastPath = %1/sub/file.txt\n[Panel2]\nLastPath = %1/sub/..\n");
+    }
+    void startAndExit()
+    {
+        QFETCH(QByteArray, settings);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("prog"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+        QVERIFY(QFile::copy(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/orvane"), folder + QStringLiteral("/orvane")));
+        QVERIFY(writeFile(folder + QStringLiteral("/log.txt"), "stale"));
+        QVERIFY(writeFile(folder + QStringLiteral("/sub/file.txt"), "x"));
+        QVERIFY(writeFile(folder + QStringLiteral("/en.lng"), "[Strings]\nIDS_EXIT = Quit\n"));
+        const QString cfg = folder + QStringLiteral("/Selvant.cfg");
+        if (!settings.isEmpty())
+            QVERIFY(writeFile(cfg, QString::fromUtf8(settings).arg(folder).toUtf8()));
+
+        QProcess orvane;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        orvane.setProcessEnvironment(env);
+        orvane.setWorkingDirectory(dir.path());
+        orvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        orvane.start(folder + QStringLiteral("/orvane"), {});
+        QVERIFY(orvane.waitForStarted());
+
+        QString window;
+        for (int i = 0; i < 200 && window.isEmpty() && orvane.state() == QProcess::Running; ++i) {
+            window = xdotool(m_display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                         QString::number(orvane.processId())})
+                         .section(QLatin1Char('\n'), 0, 0);
+            if (window.isEmpty())
+                QTest::qWait(50);
+        }
+        QVERIFY2(!window.isEmpty(), "orvane showed no window");
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/log.txt")));
+        QVERIFY(QFile::exists(cfg) == !settings.isEmpty()); // written at exit, not before
+
+        xdotool(m_display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        xdotool(m_display, {QStringLiteral("key"), QStringLiteral("Escape")});
+        QVERIFY2(orvane.waitForFinished(10000), "the right soft key did not end orvane");
+        QCOMPARE(orvane.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orvane.exitCode(), 0);
+
+        const ZConfig written(cfg);
+        const QStringList general{"CustomIcons", "CustomFolder", "UseLastPath", "TwoPanels", "ActivePanelW", "FontSize",
+                                  "ScrollBar", "AutoUpdate", "SecondLine", "ShowDate", "ProgressBar", "HistoryCount"};
+        for (const QString &key : general)
+            QVERIFY2(written.readNumEntry(QStringLiteral("General"), key, -999) != -999, qPrintable(key));
+        for (const QString &group : {QStringLiteral("Panel1"), QStringLiteral("Panel2")}) {
+            QVERIFY(!written.readEntry(group, QStringLiteral("LastPath")).isEmpty());
+            QVERIFY(!written.readEntry(group, QStringLiteral("Default")).isEmpty());
+        }
+        if (settings.isEmpty()) {
+            QCOMPARE(written.readNumEntry(QStringLiteral("General"), QStringLiteral("ActivePanelW")), 120);
+            QCOMPARE(written.readEntry(QStringLiteral("Panel2"), QStringLiteral("Default")), QStringLiteral("/mmc/mmca1"));
+        } else {
+            const QByteArray text = readFile(cfg);
+            QVERIFY(text.startsWith("# by hand\n[General]\nHoldTime = 500\nLang = en.lng\nUseLastPath = 1\nMine = x\n"));
+            QCOMPARE(written.readEntry(QStringLiteral("Panel1"), QStringLiteral("LastPath")), folder + QStringLiteral("/sub"));
+            QCOMPARE(written.readEntry(QStringLiteral("Panel2"), QStringLiteral("LastPath")), folder);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_OrvaneStartup)
+#include "tst_OrvaneStartup.moc"
