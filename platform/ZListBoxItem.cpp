@@ -16,8 +16,8 @@ struct ZListBoxItem::Layout
 const ZListBoxItem::Layout *ZListBoxItem::layoutFor(const QString &itemType)
 {
     // Layouts are few and shared by every row that uses them; they live as long
-    // as the process.
-    static QHash<QString, const Layout *> layouts;
+    // as the process (the table is never destroyed, so they stay reachable).
+    static auto &layouts = *new QHash<QString, const Layout *>;
     if (const Layout *known = layouts.value(itemType))
         return known;
     auto *layout = new Layout;
