@@ -1,5 +1,7 @@
 #include "ZScrollView.h"
 
+#include <QKeyEvent>
+
 ZScrollView::ZScrollView(QWidget *parent, const char *name, Qt::WindowFlags flags)
     : QScrollArea(parent)
 {
@@ -45,4 +47,9 @@ void ZScrollView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
     emit resized();
+}
+
+void ZScrollView::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
 }

@@ -24,4 +24,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Keys go on to the owner: the view never scrolls by itself.
+    void keyPressEvent(QKeyEvent *event) override;
 };

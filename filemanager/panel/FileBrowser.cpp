@@ -1,0 +1,434 @@
+#include "FileBrowser.h"
+
+#include "ZDirListing.h"
+#include "ZFileOpener.h"
+#include "ZKeyTable.h"
+#include "ZListBoxItem.h"
+#include "ZMessageDlg.h"
+#include "ZSingleSelectDlg.h"
+#include "ZUtils.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+
+namespace {
+const QString NormalLayout = QStringLiteral("%I%M");
+const QString CheckedLayout = QStringLiteral("%C%I%M");
+const QString ParentName = QStringLiteral("..");
+const QString BackResource = QStringLiteral("gen_back_to_arrw_small.k");
+const QString LinkResource = QStringLiteral("fm_invis_link_small.k");
+const QString FolderResource = QStringLiteral("fm_folder_small.k");
+
+QString dateText(qint64 secs)
+{
+    return ZUtils::formatDateTime(QDateTime::fromSecsSinceEpoch(secs));
+}
+}
+
+FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QString &itemType, QWidget *parent,
+                         Qt::WindowFlags flags, int widgetClass)
+    : ZListBox(itemType, parent, flags, widgetClass)
+    , m_nameFilter(nameFilter)
+    , m_foldersOnly(foldersOnly)
+    , m_keys(new ZKeyTable(this, zUtils->holdTimer, zUtils->keyHeld, zUtils->HoldTime))
+{
+    zUtils->keyHeld = false;
+    programDir = zUtils->programDir;
+    setDir(QDir::currentPath());
+    connect(this, &ZListBox::highlighted, this, &FileBrowser::itemHighlighted);
+    connect(this, &ZListBox::selected, this, &FileBrowser::itemSelected);
+    const QStringList args = QCoreApplication::arguments();
+    const QString own = getProgramDir(args.value(0));
+    if (!own.isEmpty())
+        programDir = own;
+    QFont font = QApplication::font();
+    font.setPointSize(qMax(1, zUtils->FontSize));
+    for (int region = 0; region < Regions; ++region) {
+        for (int state = 0; zUtils->FontSize > 0 && state < States; ++state)
+            setItemFont(region, state, font);
+        setMarquee(region, true);
+        setEllipsis(region, QStringLiteral("..."));
+    }
+    setVScrollBarMode(zUtils->ScrollBar == 0 ? AlwaysOff : Auto);
+    setupKeys();
+}
+
+FileBrowser::~FileBrowser()
+{
+    delete m_keys;
+}
+
+QString FileBrowser::getProgramDir(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void FileBrowser::setupKeys()
+{
+    m_keys->onHold(Qt::Key_2, [] {}, [this] { slot_refreshCurrentDir(); });
+    m_keys->onPress(Qt::Key_3, [this] { slot_viewfile(); });
+    m_keys->onPress(Qt::Key_0, [this] { setCheckedListBox(); });
+    m_keys->onHold(Qt::Key_Asterisk, [this] { setAllSelected(); }, [this] { setSameSelected(); });
+    m_keys->onPress(Qt::Key_NumberSign, [this] { setInverseSelection(); });
+    m_keys->onPress(Qt::Key_PageUp, [this] { pageUp(); });
+    m_keys->onPress(Qt::Key_PageDown, [this] { pageDown(); });
+    m_keys->onHold(Qt::Key_F3, [this] { GoBack(); }, [this] { slot_history(); });
+}
+
+void FileBrowser::keyPressEvent(QKeyEvent *event)
+{
+    if (m_keys->keyPress(event))
+        return;
+    ZListBox::keyPressEvent(event);
+}
+
+void FileBrowser::keyReleaseEvent(QKeyEvent *event)
+{
+    if (m_keys->keyRelease(event))
+        return;
+    QWidget::keyReleaseEvent(event);
+}
+
+QString FileBrowser::itemName(int row) const
+{
+    const ZListBoxItem *it = item(row);
+    return it ? it->getSubItemText(checkedListBox ? 2 : 1, 0) : QString();
+}
+
+void FileBrowser::setDir(const QString &path)
+{
+    clear();
+    ZDirListing listing;
+    if (!listing.read(path, zUtils->ShowDate == 1))
+        return;
+    m_icons.beginListing({zUtils->CustomIcons == 1, zUtils->CustomFolder == 1, zUtils->CustomIconConfig, programDir});
+    const bool customFiles = zUtils->CustomIcons == 1;
+    const bool showDate = zUtils->ShowDate == 1;
+    const bool secondLine = zUtils->SecondLine == 1;
+    const bool repaint = zUtils->AutoUpdate == 0;
+    const QString back = programDir + QStringLiteral("img/back.png");
+    const QString link = programDir + QStringLiteral("img/link.png");
+    const QString folder = programDir + QStringLiteral("img/folder.png");
+    const QString exec = programDir + QStringLiteral("img/exec.png");
+    const QString file = programDir + QStringLiteral("img/file.png");
+    const QPixmap backIcon = m_icons.getPixmap(back, BackResource, ZFileIcons::FolderKind);
+    const QPixmap linkIcon = m_icons.getPixmap(link, LinkResource, ZFileIcons::FolderKind);
+    const QPixmap folderIcon = m_icons.getPixmap(folder, FolderResource, ZFileIcons::FolderKind);
+
+    auto newItem = [this](const QString &name, bool parentRow, const QPixmap &icon) {
+        auto *row = new ZListBoxItem(this, checkedListBox && !parentRow ? CheckedLayout : NormalLayout);
+        if (!(checkedListBox && parentRow))
+            row->setPixmap(row->pixmapCell(), icon);
+        row->appendSubItem(row->textCell(), name);
+        return row;
+    };
+
+    for (const ZDirListing::Entry &entry : listing.folders()) {
+        const bool parentRow = entry.name == ParentName;
+        const QPixmap &icon = parentRow ? backIcon : entry.kind == ZDirListing::FolderLink ? linkIcon : folderIcon;
+        ZListBoxItem *row = newItem(entry.name, parentRow, icon);
+        if (showDate && !parentRow)
+            row->appendSubItem(row->textCell(), dateText(entry.mtime), QStringLiteral(" "), 100, 2);
+        insertItem(row, -1, repaint);
+    }
+    if (!m_foldersOnly) {
+        const bool anyName = m_nameFilter == QLatin1String("*");
+        for (const ZDirListing::Entry &entry : listing.files()) {
+            if (!anyName && !QDir::match(m_nameFilter, entry.name))
+                continue;
+            QPixmap icon;
+            if (entry.kind == ZDirListing::FileLink) {
+                icon = linkIcon;
+            } else {
+                const QString &own = entry.kind == ZDirListing::Executable ? exec : file;
+                icon = customFiles ? m_icons.getPixmap(own, path + QLatin1Char('/') + entry.name,
+                                                       ZUtils::GetExt(entry.name))
+                                   : m_icons.getPixmap(own, QString(), QString());
+            }
+            ZListBoxItem *row = newItem(entry.name, false, icon);
+            if (secondLine) {
+                const QString size = ZDirListing::sizeText(entry.size);
+                if (showDate)
+                    row->appendSubItem(row->textCell(), dateText(entry.mtime), size, 70, 1);
+                else
+                    row->appendSubItem(row->textCell(), size);
+            }
+            insertItem(row, -1, repaint);
+        }
+    }
+    currentDir = ZDirListing::absolutePath(path);
+    if (!checkedListBox && !listing.hasParentEntry() && currentDir != QLatin1String("/") && currentDir.size() > 1)
+        insertItem(newItem(ParentName, true, backIcon), 0, repaint);
+}
+
+void FileBrowser::slot_setSamePanel(const QString &path)
+{
+    setDir(path);
+}
+
+void FileBrowser::slot_refreshCurrentDir()
+{
+    if (checkedListBox)
+        return;
+    // Before the first cursor move there is no entry to start from: the listed
+    // folder itself is re-read.
+    if (currentItemPath.isEmpty()) {
+        const int row = currentItem();
+        setDir(currentDir);
+        setCurrentItem(qMax(0, qMin(row, count() - 1)));
+        return;
+    }
+    const QString folder = ZUtils::ExtractFilePath(currentItemPath);
+    const QString name = ZUtils::ExtractFileName(currentItemPath);
+    setDir(folder);
+    setPrevCurrentItem(name);
+}
+
+void FileBrowser::itemHighlighted(int row)
+{
+    const QString path = currentDir + QLatin1Char('/') + itemName(row);
+    QStringList &highlighted = zUtils->activePanel == 1 ? zUtils->panel1Highlighted : zUtils->panel2Highlighted;
+    highlighted = QStringList{path};
+    currentItemPath = path;
+}
+
+QString FileBrowser::withoutLeadingSlash(const QString &path)
+{
+    if (path.contains(QLatin1String("//")))
+        return path.mid(2);
+    if (path.contains(QLatin1Char('/')))
+        return path.mid(1);
+    return path;
+}
+
+void FileBrowser::itemSelected(int row)
+{
+    if (checkedListBox)
+        return;
+    const QString name = itemName(row);
+    const QString path = currentDir + QLatin1Char('/') + name;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        const QString left = currentDir;
+        setDir(path);
+        if (name == ParentName)
+            setPrevCurrentItem(withoutLeadingSlash(left));
+        else
+            setCurrentItem(0);
+        emit picked(path);
+        addToHistory(path);
+    } else if (info.isFile()) {
+        currentItemPath = path;
+        launchApp(currentItemPath);
+    }
+    storeOpenedPath(path);
+}
+
+void FileBrowser::storeOpenedPath(const QString &path)
+{
+    if (zUtils->activePanel == 1) {
+        zUtils->panel1Path = path;
+        zUtils->Panel1LastPath = path;
+    } else {
+        zUtils->panel2Path = path;
+        zUtils->Panel2LastPath = path;
+    }
+}
+
+void FileBrowser::GoBack()
+{
+    if (checkedListBox)
+        return;
+    const QString left = currentDir;
+    const QString parent = ZUtils::cutLastDir(currentDir);
+    setDir(parent);
+    setPrevCurrentItem(withoutLeadingSlash(left));
+    emit isFilePicked(false);
+    emit picked(parent);
+    addToHistory(parent);
+}
+
+void FileBrowser::setPrevCurrentItem(const QString &path)
+{
+    QString name = path;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0)
+        name = path.mid(slash + 1);
+    const int n = count();
+    for (int row = 0; row < n; ++row) {
+        if (itemName(row) == name) {
+            setCurrentItem(row);
+            return;
+        }
+    }
+    setCurrentItem(0);
+}
+
+void FileBrowser::setCheckedListBox()
+{
+    const int row = currentItem();
+    checkedListBox = !checkedListBox;
+    setDir(currentDir);
+    setCurrentItem(row);
+}
+
+void FileBrowser::setAllChecked(bool checked)
+{
+    const int n = count();
+    for (int row = 0; row < n; ++row)
+        checkItem(row, checked);
+}
+
+void FileBrowser::setAllSelected()
+{
+    if (!checkedListBox)
+        setCheckedListBox();
+    setAllChecked(!allSelected);
+    allSelected = !allSelected;
+}
+
+QString FileBrowser::lowerExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+void FileBrowser::setSameSelected()
+{
+    const QString name = itemName(currentItem());
+    const QString ext = lowerExtension(name);
+    if (QFileInfo(currentDir + QLatin1Char('/') + name).isDir() || ext.isEmpty())
+        return;
+    if (!checkedListBox)
+        setCheckedListBox();
+    const int n = count();
+    for (int row = 0; row < n; ++row) {
+        if (lowerExtension(itemName(row)) == ext)
+            checkItem(row, !allSelected);
+    }
+    allSelected = !allSelected;
+}
+
+void FileBrowser::setInverseSelection()
+{
+    if (!checkedListBox)
+        return;
+    allSelected = false;
+    const int n = count();
+    for (int row = 0; row < n; ++row)
+        checkItem(row, !itemChecked(row));
+}
+
+int FileBrowser::pageSize() const
+{
+    const int n = count();
+    const int top = topItem();
+    const int shown = top < 0 ? 0 : qMax(0, qMin(bottomItem(), n - 2) - top + 1);
+    return shown - 1;
+}
+
+void FileBrowser::pageUp()
+{
+    if (count() == 0)
+        return;
+    const int p = pageSize();
+    const int c = currentItem();
+    setCurrentItem(c > p - 1 ? c - p : 0);
+}
+
+void FileBrowser::pageDown()
+{
+    const int n = count();
+    if (n == 0)
+        return;
+    const int p = pageSize();
+    const int c = currentItem();
+    if (c < n - p - 1) {
+        setBottomItem(c + p);
+        setCurrentItem(c + p);
+    } else {
+        setCurrentItem(n - 1);
+    }
+}
+
+void FileBrowser::addToHistory(const QString &path)
+{
+    if (uint(history.size()) >= uint(zUtils->HistoryCount) && !history.isEmpty())
+        history.removeFirst();
+    QString normal = path;
+    if (normal.startsWith(QLatin1String("//")))
+        normal.remove(0, 1);
+    if (normal.endsWith(QLatin1String("/..")))
+        normal = ZUtils::cutLastDir(ZUtils::cutLastDir(normal));
+    if (!QFileInfo(normal).isDir())
+        normal = ZUtils::cutLastDir(normal);
+    history.removeAll(normal);
+    history.append(normal);
+}
+
+void FileBrowser::slot_history()
+{
+    if (history.isEmpty())
+        return;
+    auto *dlg = new ZSingleSelectDlg(zUtils->msg(IDS_HISTORY), zUtils->msg(IDS_HISTORY_SELECT), nullptr,
+                                     "ZSingleSelectDlg", true);
+    QListWidget *list = dlg->getListBox();
+    if (zUtils->FontSize > 0) {
+        QFont font = QApplication::font();
+        font.setPointSize(zUtils->FontSize);
+        list->setFont(font);
+    }
+    list->setTextElideMode(Qt::ElideRight);
+    dlg->addItemsList(history);
+    const int result = dlg->exec();
+    const int chosen = dlg->getCheckedItemIndex();
+    delete dlg;
+    if (result != 1 || chosen < 0 || chosen >= history.size())
+        return;
+    const QString folder = history.at(chosen);
+    if (!QFileInfo(folder).isDir())
+        return;
+    setDir(folder);
+    emit isFilePicked(false);
+    emit picked(folder);
+    addToHistory(folder);
+    if (zUtils->activePanel == 1)
+        zUtils->Panel1LastPath = folder;
+    else
+        zUtils->Panel2LastPath = folder;
+}
+
+void FileBrowser::launchApp(const QString &path)
+{
+    ZFileOpener::launchApp(path);
+}
+
+void FileBrowser::launchExecutableApp(const QString &path)
+{
+    ZFileOpener::launchExecutableApp(path);
+}
+
+void FileBrowser::autoOpenApp(const QString &path)
+{
+    ZFileOpener::autoOpenApp(path);
+}
+
+void FileBrowser::slot_viewfile()
+{
+    if (!QFileInfo(currentItemPath).isFile())
+        return;
+    const QString viewer = zUtils->TextViewerPath;
+    if (QFileInfo::exists(viewer)) {
+        ZFileOpener::viewFile(viewer, currentItemPath);
+        QCoreApplication::processEvents();
+        return;
+    }
+    auto *dlg = new ZMessageDlg(QStringLiteral("Orvane"), zUtils->msg(IDS_TEXTVIEWER).arg(viewer), ZMessageDlg::TypeOK,
+                                0, this, "dlgw", true);
+    dlg->exec();
+    delete dlg;
+}

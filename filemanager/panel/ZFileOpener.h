@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// How the panel opens a file: native programs and "#!/bin/sh" scripts with
+// execute permission start directly, everything else goes to the application
+// manager; text files can be shown in an outside viewer. No path ever passes
+// through a shell.
+class ZFileOpener
+{
+public:
+    enum Decision { NotOpened, Started, SentToManager };
+
+    // Decides by the first bytes; a file shorter than 9 bytes (or one that
+    // cannot be read) opens nothing.
+    static Decision launchApp(const QString &path);
+    // Starts path as a new process (argument zero is the path, nothing else),
+    // neither waiting for it nor collecting it.
+    static bool launchExecutableApp(const QString &path);
+    // Asks the application manager on "/AM/Launcher" to open path.
+    static bool autoOpenApp(const QString &path);
+    // Runs viewer with path as its one argument and waits until it ends.
+    static void viewFile(const QString &viewer, const QString &path);
+
+    // head (the first 9 bytes, and the 10th when there is one) starts a 32-bit
+    // little-endian System V ELF program, or is the interpreter line "#!/bin/sh".
+    static bool isProgramHeader(const QByteArray &head);
+};

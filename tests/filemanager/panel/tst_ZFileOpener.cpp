@@ -1,0 +1,181 @@
+#include "KeyDriver.h"
+#include "PanelFixture.h"
+#include "QCopChannel.h"
+#include "ZFileOpener.h"
+#include "ZMessageDlg.h"
+
+#include <QDataStream>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+// Opening files from a panel: programs are started, other files go to the
+// application manager over the QCop socket, text files to the viewer.
+class tst_ZFileOpener : public QObject
+{
+    Q_OBJECT
+    PanelFixture fx;
+    QLocalServer m_server;
+    QByteArray m_received;
+
+    static QByteArray openRequest(const QString &path)
+    {
+        QByteArray data;
+        QDataStream out(&data, QIODevice::WriteOnly);
+        out << path;
+        return QCopChannel::frame("/AM/Launcher", "autoOpen4NoLockCheck", data);
+    }
+
+    FileBrowser *panelOn(const QString &dir, const QString &name)
+    {
+        auto *p = new FileBrowser(QStringLiteral("*"), false, QStringLiteral("%I%M"), nullptr, {}, 40);
+        p->setDir(dir);
+        p->setPrevCurrentItem(name);
+        p->show();
+        p->setFocus();
+        return p;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fx.reset();
+        const QString socket = fx.path("qcop");
+        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(socket));
+        QVERIFY(m_server.listen(socket));
+        connect(&m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *s = m_server.nextPendingConnection()) {
+                connect(s, &QLocalSocket::readyRead, this, [this, s] { m_received += s->readAll(); });
+                connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    void init()
+    {
+        fx.reset();
+        m_received.clear();
+    }
+
+    void launchRules_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("exec");
+        QTest::addColumn<int>("decision");
+        const QByteArray elf("\x7f" "ELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 16);
+        QByteArray elf64 = elf, elfBig = elf, elfOtherAbi = elf;
+        elf64[4] = 2;
+        elfBig[5] = 2;
+        elfOtherAbi[7] = 3;
+        QTest::newRow("ELF 32-bit LE, executable") << elf << true << int(ZFileOpener::Started);
+        QTest::newRow("ELF without execute bit") << elf << false << int(ZFileOpener::SentToManager);
+        QTest::newRow("ELF 64-bit") << elf64 << true << int(ZFileOpener::SentToManager);
+        QTest::newRow("ELF big-endian") << elfBig << true << int(ZFileOpener::SentToManager);
+        QTest::newRow("ELF other OS ABI") << elfOtherAbi << true << int(ZFileOpener::SentToManager);
+        QTest::newRow("#!/bin/shell") << QByteArray("#!/bin/shell\n") << true << int(ZFileOpener::SentToManager);
+        QTest::newRow("#!/bin/sh5") << QByteArray("#!/bin/sh5\n") << true << int(ZFileOpener::SentToManager);
+        QTest::newRow("exactly #!/bin/sh") << QByteArray("#!/bin/sh") << true << int(ZFileOpener::Started);
+        QTest::newRow("#!/bin/sh -e") << QByteArray("#!/bin/sh -e\n") << true << int(ZFileOpener::Started);
+        QTest::newRow("#!/bin/bash") << QByteArray("#!/bin/bash\n") << true << int(ZFileOpener::SentToManager);
+        QTest::newRow("empty") << QByteArray() << true << int(ZFileOpener::NotOpened);
+        QTest::newRow("8 bytes") << QByteArray("#!/bin/s") << true << int(ZFileOpener::NotOpened);
+        QTest::newRow("text") << QByteArray("just some text") << false << int(ZFileOpener::SentToManager);
+    }
+    void launchRules()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, exec);
+        QFETCH(int, decision);
+        const QString file = fx.write("f.bin", head);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | (exec ? QFileDevice::ExeOwner : QFileDevice::Permissions()));
+        QCOMPARE(int(ZFileOpener::launchApp(file)), decision);
+        if (decision == ZFileOpener::SentToManager)
+            QTRY_COMPARE(m_received, openRequest(file));
+        QTest::qWait(20);
+        if (decision != ZFileOpener::SentToManager)
+            QCOMPARE(m_received, QByteArray());
+    }
+
+    void scriptIsStartedFromThePanel()
+    {
+        const QString dir = fx.mkdir("run");
+        const QString marker = fx.path("run/started");
+        const QString script = fx.write("run/go.sh", "#!/bin/sh\necho \"$0 $#\" > '" + marker.toUtf8() + "'\n");
+        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+        QScopedPointer<FileBrowser> p(panelOn(dir, "go.sh"));
+        KeyDriver::click(p.data(), Qt::Key_Return);
+        QTRY_VERIFY(QFileInfo(marker).size() > 0);
+        QFile out(marker);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), (script + " 0\n").toUtf8());
+        QCOMPARE(m_received, QByteArray());
+    }
+
+    void sameScriptWithoutExecuteBitGoesToTheManager()
+    {
+        const QString dir = fx.mkdir("noexec");
+        const QString script = fx.write("noexec/go.sh", "#!/bin/sh\ntouch should-not-run\n");
+        QScopedPointer<FileBrowser> p(panelOn(dir, "go.sh"));
+        KeyDriver::click(p.data(), Qt::Key_Return);
+        QTRY_COMPARE(m_received, openRequest(script));
+    }
+
+    void noListenerCarriesOnSilently()
+    {
+        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(fx.path("nobody-listens")));
+        const QString file = fx.write("song.mp3", "not really a song");
+        QCOMPARE(int(ZFileOpener::launchApp(file)), int(ZFileOpener::SentToManager));
+        QVERIFY(!ZFileOpener::autoOpenApp(file));
+        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(m_server.fullServerName()));
+    }
+
+    void viewerGetsTheNameAsOneArgument()
+    {
+        const QString record = fx.path("viewer-args");
+        const QString viewer = fx.write("viewer.sh",
+                                        "#!/bin/sh\nprintf '%s\\n' \"$#\" > '" + record.toUtf8() + "'\nprintf '%s' \"$1\" >> '"
+                                            + record.toUtf8() + "'\n");
+        QFile::setPermissions(viewer, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        zUtils->TextViewerPath = viewer;
+        const QString dir = fx.mkdir("view");
+        const QString name = QStringLiteral("it's a \"file\" $(touch pwned) `x`;\nline two.txt");
+        const QString file = fx.write("view/" + name, "hello");
+        QScopedPointer<FileBrowser> p(panelOn(dir, name));
+        QCOMPARE(p->currentItemPath, file);
+        KeyDriver::click(p.data(), Qt::Key_3);
+        QFile out(record);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(out.readAll()), "1\n" + file);
+        QVERIFY(!QFile::exists(dir + "/pwned"));
+        QVERIFY(!QFile::exists("pwned"));
+    }
+
+    void missingViewerIsReported()
+    {
+        zUtils->TextViewerPath = fx.path("no/such/viewer");
+        const QString dir = fx.mkdir("view2");
+        fx.write("view2/a.txt", "x");
+        fx.mkdir("view2/sub");
+        QScopedPointer<FileBrowser> p(panelOn(dir, "a.txt"));
+        QString title, text, name;
+        KeyDriver::whenDialogRuns([&](QWidget *top) {
+            auto *dlg = qobject_cast<ZMessageDlg *>(top);
+            QVERIFY(dlg);
+            title = dlg->title();
+            text = dlg->text();
+            name = dlg->objectName();
+            KeyDriver::click(dlg, Qt::Key_Return);
+        });
+        KeyDriver::click(p.data(), Qt::Key_3);
+        QCOMPARE(title, QStringLiteral("Orvane"));
+        QCOMPARE(name, QStringLiteral("dlgw"));
+        QVERIFY(text.contains(zUtils->TextViewerPath));
+        // Folders and ".." are not viewed: no notice.
+        p->setPrevCurrentItem("sub");
+        KeyDriver::click(p.data(), Qt::Key_3);
+        p->setCurrentItem(0);
+        KeyDriver::click(p.data(), Qt::Key_3);
+        QVERIFY(!KeyDriver::topDialog());
+    }
+};
+
+QTEST_MAIN(tst_ZFileOpener)
+#include "tst_ZFileOpener.moc"
