@@ -15,6 +15,7 @@ ZNoticeDlg::ZNoticeDlg(int noticeType, const QString &title, const QString &text
     setTitle(title);
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
+    m_messageText = text;
     m_message->setText(text);
     contentLayout()->addWidget(m_message);
     getSoftKey()->setText(ZSoftKey::LEFT, tr("Ok"));
@@ -23,10 +24,18 @@ ZNoticeDlg::ZNoticeDlg(int noticeType, const QString &title, const QString &text
 
 void ZNoticeDlg::setMessageText(const QString &text)
 {
-    m_message->setText(text);
+    m_messageText = text;
+    scheduleRefresh();
 }
 
 QString ZNoticeDlg::messageText() const
 {
-    return m_message->text();
+    return m_messageText;
+}
+
+void ZNoticeDlg::refresh()
+{
+    ZPopup::refresh();
+    if (m_message->text() != m_messageText)
+        m_message->setText(m_messageText);
 }

@@ -18,6 +18,10 @@ public:
     void setMessageText(const QString &text);
     QString messageText() const;
 
+protected:
+    void refresh() override;
+
 private:
     QLabel *m_message;
+    QString m_messageText;
 };

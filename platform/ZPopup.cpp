@@ -30,6 +30,8 @@ ZPopup::ZPopup(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl
     layout->addWidget(m_instruct);
     layout->addLayout(m_content, 1);
     layout->addWidget(m_softKey);
+    m_refreshTimer.setSingleShot(true);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &ZPopup::refreshNow);
 }
 
 ZPopup::~ZPopup() = default;
@@ -48,13 +50,38 @@ QString ZPopup::title() const
 
 void ZPopup::setInstructText(const QString &text)
 {
-    m_instruct->setText(text);
-    m_instruct->setVisible(!text.isEmpty());
+    m_instructText = text;
+    scheduleRefresh();
 }
 
 QString ZPopup::instructText() const
 {
-    return m_instruct->text();
+    return m_instructText;
+}
+
+void ZPopup::scheduleRefresh()
+{
+    if (!isVisible() || !m_lastRefresh.isValid() || m_lastRefresh.elapsed() >= RefreshMs) {
+        refreshNow();
+        return;
+    }
+    if (!m_refreshTimer.isActive())
+        m_refreshTimer.start(int(RefreshMs - m_lastRefresh.elapsed()));
+}
+
+void ZPopup::refreshNow()
+{
+    m_refreshTimer.stop();
+    if (isVisible())
+        m_lastRefresh.restart();
+    refresh();
+}
+
+void ZPopup::refresh()
+{
+    if (m_instruct->text() != m_instructText)
+        m_instruct->setText(m_instructText);
+    m_instruct->setVisible(!m_instructText.isEmpty());
 }
 
 void ZPopup::setInstructFont(const QFont &font)
@@ -100,6 +127,7 @@ void ZPopup::showEvent(QShowEvent *event)
 {
     if (!m_inExec && !m_shown)
         m_shown = std::make_unique<ZRunningDialogs::Guard>(this);
+    refreshNow();
     ZModalDialog::showEvent(event);
 }
 

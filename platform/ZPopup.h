@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ZModalDialog.h"
+#include "ZRunningDialogs.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <memory>
-
-#include "ZRunningDialogs.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -14,6 +16,9 @@ class ZSoftKey;
 // content and a soft-key bar. F10 / Menu / Return press the left soft key and
 // Escape the right one; what the keys do is up to the box or its caller. A box
 // shown without exec() (a progress box) counts as running while it is visible.
+// While it is shown, what it displays is refreshed at most every RefreshMs, so
+// an operation that updates it thousands of times a second does not spend its
+// time drawing; its getters always give the latest values.
 class ZPopup : public ZModalDialog
 {
     Q_OBJECT
@@ -33,7 +38,15 @@ public:
 
     int exec() override;
 
+    static constexpr int RefreshMs = 40;
+
 protected:
+    // Asks for refresh(): at once when the box is hidden or has not been
+    // refreshed for RefreshMs, else once that time is up.
+    void scheduleRefresh();
+    // Puts the latest values on the screen.
+    virtual void refresh();
+
     // Content goes between the instruction text and the soft keys.
     QVBoxLayout *contentLayout() const;
 
@@ -42,10 +55,15 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void refreshNow();
+
     QLabel *m_title;
     QLabel *m_instruct;
     QVBoxLayout *m_content;
     ZSoftKey *m_softKey;
+    QString m_instructText;
+    QElapsedTimer m_lastRefresh;
+    QTimer m_refreshTimer;
     bool m_inExec = false;
     std::unique_ptr<ZRunningDialogs::Guard> m_shown;
 };

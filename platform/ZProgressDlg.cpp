@@ -18,7 +18,7 @@ ZProgressDlg::ZProgressDlg(const QString &title, const QString &text, int style,
     Q_UNUSED(extra);
     setTitle(title);
     setInstructText(text);
-    m_meter->setRange(0, 100);
+    m_meter->setRange(0, m_total);
     m_meter->setValue(0);
     m_meter->setTextVisible(false);
     m_percent->setAlignment(Qt::AlignCenter);
@@ -32,33 +32,35 @@ ZProgressDlg::ZProgressDlg(const QString &title, const QString &text, int style,
 
 void ZProgressDlg::setProgressTotalStep(int total)
 {
-    m_meter->setRange(0, qMax(total, 1));
-    updatePercent();
+    m_total = qMax(total, 1);
+    m_step = qMin(m_step, m_total);
+    scheduleRefresh();
 }
 
 int ZProgressDlg::progressTotalStep() const
 {
-    return m_meter->maximum();
+    return m_total;
 }
 
 void ZProgressDlg::setProgress(int step)
 {
     emit progressSet(step);
-    if (step == m_meter->value())
+    const int bounded = qBound(0, step, m_total);
+    if (bounded == m_step)
         return;
-    m_meter->setValue(qBound(0, step, m_meter->maximum()));
-    updatePercent();
+    m_step = bounded;
+    scheduleRefresh();
 }
 
 int ZProgressDlg::progress() const
 {
-    return m_meter->value();
+    return m_step;
 }
 
 void ZProgressDlg::reset()
 {
-    m_meter->setValue(0);
-    updatePercent();
+    m_step = 0;
+    scheduleRefresh();
 }
 
 void ZProgressDlg::setMMAlign(int align)
@@ -73,18 +75,24 @@ void ZProgressDlg::setAutoPercentFlag(bool on)
 {
     m_autoPercent = on;
     m_percent->setVisible(on);
-    updatePercent();
+    scheduleRefresh();
 }
 
 QString ZProgressDlg::percentText() const
 {
-    return m_autoPercent ? m_percent->text() : QString();
+    if (!m_autoPercent)
+        return QString();
+    return QStringLiteral("%1%").arg(qint64(m_step) * 100 / m_total);
 }
 
-void ZProgressDlg::updatePercent()
+void ZProgressDlg::refresh()
 {
-    if (!m_autoPercent)
-        return;
-    const qint64 done = qint64(m_meter->value()) * 100 / qMax(m_meter->maximum(), 1);
-    m_percent->setText(QStringLiteral("%1%").arg(done));
+    ZPopup::refresh();
+    if (m_meter->maximum() != m_total)
+        m_meter->setRange(0, m_total);
+    if (m_meter->value() != m_step)
+        m_meter->setValue(m_step);
+    const QString percent = percentText();
+    if (m_percent->text() != percent)
+        m_percent->setText(percent);
 }

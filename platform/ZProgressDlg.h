@@ -33,10 +33,13 @@ signals:
     // Every step set, also one equal to the last.
     void progressSet(int step);
 
-private:
-    void updatePercent();
+protected:
+    void refresh() override;
 
+private:
     QProgressBar *m_meter;
     QLabel *m_percent;
+    int m_total = 100;
+    int m_step = 0;
     bool m_autoPercent = false;
 };

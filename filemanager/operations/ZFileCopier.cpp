@@ -136,7 +136,7 @@ ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray
 
     // The bytes move in chunks of whole blocks; the progress is stepped for
     // every block, the last (short or empty) read counted like a block.
-    QByteArray buffer(int(BlockSize * BlocksPerChunk), Qt::Uninitialized);
+    static QByteArray buffer(int(BlockSize * BlocksPerChunk), Qt::Uninitialized);
     quint64 done = 0;
     for (;;) {
         const qint64 n = readSome(in.get(), buffer.data(), buffer.size());

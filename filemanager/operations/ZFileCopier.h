@@ -17,7 +17,7 @@ public:
 
     static constexpr qint64 BlockSize = 1024;
     // Blocks read and written with one call; the progress still moves per block.
-    static constexpr qint64 BlocksPerChunk = 64;
+    static constexpr qint64 BlocksPerChunk = 128;
 
     static Result copy(const QByteArray &source, const QByteArray &destination, ZProgressDlg *progress);
 

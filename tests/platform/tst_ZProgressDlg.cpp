@@ -4,6 +4,8 @@
 #include "ZRunningDialogs.h"
 #include "ZSoftKey.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,6 +57,27 @@ private slots:
         QVERIFY(dlg.isVisible());
         dlg.hide();
         QVERIFY(!ZRunningDialogs::top());
+    }
+
+    // Thousands of updates a second are drawn at most every RefreshMs; the
+    // latest values are always the ones that end up on the screen.
+    void screenCatchesUpWithTheLatestValues()
+    {
+        ZProgressDlg dlg("Copying", " ");
+        dlg.setAutoPercentFlag(true);
+        dlg.show();
+        auto *meter = dlg.findChild<QProgressBar *>();
+        QVERIFY(meter);
+        for (int i = 0; i <= 100; ++i) {
+            dlg.setProgress(i);
+            dlg.setInstructText(QString("file %1").arg(i));
+        }
+        QCOMPARE(dlg.progress(), 100);
+        QCOMPARE(dlg.instructText(), QString("file 100"));
+        QTRY_COMPARE(meter->value(), 100);
+        const auto labels = dlg.findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *l) { return l->text() == "file 100"; }));
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *l) { return l->text() == "100%"; }));
     }
 
     void noticeClosesOnLeftKey()

@@ -1,0 +1,127 @@
+// Copy throughput of the copy run (with its progress box, as the user sees it)
+// beside cp and cp -r, measured in the same run on the same file system.
+// Usage: bench_copy [work-folder]   (default: a temporary folder)
+
+#include "ZCopyRun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr qint64 BigSize = 256LL << 20;
+constexpr int TreeFolders = 50;
+constexpr int FilesPerFolder = 100;
+constexpr int Rounds = 3;
+
+bool makeBigFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(1 << 20, '\0');
+    for (qint64 done = 0; done < BigSize; done += block.size()) {
+        for (int i = 0; i < block.size(); i += 4096)
+            block[i] = char(done / block.size() + i);
+        if (f.write(block) != block.size())
+            return false;
+    }
+    return true;
+}
+
+qint64 makeTree(const QString &top)
+{
+    qint64 bytes = 0;
+    for (int d = 0; d < TreeFolders; ++d) {
+        const QString folder = QStringLiteral("%1/dir%2").arg(top).arg(d);
+        QDir().mkpath(folder);
+        for (int i = 0; i < FilesPerFolder; ++i) {
+            QFile f(QStringLiteral("%1/file%2.txt").arg(folder).arg(i));
+            if (!f.open(QIODevice::WriteOnly))
+                return -1;
+            const QByteArray data((i % 8 + 1) * 512, char('a' + i % 26));
+            f.write(data);
+            bytes += data.size();
+        }
+    }
+    return bytes;
+}
+
+// Best of a few rounds, each starting from an empty destination.
+double bestSeconds(const QString &dest, const std::function<bool()> &copy)
+{
+    double best = 1e30;
+    for (int r = 0; r < Rounds; ++r) {
+        QDir(dest).removeRecursively();
+        QDir().mkpath(dest);
+        QElapsedTimer t;
+        t.start();
+        if (!copy())
+            return -1;
+        best = qMin(best, t.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+bool copyRun(const QString &source, const QString &dest)
+{
+    ZCopyRun run(nullptr, {source}, dest);
+    run.setTitle(QStringLiteral("Copying..."));
+    run.setCopyToText(QStringLiteral("from: %1\nto: %2"));
+    run.setProgressBar(true);
+    return run.run() == ZCopyRun::Ran && run.outcome(0) == ZCopyRun::Complete;
+}
+
+bool cp(const QStringList &args)
+{
+    return QProcess::execute(QStringLiteral("cp"), args) == 0;
+}
+
+void report(const char *what, qint64 bytes, double ours, double theirs, const char *tool, double target)
+{
+    const double ratio = theirs / ours;
+    std::printf("%-28s copyFiles %8.3f s (%7.1f MiB/s)   %-6s %8.3f s (%7.1f MiB/s)   ratio %.2f (target >= %.2f)\n",
+                what, ours, bytes / ours / (1 << 20), tool, theirs, bytes / theirs / (1 << 20), ratio, target);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir temp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + "/bench_copy-XXXXXX" : QString());
+    if (!temp.isValid()) {
+        std::fprintf(stderr, "no work folder\n");
+        return 1;
+    }
+    const QString work = temp.path();
+    const QString big = work + "/big.bin";
+    const QString tree = work + "/tree";
+    if (!makeBigFile(big)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(big));
+        return 1;
+    }
+    const qint64 treeBytes = makeTree(tree);
+
+    const QString out = work + "/out";
+    const double bigOurs = bestSeconds(out, [&] { return copyRun(big, out); });
+    const double bigCp = bestSeconds(out, [&] { return cp({big, out + "/big.bin"}); });
+    const double treeOurs = bestSeconds(out, [&] { return copyRun(tree, out); });
+    const double treeCp = bestSeconds(out, [&] { return cp({"-r", tree, out + "/tree"}); });
+    if (bigOurs < 0 || bigCp < 0 || treeOurs < 0 || treeCp < 0) {
+        std::fprintf(stderr, "a copy failed\n");
+        return 1;
+    }
+    std::printf("work folder %s, best of %d rounds\n", qPrintable(work), Rounds);
+    report("one 256 MiB file", BigSize, bigOurs, bigCp, "cp", 0.7);
+    report("5000 small files, 50 folders", treeBytes, treeOurs, treeCp, "cp -r", 0.5);
+    return 0;
+}
