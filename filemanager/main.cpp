@@ -1,6 +1,5 @@
+#include "Orvane.h"
 #include "ZApplication.h"
-#include "ZKbMainWidget.h"
-#include "ZSoftKey.h"
 #include "ZUtils.h"
 #include "app.h"
 
@@ -20,12 +19,7 @@ int main(int argc, char **argv)
     zUtils->LoadSettings(settingsFile);
     zUtils->LoadLang(zUtils->programDir + QStringLiteral("/") + zUtils->Lang);
 
-    auto *window = new ZKbMainWidget(3, nullptr, "ZMainWidget");
-    window->setMainWidgetTitle(QStringLiteral("Orvane"));
-    ZSoftKey *keys = window->getSoftKey(true);
-    keys->setText(ZSoftKey::RIGHT, zUtils->msg(IDS_EXIT));
-    keys->setClickedSlot(ZSoftKey::RIGHT, app, &QCoreApplication::quit);
-    app->showMainWidget(window);
+    auto *window = new Orvane(nullptr, nullptr, 0);
 
     const int result = app->exec();
 
