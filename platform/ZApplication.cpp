@@ -1,11 +1,14 @@
 #include "ZApplication.h"
 
+#include "ZKeyFeed.h"
+
 #include <QWidget>
 
 ZApplication::ZApplication(int &argc, char **argv, int type)
     : QApplication(argc, argv)
 {
     Q_UNUSED(type);
+    ZKeyFeed::startFromEnvironment(this);
 }
 
 void ZApplication::showMainWidget(QWidget *widget)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QLocalSocket;
+class QWidget;
+
+// A keypad at the end of a local socket, for driving a whole program from outside
+// (tests, demos). When the environment variable EZX_KEYFEED names a listening local
+// socket, the application connects to it at start. Each line it receives,
+//     <Qt key code in hex> [<object name of the window>]
+// becomes a key press and release on the focus widget of the window that has the
+// keypad: the topmost running dialog, else the active window. With a window name,
+// the key waits until a visible window of that name has the keypad. Each line is
+// answered with "ok <key>" once the key was handled, or "none <key>" when no such
+// window appeared within five seconds.
+class ZKeyFeed : public QObject
+{
+    Q_OBJECT
+public:
+    // Connects the application to the socket named by EZX_KEYFEED, if any.
+    static void startFromEnvironment(QObject *application);
+
+private:
+    struct Pending
+    {
+        int key = 0;
+        QString window;
+        QElapsedTimer waiting;
+    };
+
+    ZKeyFeed(QLocalSocket *socket, QObject *parent);
+
+    void readLines();
+    void scheduleNext(int delayMs);
+    void deliverNext();
+    void reply(const char *word, int key);
+    static QWidget *keypadWindow(const QString &name);
+
+    QLocalSocket *m_socket;
+    QList<Pending> m_queue;
+    bool m_scheduled = false;
+};

@@ -1,0 +1,40 @@
+#include "PlayerOptions.h"
+
+#include <unistd.h>
+
+bool PlayerOptions::parse(int argc, char **argv)
+{
+    optind = 0; // a full restart of getopt, so the parse can run more than once
+    int c;
+    while ((c = getopt(argc, argv, "+fd:h:p:")) != -1) {
+        switch (c) {
+        case 'd':
+            startFolder = optarg;
+            break;
+        case 'f':
+            fastDecoding = true;
+            break;
+        case 'h':
+            playerHome = optarg;
+            break;
+        case 'p':
+            playerPath = optarg;
+            break;
+        default:
+            return false;
+        }
+    }
+    for (int i = optind; i < argc; ++i)
+        playerArgs.append(argv[i]);
+    return true;
+}
+
+QList<QByteArray> PlayerOptions::playerArguments(const QByteArray &chosenFile) const
+{
+    QList<QByteArray> args{"mplayer", "-slave"};
+    if (fastDecoding)
+        args << "-lavdopts" << "fast=1:lowres=1:skiploopfilter=nonkey";
+    if (!chosenFile.isEmpty())
+        args << chosenFile;
+    return args + playerArgs;
+}
