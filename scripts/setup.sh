@@ -6,7 +6,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 [ $# -gt 0 ] && shift
 
-packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins mplayer xvfb xdotool clang"
+# Build tools and Qt; qt6-qpa-plugins brings the xcb, offscreen and vnc platforms;
+# mplayer for the player; xvfb, xdotool and x11vnc for the start-up test and for
+# running orvane without a display.
+packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-dejavu-core
+          mplayer xvfb xdotool x11vnc clang"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
