@@ -1,0 +1,111 @@
+#include "ZOptions.h"
+
+#include "ZAppInfoArea.h"
+#include "ZFormContainer.h"
+#include "ZLabel.h"
+#include "ZLineEdit.h"
+#include "ZMyCheckBox.h"
+#include "ZNumModule.h"
+#include "ZSoftKey.h"
+#include "ZUtils.h"
+
+namespace {
+constexpr int labelWidth = 238;
+
+ZLineEdit *pathEdit(QWidget *parent, const char *name, MessageId title, const QString &path)
+{
+    auto *edit = new ZLineEdit(path, parent, name, 39);
+    edit->setTitle(zUtils->msg(title));
+    edit->setTitlePosition(ZLineEdit::TitleTop);
+    return edit;
+}
+
+ZNumModule *picker(QWidget *parent, const char *name, int min, int max, int value)
+{
+    auto *module = new ZNumModule(parent, name);
+    module->setMaxValue(max);
+    module->setMinValue(min);
+    module->setValue(value);
+    return module;
+}
+
+ZLabel *label(QWidget *parent, MessageId text)
+{
+    auto *l = new ZLabel(zUtils->msg(text), parent, nullptr, {}, 85);
+    l->setFixedWidth(labelWidth);
+    return l;
+}
+}
+
+ZOptions::ZOptions()
+{
+    auto *aia = new ZAppInfoArea(this, "aia", {}, 3);
+    setTitleBarWidget(aia);
+    auto *form = new ZFormContainer(this, {}, 23);
+    form->setFixedWidth(240);
+    setContentWidget(form);
+
+    const struct {
+        ZMyCheckBox *&box;
+        const char *name;
+        int ZUtils::*setting;
+        MessageId label;
+    } table[] = {
+        {zcbCustomIcons, "zcbCustomIcons", &ZUtils::CustomIcons, IDS_OPT_CustomIcons},
+        {zcbCustomFolder, "zcbCustomFolder", &ZUtils::CustomFolder, IDS_OPT_CustomFolder},
+        {zcbUseLastPath, "zcbUseLastPath", &ZUtils::UseLastPath, IDS_OPT_UseLastPath},
+        {zcbTwoPanels, "zcbTwoPanels", &ZUtils::TwoPanels, IDS_OPT_TwoPanels},
+        {zcbScrollBar, "zcbScrollBar", &ZUtils::ScrollBar, IDS_OPT_ScrollBar},
+        {zcbProgressBar, "zcbProgressBar", &ZUtils::ProgressBar, IDS_OPT_ProgressBar},
+        {zcbAutoUpdate, "zcbAutoUpdate", &ZUtils::AutoUpdate, IDS_OPT_AutoUpdate},
+        {zcbSecondLine, "zcbSecondLine", &ZUtils::SecondLine, IDS_OPT_SecondLine},
+        {zcbShowDate, "zcbShowDate", &ZUtils::ShowDate, IDS_OPT_ShowDate},
+    };
+    for (const auto &row : table) {
+        row.box = new ZMyCheckBox(zUtils->msg(row.label), this, row.name, zUtils->*row.setting != 0);
+        switches.append({row.box, row.setting});
+    }
+
+    zleDefault1 = pathEdit(this, "zleDefault1", IDS_OPT_DefaultPath1, zUtils->Panel1Default);
+    zleDefault2 = pathEdit(this, "zleDefault2", IDS_OPT_DefaultPath2, zUtils->Panel2Default);
+    znpFontSize = picker(this, "znpFontSize", 10, 20, zUtils->FontSize);
+    ZLabel *fontLabel = label(this, IDS_OPT_FontSize);
+    znpActivePanelW = picker(this, "znpActivePanelW", 50, 200, zUtils->ActivePanelW);
+    ZLabel *widthLabel = label(this, IDS_OPT_ActivePanelW);
+
+    for (const auto &row : std::as_const(switches))
+        form->addChild(row.first, true);
+    form->addChild(zleDefault1, true);
+    form->addChild(zleDefault2, true);
+    form->addChild(fontLabel, false);
+    form->addChild(znpFontSize, false);
+    form->addChild(widthLabel, false);
+    form->addChild(znpActivePanelW, false);
+
+    const QString title = zUtils->msg(IDS_OPTIONS_TITLE);
+    setMainWidgetTitle(title);
+    aia->appendText(1, title, QStringLiteral("name"));
+    ZSoftKey *softKey = getSoftKey(true);
+    softKey->setText(ZSoftKey::LEFT, zUtils->msg(IDS_OPT_APPLY));
+    softKey->setText(ZSoftKey::RIGHT, zUtils->msg(IDS_OPT_CANCEL));
+    softKey->setClickedSlot(ZSoftKey::LEFT, this, &ZOptions::accept);
+    softKey->setClickedSlot(ZSoftKey::RIGHT, this, &ZOptions::reject);
+    zcbCustomIcons->setFocus();
+}
+
+void ZOptions::accept()
+{
+    ApplySettings(zUtils->programDir + QStringLiteral("/") + QStringLiteral("Selvant.cfg"));
+    MyBaseDlg::accept();
+}
+
+void ZOptions::ApplySettings(const QString &path)
+{
+    for (const auto &row : std::as_const(switches))
+        zUtils->*row.second = row.first->GetChecked() ? 1 : 0;
+    zUtils->Panel1Default = zleDefault1->text().trimmed();
+    zUtils->Panel2Default = zleDefault2->text().trimmed();
+    zUtils->FontSize = znpFontSize->getValue();
+    zUtils->ActivePanelW = znpActivePanelW->getValue();
+    zUtils->SaveSettings(path);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "MyBaseDlg.h"
+
+#include <QList>
+#include <utility>
+
+class ZUtils;
+class ZLineEdit;
+class ZMyCheckBox;
+class ZNumModule;
+
+// The options dialog: the settings that have a control. Accepting stores them in
+// the settings and writes the settings file at once; cancelling changes nothing.
+class ZOptions : public MyBaseDlg
+{
+    Q_OBJECT
+public:
+    ZOptions();
+
+    // Copies the controls into the settings and writes the settings file at path.
+    void ApplySettings(const QString &path);
+
+public slots:
+    void accept() override;
+
+private:
+    ZLineEdit *zleDefault1;
+    ZLineEdit *zleDefault2;
+    ZNumModule *znpFontSize;
+    ZNumModule *znpActivePanelW;
+    ZMyCheckBox *zcbCustomIcons;
+    ZMyCheckBox *zcbCustomFolder;
+    ZMyCheckBox *zcbUseLastPath;
+    ZMyCheckBox *zcbTwoPanels;
+    ZMyCheckBox *zcbScrollBar;
+    ZMyCheckBox *zcbProgressBar;
+    ZMyCheckBox *zcbAutoUpdate;
+    ZMyCheckBox *zcbSecondLine;
+    ZMyCheckBox *zcbShowDate;
+    // Each switch with the setting it shows.
+    QList<std::pair<ZMyCheckBox *, int ZUtils::*>> switches;
+};

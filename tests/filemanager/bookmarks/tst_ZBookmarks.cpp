@@ -1,0 +1,301 @@
+#include "KeyDriver.h"
+#include "ZBookmarkProps.h"
+#include "ZBookmarks.h"
+#include "ZLineEdit.h"
+#include "ZListBox.h"
+#include "ZMessageDlg.h"
+#include "ZOptionsMenu.h"
+#include "ZRunningDialogs.h"
+#include "ZUtils.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+enum MenuItem { Open = 0, Add = 2, Edit = 3, Delete = 4 };
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Fills the popup's fields the way a user does: select all, type over it.
+void fill(QWidget *popup, const char *field, const QString &text)
+{
+    auto *edit = popup->findChild<ZLineEdit *>(QLatin1String(field));
+    QVERIFY(edit);
+    edit->lineEdit()->setFocus();
+    edit->lineEdit()->selectAll();
+    if (text.isEmpty())
+        KeyDriver::click(edit->lineEdit(), Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit->lineEdit(), text);
+}
+
+// When the next popup runs: fill it in and press the left soft key.
+void answerPopup(const QString &name, const QString &path, QStringList *seen = nullptr)
+{
+    KeyDriver::whenDialogRuns([=](QWidget *popup) {
+        if (seen) {
+            *seen << popup->findChild<ZLineEdit *>(QStringLiteral("zleName"))->text()
+                  << popup->findChild<ZLineEdit *>(QStringLiteral("zlePath"))->text();
+        }
+        fill(popup, "zleName", name);
+        fill(popup, "zlePath", path);
+        KeyDriver::click(popup, Qt::Key_F10);
+    });
+}
+}
+
+class tst_ZBookmarks : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QString listPath() const { return dir.filePath(QStringLiteral("bookmarks.lst")); }
+
+    void writeList(const QByteArray &data)
+    {
+        QFile f(listPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    }
+
+    static QStringList rows(ZBookmarks *w)
+    {
+        auto *list = w->findChild<ZListBox *>();
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->getSubItemText(i, 1, 0) + QStringLiteral(" -> ") + list->getSubItemText(i, 1, 1);
+        return out;
+    }
+
+    // Opens the window's menu and chooses an item with the joystick.
+    static void choose(QWidget *window, int item)
+    {
+        auto *menu = window->findChild<ZOptionsMenu *>();
+        KeyDriver::click(window, Qt::Key_F10);
+        QVERIFY(menu->isOpen());
+        for (int i = 0; i < 8 && menu->currentIndex() != item; ++i)
+            KeyDriver::click(menu, Qt::Key_Down);
+        QCOMPARE(menu->currentIndex(), item);
+        KeyDriver::click(menu, Qt::Key_Return);
+    }
+
+    // Runs the window; steps get the running window, then Escape closes it.
+    static int run(ZBookmarks *w, std::function<void(QWidget *)> steps)
+    {
+        KeyDriver::whenDialogRuns([steps](QWidget *d) {
+            steps(d);
+            if (ZRunningDialogs::top() == d && d->isVisible())
+                KeyDriver::click(d, Qt::Key_Escape);
+        });
+        return w->exec();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        zUtils = new ZUtils(dir.filePath(QStringLiteral("orvane")));
+        zUtils->LoadSettings(dir.filePath(QStringLiteral("Selvant.cfg")));
+        zUtils->LoadLang(dir.path() + QLatin1Char('/'));
+    }
+    void cleanupTestCase()
+    {
+        delete zUtils;
+        zUtils = nullptr;
+    }
+    void init()
+    {
+        QFile::remove(listPath());
+    }
+
+    void iconByPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("card") << "/mmc/mmca1/Music" << "fm_memory_card_small.k";
+        QTest::newRow("card anywhere") << "/x/mmc/mmcb" << "fm_memory_card_small.k";
+        QTest::newRow("phone") << "/ezxlocal" << "fm_phone_mem_small.k";
+        QTest::newRow("almost") << "/mmc/mm" << "fm_phone_mem_small.k";
+    }
+    void iconByPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, icon);
+        QCOMPARE(ZBookmarks::iconName(path), icon);
+    }
+
+    void windowListsTheBookmarks()
+    {
+        writeList("Music||/mmc/mmca1/Music\nplain\n||/orphan\n\nA||B||C\nPhone||/ezxlocal\n");
+        ZBookmarks w(true);
+        QCOMPARE(rows(&w), (QStringList{"Music -> /mmc/mmca1/Music", "A -> B||C", "Phone -> /ezxlocal"}));
+        QCOMPARE(w.mainWidgetTitle(), zUtils->msg(IDS_BOOKMARKS));
+        auto *menu = w.findChild<ZOptionsMenu *>();
+        QCOMPARE(menu->count(), 5);
+        QVERIFY(menu->isSeparator(1));
+        QCOMPARE(menu->text(2), zUtils->msg(IDS_BOOKMARKS_ADD));
+    }
+
+    void missingListShowsNothingAndAddCreatesIt()
+    {
+        ZBookmarks w(true);
+        QVERIFY(rows(&w).isEmpty());
+        const int result = run(&w, [](QWidget *d) {
+            answerPopup(QStringLiteral("  Music  "), QStringLiteral(" /mmc/mmca1/Music "));
+            choose(d, Add);
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(rows(&w), QStringList{"Music -> /mmc/mmca1/Music"});
+        QCOMPARE(readFile(listPath()), QByteArray("Music||/mmc/mmca1/Music\n"));
+    }
+
+    void addReplacesTheLineThatStartsWithSeparators()
+    {
+        writeList("A||/a\n||/orphan\nplain\n");
+        ZBookmarks w(true);
+        run(&w, [](QWidget *d) {
+            answerPopup(QStringLiteral("B"), QStringLiteral("/b"));
+            choose(d, Add);
+        });
+        QCOMPARE(readFile(listPath()), QByteArray("A||/a\nB||/b\nplain\n"));
+    }
+
+    // A taken name asks to change it; yes reopens the popup with an empty name and
+    // the path typed before, no gives up.
+    void duplicateNameAsksForAnother()
+    {
+        writeList("Music||/mmc/mmca1/Music\n");
+        ZBookmarks w(true);
+        QStringList seen;
+        run(&w, [&seen](QWidget *d) {
+            answerPopup(QStringLiteral("Music"), QStringLiteral("/ezxlocal/Music"));
+            KeyDriver::whenDialogRuns([&seen](QWidget *question) {
+                QCOMPARE(question->objectName(), QStringLiteral("dlgw"));
+                QCOMPARE(static_cast<ZMessageDlg *>(question)->text(), zUtils->msg(IDS_BOOKMARKS_EXISTS));
+                answerPopup(QStringLiteral("music"), QStringLiteral("/ezxlocal/Music"), &seen);
+                KeyDriver::click(question, Qt::Key_F10);
+            });
+            choose(d, Add);
+        });
+        QCOMPARE(seen, (QStringList{QString(), "/ezxlocal/Music"}));
+        QCOMPARE(readFile(listPath()), QByteArray("Music||/mmc/mmca1/Music\nmusic||/ezxlocal/Music\n"));
+
+        run(&w, [](QWidget *d) {
+            answerPopup(QStringLiteral("Music"), QStringLiteral("/x"));
+            KeyDriver::answerNextDialog(Qt::Key_Escape);
+            choose(d, Add);
+        });
+        QCOMPARE(readFile(listPath()), QByteArray("Music||/mmc/mmca1/Music\nmusic||/ezxlocal/Music\n"));
+        QCOMPARE(rows(&w).size(), 2);
+    }
+
+    void blankFieldsKeepThePopupOpen()
+    {
+        ZBookmarkProps props(QString(), QString(), false);
+        KeyDriver::whenDialogRuns([&props](QWidget *popup) {
+            fill(popup, "zleName", QStringLiteral("name"));
+            fill(popup, "zlePath", QStringLiteral("   "));
+            KeyDriver::click(popup, Qt::Key_Return);
+            QVERIFY(props.isVisible());
+            fill(popup, "zlePath", QStringLiteral("\t/p "));
+            KeyDriver::click(popup, Qt::Key_Return);
+        });
+        QCOMPARE(props.exec(), int(QDialog::Accepted));
+        QCOMPARE(props.name, QStringLiteral("name"));
+        QCOMPARE(props.path, QStringLiteral("/p"));
+    }
+
+    void editRewritesInPlace()
+    {
+        writeList("A||/a\nB||/b\nC||/c\nB||/b2\n");
+        ZBookmarks w(true);
+        QStringList seen;
+        run(&w, [&seen](QWidget *d) {
+            KeyDriver::click(d, Qt::Key_Down);
+            answerPopup(QStringLiteral("Bee"), QStringLiteral("/mmc/mmca1/bee"), &seen);
+            choose(d, Edit);
+        });
+        QCOMPARE(seen, (QStringList{"B", "/b"}));
+        QCOMPARE(readFile(listPath()), QByteArray("A||/a\nBee||/mmc/mmca1/bee\nC||/c\nBee||/mmc/mmca1/bee\n"));
+        QCOMPARE(rows(&w), (QStringList{"A -> /a", "Bee -> /mmc/mmca1/bee", "C -> /c", "B -> /b2"}));
+    }
+
+    void deleteDropsEveryLineButOnlyTheRow()
+    {
+        writeList("A||/1\nB||/b\nplain\nA||/2\n");
+        ZBookmarks w(true);
+        run(&w, [](QWidget *d) { choose(d, Delete); });
+        QCOMPARE(readFile(listPath()), QByteArray("B||/b\nplain\n"));
+        QCOMPARE(rows(&w), (QStringList{"B -> /b", "A -> /2"}));
+    }
+
+    void openChoices_data()
+    {
+        QTest::addColumn<bool>("throughMenu");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::newRow("select key, yes") << false << int(Qt::Key_F10) << 1;
+        QTest::newRow("select key, no") << false << int(Qt::Key_Escape) << 0;
+        QTest::newRow("menu, no question") << true << 0 << 1;
+    }
+    void openChoices()
+    {
+        QFETCH(bool, throughMenu);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        writeList("A||/a\nB||/mmc/mmca1/b\n");
+        ZBookmarks w(true);
+        const int got = run(&w, [=](QWidget *d) {
+            KeyDriver::click(d, Qt::Key_Down);
+            if (throughMenu) {
+                choose(d, Open);
+            } else {
+                KeyDriver::answerNextDialog(answer);
+                KeyDriver::click(d, Qt::Key_Return);
+            }
+        });
+        QCOMPARE(got, result);
+        QCOMPARE(w.selectedPath, QStringLiteral("/mmc/mmca1/b"));
+    }
+
+    void directAddChecksTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("new name") << QByteArray("A||/a\n") << false << QByteArray("A||/a\ndocs||/ezxlocal/docs\n");
+        QTest::newRow("taken by a line without ||")
+            << QByteArray("docs\n") << true << QByteArray("docs\nd2||/ezxlocal/docs\n");
+    }
+    void directAddChecksTheFile()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, taken);
+        QFETCH(QByteArray, after);
+        writeList(before);
+        QStringList seen;
+        KeyDriver::whenDialogRuns([&seen, taken](QWidget *popup) {
+            seen << popup->findChild<ZLineEdit *>(QStringLiteral("zlePath"))->text();
+            fill(popup, "zleName", QStringLiteral("docs"));
+            if (taken) {
+                KeyDriver::whenDialogRuns([](QWidget *question) {
+                    answerPopup(QStringLiteral("d2"), QStringLiteral("/ezxlocal/docs"));
+                    KeyDriver::click(question, Qt::Key_F10);
+                });
+            }
+            KeyDriver::click(popup, Qt::Key_F10);
+        });
+        ZBookmarks direct(false);
+        direct.addBookmarkByButton(QString(), QStringLiteral("/ezxlocal/docs"));
+        QCOMPARE(seen, QStringList{"/ezxlocal/docs"});
+        QCOMPARE(readFile(listPath()), after);
+    }
+};
+
+QTEST_MAIN(tst_ZBookmarks)
+#include "tst_ZBookmarks.moc"

@@ -1,0 +1,181 @@
+#include "KeyDriver.h"
+#include "ZLineEdit.h"
+#include "ZMyCheckBox.h"
+#include "ZNumModule.h"
+#include "ZOptions.h"
+#include "ZUtils.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const char *const boxes[] = {"zcbCustomIcons", "zcbCustomFolder", "zcbUseLastPath", "zcbTwoPanels", "zcbScrollBar",
+                             "zcbProgressBar", "zcbAutoUpdate", "zcbSecondLine", "zcbShowDate"};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Walks the form with the joystick from the first box: ticks or unticks every
+// box, types over both start folders and both numbers.
+void changeEverything(QWidget *dlg, const QString &folder1, const QString &folder2, int font, int width)
+{
+    for (int i = 0; i < 9; ++i) {
+        KeyDriver::click(dlg, Qt::Key_Return);
+        KeyDriver::click(dlg, Qt::Key_Down);
+    }
+    for (const QString &text : {folder1, folder2}) {
+        auto *edit = qobject_cast<QLineEdit *>(dlg->focusWidget());
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        KeyDriver::click(dlg, Qt::Key_Down);
+    }
+    const std::pair<const char *, int> numbers[] = {{"znpFontSize", font}, {"znpActivePanelW", width}};
+    for (const auto &[name, value] : numbers) {
+        auto *picker = dlg->findChild<ZNumModule *>(QLatin1String(name));
+        picker->setFocus();
+        const int key = value > picker->getValue() ? Qt::Key_Up : Qt::Key_Down;
+        for (int i = 0; i < 300 && picker->getValue() != value; ++i)
+            KeyDriver::click(dlg, key);
+    }
+}
+}
+
+class tst_ZOptions : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QString cfg() const { return dir.path() + QStringLiteral("//Selvant.cfg"); }
+
+    void load(const QByteArray &settings)
+    {
+        QFile f(cfg());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(settings);
+        f.close();
+        delete zUtils;
+        zUtils = new ZUtils(dir.filePath(QStringLiteral("orvane")));
+        zUtils->LoadSettings(cfg());
+        zUtils->LoadLang(dir.path() + QLatin1Char('/'));
+    }
+
+private slots:
+    void cleanupTestCase()
+    {
+        delete zUtils;
+        zUtils = nullptr;
+    }
+
+    void controlsShowTheSettings_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QList<bool>>("ticked");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("width");
+        QTest::newRow("defaults") << QByteArray() << QList<bool>{0, 0, 0, 0, 1, 1, 0, 0, 0} << 16 << 120;
+        QTest::newRow("any value but 0 is ticked, font 0 within range")
+            << QByteArray("[General]\nTwoPanels = 2\nUseLastPath = 2\nScrollBar = 0\nFontSize = 0\nActivePanelW = 300\n")
+            << QList<bool>{0, 0, 1, 1, 0, 1, 0, 0, 0} << 10 << 200;
+        QTest::newRow("font 8") << QByteArray("[General]\nFontSize = 8\nShowDate = 1\nActivePanelW = 10\n")
+                                << QList<bool>{0, 0, 0, 0, 1, 1, 0, 0, 1} << 10 << 50;
+    }
+    void controlsShowTheSettings()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QList<bool>, ticked);
+        QFETCH(int, fontSize);
+        QFETCH(int, width);
+        load(settings);
+        ZOptions dlg;
+        for (int i = 0; i < 9; ++i) {
+            auto *box = dlg.findChild<ZMyCheckBox *>(QLatin1String(boxes[i]));
+            QVERIFY2(box, boxes[i]);
+            QCOMPARE(box->GetChecked(), ticked.at(i));
+            QCOMPARE(box->isChecked(), ticked.at(i));
+        }
+        QCOMPARE(dlg.findChild<ZNumModule *>(QStringLiteral("znpFontSize"))->getValue(), fontSize);
+        QCOMPARE(dlg.findChild<ZNumModule *>(QStringLiteral("znpActivePanelW"))->getValue(), width);
+        QCOMPARE(dlg.findChild<ZLineEdit *>(QStringLiteral("zleDefault2"))->text(), QStringLiteral("/mmc/mmca1"));
+        QCOMPARE(dlg.mainWidgetTitle(), zUtils->msg(IDS_OPTIONS_TITLE));
+    }
+
+    void acceptWritesTheFileAtOnce()
+    {
+        load("# mine\n[General]\nHoldTime = 500\nFontSize = 0\n");
+        auto *dlg = new ZOptions;
+        KeyDriver::whenDialogRuns([](QWidget *d) {
+            changeEverything(d, QStringLiteral("  /ezxlocal/a b  "), QStringLiteral("   /mmc/x "), 14, 160);
+            KeyDriver::click(d, Qt::Key_F10);
+        });
+        QCOMPARE(dlg->exec(), 1);
+        delete dlg;
+        QCOMPARE(zUtils->CustomIcons, 1);
+        QCOMPARE(zUtils->ScrollBar, 0);
+        QCOMPARE(zUtils->TwoPanels, 1);
+        QCOMPARE(zUtils->Panel1Default, QStringLiteral("/ezxlocal/a b"));
+        QCOMPARE(zUtils->Panel2Default, QStringLiteral("/mmc/x"));
+        QCOMPARE(zUtils->FontSize, 14);
+        QCOMPARE(zUtils->ActivePanelW, 160);
+        // Written before the program ends: read back from the file alone.
+        const QByteArray written = readFile(cfg());
+        QVERIFY(written.startsWith("# mine\n[General]\nHoldTime = 500\n"));
+        ZUtils fresh(dir.filePath(QStringLiteral("orvane")));
+        fresh.LoadSettings(cfg());
+        QCOMPARE(fresh.FontSize, 14);
+        QCOMPARE(fresh.ActivePanelW, 160);
+        QCOMPARE(fresh.TwoPanels, 1);
+        QCOMPARE(fresh.ShowDate, 1);
+        QCOMPARE(fresh.ProgressBar, 0);
+        QCOMPARE(fresh.HoldTime, 500);
+        QCOMPARE(fresh.Panel1Default, QStringLiteral("/ezxlocal/a b"));
+    }
+
+    void cancelChangesNothing()
+    {
+        load("[General]\nTwoPanels = 2\nFontSize = 12\n");
+        const QByteArray before = readFile(cfg());
+        auto *dlg = new ZOptions;
+        KeyDriver::whenDialogRuns([](QWidget *d) {
+            changeEverything(d, QStringLiteral("/a"), QStringLiteral("/b"), 18, 99);
+            KeyDriver::click(d, Qt::Key_Escape);
+        });
+        QCOMPARE(dlg->exec(), 0);
+        delete dlg;
+        QCOMPARE(readFile(cfg()), before);
+        QCOMPARE(zUtils->TwoPanels, 2);
+        QCOMPARE(zUtils->FontSize, 12);
+        QCOMPARE(zUtils->ScrollBar, 1);
+        QCOMPARE(zUtils->Panel1Default, QStringLiteral("/ezxlocal"));
+    }
+
+    void checkBoxKeepsItsStateAndFont()
+    {
+        load(QByteArray());
+        QWidget form;
+        auto *box = new ZMyCheckBox(QStringLiteral("box"), &form, "zcb", true);
+        auto *other = new ZMyCheckBox(QStringLiteral("other"), &form, "zcb2", false);
+        other->move(0, 40);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        box->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        QCOMPARE(box->font().pointSize(), 15);
+        QCOMPARE(box->width(), 238);
+        KeyDriver::click(&form, Qt::Key_Return);
+        QVERIFY(!box->GetChecked());
+        box->setFont(QFont(box->font().family(), 30));
+        other->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return other->hasFocus(); }));
+        QCOMPARE(box->font().pointSize(), 15);
+        QVERIFY(!box->GetChecked());
+    }
+};
+
+QTEST_MAIN(tst_ZOptions)
+#include "tst_ZOptions.moc"
