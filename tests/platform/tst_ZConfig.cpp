@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +153,33 @@ private slots:
         QCOMPARE(readAll(path), after);
         ZConfig again(path);
         QCOMPARE(again.readEntry(QStringLiteral("Panel1"), QStringLiteral("LastPath")), QStringLiteral("/a b/c"));
+    }
+
+    void entriesBeforeAnyGroup()
+    {
+        const QString path = file("\xEF\xBB\xBF[G]\nK = V\n");
+        {
+            ZConfig cfg(path);
+            QVERIFY(cfg.writeEntry(QString(), QStringLiteral("Top"), QStringLiteral("1")));
+        }
+        QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBFTop = 1\n[G]\nK = V\n"));
+        QCOMPARE(ZConfig(path).readEntry(QString(), QStringLiteral("Top")), QStringLiteral("1"));
+    }
+
+    // A settings file kept elsewhere through a symbolic link stays a link.
+    void writesThroughSymbolicLink()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("real.cfg"));
+        const QString link = m_dir.filePath(QStringLiteral("link.cfg"));
+        writeAll(target, "[G]\nK = 1\n");
+        QFile::remove(link);
+        QVERIFY(QFile::link(target, link));
+        {
+            ZConfig cfg(link);
+            QVERIFY(cfg.writeEntry(QStringLiteral("G"), QStringLiteral("K"), 2));
+        }
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(target), QByteArray("[G]\nK = 2\n"));
     }
 
     void unchangedValueLeavesFileAlone()
