@@ -1,15 +1,22 @@
 #include "FileBrowser.h"
 
+#include "ZAttributes.h"
+#include "ZCopyMove.h"
+#include "ZCopyRun.h"
+#include "ZDeletion.h"
 #include "ZDirListing.h"
+#include "ZFSPropsDialog.h"
 #include "ZFileOpener.h"
 #include "ZKeyTable.h"
 #include "ZListBoxItem.h"
 #include "ZMessageDlg.h"
+#include "ZNameCommands.h"
 #include "ZSingleSelectDlg.h"
 #include "ZUtils.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -429,6 +436,75 @@ void FileBrowser::slot_viewfile()
     }
     auto *dlg = new ZMessageDlg(QStringLiteral("Orvane"), zUtils->msg(IDS_TEXTVIEWER).arg(viewer), ZMessageDlg::TypeOK,
                                 0, this, "dlgw", true);
+    dlg->exec();
+    delete dlg;
+}
+
+void FileBrowser::slot_copy()
+{
+    ZCopyMove(this).copy();
+}
+
+void FileBrowser::slot_move()
+{
+    ZCopyMove(this).move();
+}
+
+void FileBrowser::CopyMove(bool move)
+{
+    ZCopyMove(this).CopyMove(move);
+}
+
+void FileBrowser::copyFiles(const QStringList &sources, const QString &destination, bool move, const QString &newName)
+{
+    ZCopyMove(this).copyFiles(sources, destination, move, newName);
+}
+
+void FileBrowser::slotHideButtClicked()
+{
+    if (checkedListBox)
+        setCheckedListBox();
+}
+
+void FileBrowser::slot_rmdir()
+{
+    removeSelected(true);
+}
+
+void FileBrowser::removeSelected(bool confirm)
+{
+    ZDeletion(this).removeSelected(confirm);
+}
+
+void FileBrowser::slot_rename()
+{
+    ZNameCommands(this).rename();
+}
+
+void FileBrowser::slot_copyWithNewName()
+{
+    ZCopyMove(this).copyWithNewName();
+}
+
+void FileBrowser::slot_mkdir()
+{
+    ZNameCommands(this).mkdir();
+}
+
+void FileBrowser::slot_attrs()
+{
+    ZAttributes(this).attrs();
+}
+
+void FileBrowser::slot_properties()
+{
+    ZAttributes(this).properties();
+}
+
+void FileBrowser::slot_freespaces()
+{
+    qDebug() << "*** slot_freespaces() running...";
+    auto *dlg = new ZFSPropsDialog;
     dlg->exec();
     delete dlg;
 }

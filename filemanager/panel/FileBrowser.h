@@ -57,6 +57,22 @@ public slots:
     void itemSelected(int row);
     void setPrevCurrentItem(const QString &path);
 
+    // File operations (filemanager/operations/).
+    void slot_copy();
+    void slot_move();
+    void CopyMove(bool move);
+    void copyFiles(const QStringList &sources, const QString &destination, bool move,
+                   const QString &newName = QString());
+    void slotHideButtClicked();
+    void slot_rmdir();
+    void removeSelected(bool confirm);
+    void slot_rename();
+    void slot_copyWithNewName();
+    void slot_mkdir();
+    void slot_attrs();
+    void slot_properties();
+    void slot_freespaces();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

@@ -119,6 +119,9 @@ enum MessageId {
     IDS_HELP_KEY_GREEN_H,
     IDS_HELP_KEY_CLEAR,
     IDS_HELP_KEY_CLEAR_H,
+    // Ours, after the handset's 114: copies that would overwrite their own source.
+    IDS_COPY_ONTO_ITSELF,
+    IDS_COPY_INTO_ITSELF,
     IDS_COUNT
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class FileBrowser;
+
+// The permission bits (number picker) and the properties notice of the entry
+// under the cursor.
+class ZAttributes
+{
+public:
+    explicit ZAttributes(FileBrowser *panel);
+
+    void attrs();
+    void properties();
+
+    // The properties text: path, size, date, kind, owner, group, then the rights.
+    static QString propertiesText(const QString &path);
+    // The size as the properties show it: bytes, then Kb, then Mb.
+    static QString sizeText(qint64 bytes);
+    // "drwx r-x r-x" and the like.
+    static QString rightsText(const QString &path);
+
+private:
+    QString target() const;
+
+    FileBrowser *m_panel;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class FileBrowser;
+
+// Deletion of a panel's entry under the cursor or of its checked entries.
+class ZDeletion
+{
+public:
+    explicit ZDeletion(FileBrowser *panel);
+
+    // With confirm: asks first and tells each failure.
+    void removeSelected(bool confirm);
+
+    // The question's text: the first entry with its path, up to three more by
+    // name, each on its own line; "..." after an empty line when there are more.
+    static QString namesText(const QStringList &entries);
+
+private:
+    QStringList selection() const;
+
+    FileBrowser *m_panel;
+};
