@@ -34,13 +34,15 @@ function(suite_copy_folder target src dest)
   add_dependencies(${target} ${stamp})
 endfunction()
 
-# suite_add_tests(LIBS <libs>...): one QtTest program per tst_*.cpp below the current
-# source folder, each with its own CTest entry, run offscreen.
+# suite_add_tests(LIBS <libs>... [SUFFIX <s>]): one QtTest program per tst_*.cpp below the
+# current source folder, each with its own CTest entry, run offscreen. SUFFIX is appended
+# to every program name, so the same tests can be built again against other libraries.
 function(suite_add_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUFFIX" "LIBS;DEPENDS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(t ${tests})
     get_filename_component(name ${t} NAME_WE)
+    set(name ${name}${ARG_SUFFIX})
     add_executable(${name} ${t})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport Qt6::Test)
     target_compile_definitions(${name} PRIVATE

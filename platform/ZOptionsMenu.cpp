@@ -213,8 +213,8 @@ void ZOptionsMenu::popup(QWidget *host)
     m_focusBefore = QApplication::focusWidget();
     if (!m_focusBefore)
         m_focusBefore = host->window()->focusWidget();
-    if (currentIndex() < 0)
-        setCurrentIndex(0);
+    // A menu always opens on its first item.
+    setCurrentIndex(0);
     emit aboutToShow();
     placeOver(host);
     show();

@@ -72,7 +72,8 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int index);
 
-    // Opens the menu over the lower left of host's window (above its soft keys).
+    // Opens the menu, on its first item, over the lower left of host's window
+    // (above its soft keys).
     void popup(QWidget *host);
     // True while this menu (or one of its submenus) is open.
     bool isOpen() const;

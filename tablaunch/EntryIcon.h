@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class RES_ICON_Reader;
+
+// The picture of a list entry from its "Icon%1" value:
+//   "!name"  the platform icon name, replaced by the image file name (relative to
+//            the working folder) when that loads; scaled to the icon size
+//   "/path"  (per-tab-menu build only) an image file; scaled to the icon size
+//   other    an image file relative to the program folder, at its own size
+// A picture that cannot be loaded gives a null one.
+class EntryIcon
+{
+public:
+    // iconSize is asked only for the scaled kinds.
+    static QPixmap resolve(const QString &value, const QString &programDir, const RES_ICON_Reader &reader,
+                           const std::function<int()> &iconSize);
+};

@@ -1,0 +1,48 @@
+#include "LauncherConfig.h"
+
+#include "TabLaunchBuild.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+// Looked up once, before main runs.
+const auto utf8Codec = QStringConverter::encodingForName("UTF-8");
+constexpr int numberDefault = 2;
+}
+
+LauncherConfig::LauncherConfig(const QString &programDir, bool flag)
+    : m_config(path(programDir), flag, ZConfig::ByteChars)
+{
+}
+
+QString LauncherConfig::path(const QString &programDir)
+{
+    return QStringLiteral("%1/%2").arg(programDir, QLatin1String(TabLaunchBuild::configFile));
+}
+
+QString LauncherConfig::raw(const QString &group, const QString &key) const
+{
+    return m_config.readEntry(group, key, QStringLiteral(""));
+}
+
+QString LauncherConfig::text(const QString &group, const QString &key) const
+{
+    return decode(raw(group, key));
+}
+
+QString LauncherConfig::fileName(const QString &group, const QString &key) const
+{
+    return QFile::decodeName(raw(group, key).toLatin1());
+}
+
+int LauncherConfig::number(const QString &group, const QString &key) const
+{
+    return m_config.readNumEntry(group, key, numberDefault);
+}
+
+QString LauncherConfig::decode(const QString &raw)
+{
+    QStringDecoder decoder(utf8Codec.value_or(QStringConverter::Utf8));
+    return decoder(raw.toLatin1());
+}

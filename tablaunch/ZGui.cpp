@@ -1,0 +1,239 @@
+#include "ZGui.h"
+
+#include "EntryIcon.h"
+#include "LauncherCommand.h"
+#include "LauncherConfig.h"
+#include "RES_ICON_Reader.h"
+#include "TabLaunchBuild.h"
+#include "ZApplication.h"
+#include "ZListBox.h"
+#include "ZListBoxItem.h"
+#include "ZNavTabWidget.h"
+#include "ZOptionsMenu.h"
+#include "ZSoftKey.h"
+
+#include <QApplication>
+
+namespace {
+const QString itemType = QStringLiteral("%I%M");
+constexpr int listWidth = 240;
+constexpr int tabSkin = 52;
+constexpr int listSkin = 40;
+constexpr int menuSkin = 54;
+constexpr int menuSpacing = 10;
+constexpr int pictureCell = 0;
+constexpr int textCell = 1;
+
+QString listGroup(int n)
+{
+    return QStringLiteral("LIST%1").arg(n);
+}
+
+// A picture shared by a row of tabs or menu items: a file that cannot be loaded
+// leaves the previous one.
+void loadKeepingPrevious(QPixmap &picture, const QString &path)
+{
+    QPixmap loaded;
+    if (loaded.load(path))
+        picture = loaded;
+}
+}
+
+#if !TABLAUNCH_NAVMENUS
+// "SETTINGS"/"Refresh" as read while the window was built.
+QString refreshSetting;
+#endif
+
+ZGui::ZGui(const QString &firstArgument)
+    : ZKbMainWidget(3, nullptr, "ZMainWidget")
+    , programDir(getProgramDir(firstArgument))
+{
+    buildWindow();
+    if (auto *app = qobject_cast<ZApplication *>(qApp))
+        app->showMainWidget(this);
+    // The keys go to the first list, whatever showing the window did with the focus.
+    list1->setFocus();
+}
+
+ZGui::~ZGui()
+{
+    for (ZListBox **list : lists())
+        delete *list;
+}
+
+QString ZGui::getProgramDir(const QString &firstArgument)
+{
+    return firstArgument.left(firstArgument.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+std::array<ZListBox **, ZGui::maxTabs> ZGui::lists()
+{
+    return {&list1, &list2, &list3, &list4, &list5};
+}
+
+void ZGui::buildWindow()
+{
+    LauncherConfig config(programDir);
+    const int tabs = qMin(config.number(QStringLiteral("MAIN"), QStringLiteral("Tabs")), maxTabs);
+#if !TABLAUNCH_NAVMENUS
+    refreshSetting = config.raw(QStringLiteral("SETTINGS"), QStringLiteral("Refresh"));
+#endif
+    if (tabs >= 1)
+        tabWidget = new ZNavTabWidget(1, false, false, this, nullptr, tabSkin);
+
+    using Slot = void (ZGui::*)();
+    static const Slot loaders[maxTabs] = {&ZGui::CargarMenu1, &ZGui::CargarMenu2, &ZGui::CargarMenu3,
+                                          &ZGui::CargarMenu4, &ZGui::CargarMenu5};
+    static const Slot runners[maxTabs] = {&ZGui::appClicked1, &ZGui::appClicked2, &ZGui::appClicked3,
+                                          &ZGui::appClicked4, &ZGui::appClicked5};
+    const auto all = lists();
+    for (int n = 1; n <= qMax(tabs, 1); ++n) {
+        ZListBox *list = new ZListBox(itemType, this, {}, listSkin);
+        *all[n - 1] = list;
+        list->setFixedWidth(listWidth);
+        (this->*loaders[n - 1])();
+        connect(list, &ZListBox::returnPressed, this, runners[n - 1]);
+    }
+
+    QPixmap tabPicture;
+    for (int n = 1; n <= tabs; ++n) {
+        loadKeepingPrevious(tabPicture,
+                            programDir + QLatin1Char('/')
+                                + config.fileName(QStringLiteral("NAVTAB"), QStringLiteral("Tab%1").arg(n)));
+        tabWidget->addTab(*all[n - 1], QIcon(tabPicture), QString());
+    }
+
+    setMainWidgetTitle(config.text(QStringLiteral("MAIN"), QStringLiteral("Title")));
+    if (tabWidget)
+        setContentWidget(tabWidget);
+    else
+        setContentWidget(list1);
+    softKey = new ZSoftKey(nullptr, this, this);
+#if TABLAUNCH_NAVMENUS
+    if (tabWidget)
+        connect(tabWidget, &ZNavTabWidget::currentChanged, this, &ZGui::slotCurrentChanged);
+#endif
+    buildOptionsMenu();
+    setUpSoftKeys();
+    setSoftKey(softKey);
+}
+
+QString ZGui::menuGroup(const LauncherConfig &config) const
+{
+#if TABLAUNCH_NAVMENUS
+    return config.raw(QStringLiteral("NAVTAB"), QStringLiteral("Tab%1Menu").arg(currentTab));
+#else
+    Q_UNUSED(config);
+    return QStringLiteral("MENU");
+#endif
+}
+
+void ZGui::buildOptionsMenu()
+{
+    LauncherConfig config(programDir);
+    QPixmap picture;
+    optionsMenu = new ZOptionsMenu(QRect(0, 0, -1, -1), softKey, nullptr, {}, menuSkin);
+    optionsMenu->setItemSpacing(menuSpacing);
+    const QString group = menuGroup(config);
+    for (int k = 1;; ++k) {
+        loadKeepingPrevious(picture, programDir + QLatin1Char('/') + config.fileName(group, QStringLiteral("Icon%1").arg(k)));
+        const QString text = config.text(group, QStringLiteral("Item%1").arg(k));
+        optionsMenu->insertItem(text, nullptr, &picture, true, k - 1, k - 1);
+        optionsMenu->connectItem(k - 1, this, &ZGui::MenuClick);
+        // Item 1 is always there; the first empty or missing text ends the menu.
+        if (text.isEmpty() || config.raw(group, QStringLiteral("Item%1").arg(k + 1)).isEmpty())
+            break;
+    }
+}
+
+void ZGui::setUpSoftKeys()
+{
+    LauncherConfig config(programDir);
+    const QString main = QStringLiteral("MAIN");
+    softKey->setOptMenu(ZSoftKey::LEFT, optionsMenu);
+    softKey->setText(ZSoftKey::LEFT, config.text(main, QStringLiteral("Soft1")), 0);
+    softKey->setTextForOptMenuHide(config.text(main, QStringLiteral("Soft1")));
+    softKey->setTextForOptMenuShow(config.text(main, QStringLiteral("Soft1s")), config.text(main, QStringLiteral("Soft2s")));
+    softKey->setText(ZSoftKey::RIGHT, config.text(main, QStringLiteral("Soft2")), 0);
+    softKey->setClickedSlot(ZSoftKey::RIGHT, qApp, &QCoreApplication::quit);
+}
+
+void ZGui::loadList(int n)
+{
+    ZListBox *list = *lists()[n - 1];
+    if (!list)
+        return;
+    LauncherConfig config(programDir, TabLaunchBuild::navMenus);
+    const RES_ICON_Reader reader;
+    const QString group = listGroup(n);
+    const auto iconSize = [&config] { return config.number(QStringLiteral("SETTINGS"), QStringLiteral("SysIconSize")); };
+    const int entries = config.number(group, QStringLiteral("Items"));
+    for (int k = 1; k <= entries; ++k) {
+        auto *item = new ZListBoxItem(list, itemType);
+        item->setPixmap(pictureCell, EntryIcon::resolve(config.fileName(group, QStringLiteral("Icon%1").arg(k)),
+                                                        programDir, reader, iconSize));
+        item->appendSubItem(textCell, config.text(group, QStringLiteral("Option%1").arg(k)), true, nullptr);
+        item->appendSubItem(textCell, config.text(group, QStringLiteral("Option%1b").arg(k)), true, nullptr);
+        list->insertItem(item, -1, true);
+    }
+}
+
+void ZGui::runEntry(int n)
+{
+    ZListBox *list = *lists()[n - 1];
+    if (!list)
+        return;
+    QApplication::processEvents();
+    const int current = list->currentItem();
+    if (current < 0)
+        return;
+    LauncherConfig config(programDir);
+    LauncherCommand::run(config.raw(listGroup(n), QStringLiteral("Exec%1").arg(current + 1)), programDir);
+#if TABLAUNCH_NAVMENUS
+    const QString refresh = config.raw(QStringLiteral("SETTINGS"), QStringLiteral("Refresh"));
+#else
+    const QString refresh = refreshSetting;
+#endif
+    if (refresh != QLatin1String("YES"))
+        return;
+    while (list->count() != 0)
+        list->removeItem(0);
+    loadList(n);
+    list->setCurrentItem(current, true);
+}
+
+void ZGui::MenuClick()
+{
+    QApplication::processEvents();
+    LauncherConfig config(programDir);
+    const int id = optionsMenu->getActiveItemId();
+    LauncherCommand::run(config.raw(menuGroup(config), QStringLiteral("Exec%1").arg(id + 1)), programDir);
+}
+
+#if TABLAUNCH_NAVMENUS
+void ZGui::slotCurrentChanged(QWidget *page)
+{
+    Q_UNUSED(page);
+    softKey->setOptMenu(ZSoftKey::LEFT, nullptr);
+    const int index = tabWidget->currentPageIndex();
+    if (index < 0 || index >= maxTabs)
+        return;
+    currentTab = index + 1;
+    ZOptionsMenu *previous = optionsMenu;
+    buildOptionsMenu();
+    softKey->setOptMenu(ZSoftKey::LEFT, optionsMenu);
+    // Nothing refers to the replaced menu any more.
+    previous->deleteLater();
+}
+#endif
+
+void ZGui::CargarMenu1() { loadList(1); }
+void ZGui::CargarMenu2() { loadList(2); }
+void ZGui::CargarMenu3() { loadList(3); }
+void ZGui::CargarMenu4() { loadList(4); }
+void ZGui::CargarMenu5() { loadList(5); }
+void ZGui::appClicked1() { runEntry(1); }
+void ZGui::appClicked2() { runEntry(2); }
+void ZGui::appClicked3() { runEntry(3); }
+void ZGui::appClicked4() { runEntry(4); }
+void ZGui::appClicked5() { runEntry(5); }

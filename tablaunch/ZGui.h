@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ZKbMainWidget.h"
+
+#include <array>
+
+class LauncherConfig;
+class ZListBox;
+class ZNavTabWidget;
+class ZOptionsMenu;
+class ZSoftKey;
+
+// The launcher's window, built entirely from its configuration file: up to five
+// icon tabs of entry lists, a title, a right soft key that ends the program and a
+// left soft key with an options menu. Selecting an entry or a menu item runs its
+// command; "Refresh" = "YES" reloads a list after one of its entries has run.
+class ZGui : public ZKbMainWidget
+{
+    Q_OBJECT
+public:
+    // firstArgument: the path the program was started by; its folder is the
+    // program folder.
+    explicit ZGui(const QString &firstArgument);
+    ~ZGui() override;
+
+    // The first argument up to and including its last "/" ("" when there is none).
+    static QString getProgramDir(const QString &firstArgument);
+
+public slots:
+    void MenuClick();
+    void CargarMenu1();
+    void CargarMenu2();
+    void CargarMenu3();
+    void CargarMenu4();
+    void CargarMenu5();
+    void appClicked1();
+    void appClicked2();
+    void appClicked3();
+    void appClicked4();
+    void appClicked5();
+#if TABLAUNCH_NAVMENUS
+    void slotCurrentChanged(QWidget *page);
+#endif
+
+public:
+    QString programDir;
+#if TABLAUNCH_NAVMENUS
+    int currentTab = 1;
+#endif
+    ZListBox *list1 = nullptr;
+    ZListBox *list2 = nullptr;
+    ZListBox *list3 = nullptr;
+    ZListBox *list4 = nullptr;
+    ZListBox *list5 = nullptr;
+    ZNavTabWidget *tabWidget = nullptr;
+    ZSoftKey *softKey = nullptr;
+    ZOptionsMenu *optionsMenu = nullptr;
+
+private:
+    static constexpr int maxTabs = 5;
+
+    std::array<ZListBox **, maxTabs> lists();
+    void buildWindow();
+    void buildOptionsMenu();
+    void setUpSoftKeys();
+    QString menuGroup(const LauncherConfig &config) const;
+    // n counts from 1.
+    void loadList(int n);
+    void runEntry(int n);
+};

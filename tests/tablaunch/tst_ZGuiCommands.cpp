@@ -1,0 +1,272 @@
+#include "LauncherFolder.h"
+
+#include "LauncherCommand.h"
+#include "ZNavTabWidget.h"
+#include "ZSoftKey.h"
+
+#include <QTimer>
+
+namespace {
+constexpr bool nav = TabLaunchBuild::navMenus;
+
+// Three lists of four entries; entry k of list n runs "mark.sh l<n>e<k> <text>".
+QByteArray threeLists(const QByteArray &settings = QByteArray(), const QByteArray &prefix = "")
+{
+    QByteArray cfg = "[MAIN]\nTabs = 3\n[SETTINGS]\n" + settings + "\n";
+    for (int n = 1; n <= 3; ++n) {
+        const QByteArray list = QByteArray::number(n);
+        cfg += "[LIST" + list + "]\nItems = 4\n";
+        for (int k = 1; k <= 4; ++k) {
+            const QByteArray entry = QByteArray::number(k);
+            cfg += "Option" + entry + " = " + prefix + "list " + list + " entry " + entry + "\n";
+            cfg += "Exec" + entry + " = mark.sh l" + list + "e" + entry + " ran\n";
+        }
+    }
+    return cfg;
+}
+
+// Runs the event loop while keys are sent: true when the launcher ended it, false
+// when it still ran a moment later.
+bool keysEndTheLoop(LauncherFolder &f, const QList<int> &keys)
+{
+    QTimer::singleShot(0, f.gui.get(), [&f, keys] {
+        for (int k : keys)
+            f.key(k);
+        QTimer::singleShot(200, f.gui.get(), [] { QCoreApplication::exit(7); });
+    });
+    return QCoreApplication::exec() == 0;
+}
+}
+
+// Selecting entries and menu items, in both builds.
+class tst_ZGuiCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void entryOfTheSecondList()
+    {
+        LauncherFolder f;
+        f.config(threeLists());
+        ZGui *gui = f.start();
+        f.key(Qt::Key_Right);
+        QCOMPARE(gui->tabWidget->currentPageIndex(), 1);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.read("l2e3"), QString("ran"));
+        QCOMPARE(QDir(f.dir).entryList({"l*e*"}), QStringList{"l2e3"});
+    }
+
+    void quitEndsTheLauncher_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<QString>("ran"); // the marker of the program that runs, "" when none
+        QTest::newRow("quit, entry") << "quit" << false << "";
+        QTest::newRow("quit, menu item") << "quit" << true << "";
+        QTest::newRow("Quit, entry") << "Quit" << false << "ran-Quit";
+        QTest::newRow("Quit, menu item") << "Quit" << true << "ran-Quit";
+        // The configuration file keeps no trailing blank, so "quit" is followed by more.
+        QTest::newRow("quit and a blank, entry") << "quit &" << false << "ran-quit";
+        QTest::newRow("quit and a blank, menu item") << "quit &" << true << "ran-quit";
+    }
+    void quitEndsTheLauncher()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, fromMenu);
+        QFETCH(QString, ran);
+        LauncherFolder f;
+        // Programs named like the reserved word, in the program folder.
+        f.script("quit", "echo quit > \"$(dirname \"$0\")/ran-quit\"\n");
+        f.script("Quit", "echo Quit > \"$(dirname \"$0\")/ran-Quit\"\n");
+        const QByteArray exec = "Exec1 = " + command.toLatin1() + "\n";
+        f.config("[MAIN]\nTabs = 1\n[NAVTAB]\nTab1Menu = MENU\n[LIST1]\nItems = 1\nOption1 = a\n" + exec
+                 + "[MENU]\nItem1 = m\n" + exec);
+        f.start();
+        const QList<int> keys = fromMenu ? QList<int>{Qt::Key_F10, Qt::Key_F10} : QList<int>{Qt::Key_Return};
+        QCOMPARE(keysEndTheLoop(f, keys), ran.isEmpty());
+        if (ran.isEmpty())
+            QVERIFY(!f.exists("ran-quit"));
+        else
+            QTRY_VERIFY(f.exists(ran));
+    }
+
+    void onlyTheExactWordQuits_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("quit") << "quit" << true;
+        QTest::newRow("Quit") << "Quit" << false;
+        QTest::newRow("quit and a blank") << "quit " << false;
+        QTest::newRow("blank and quit") << " quit" << false;
+    }
+    void onlyTheExactWordQuits()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, quits);
+        QCOMPARE(LauncherCommand::isQuit(command), quits);
+        if (!quits)
+            QCOMPARE(LauncherCommand::shellLine(command, "/p/"), "'/p/'/" + command.toLatin1());
+    }
+
+    void rightSoftKeyEndsTheLauncher()
+    {
+        LauncherFolder f;
+        f.config("[MAIN]\nSoft2 = Exit\n");
+        f.start();
+        QVERIFY(keysEndTheLoop(f, {Qt::Key_Escape}));
+    }
+
+    void bangPrefix()
+    {
+        LauncherFolder f;
+        // What the other build's rule would run: the program folder, "/", then the whole value.
+        f.script("!/bin/sh", "echo folder > \"$(dirname \"$0\")/../../bang\"\n");
+        const QByteArray value = "!/bin/sh " + f.path("mark.sh").toUtf8() + " bang shell &";
+        f.config("[MAIN]\nTabs = 1\n[LIST1]\nItems = 1\nExec1 = " + value + "\n");
+        f.start();
+        f.key(Qt::Key_Return);
+        QTRY_COMPARE(f.read("bang").trimmed(), QString(nav ? "shell" : "folder"));
+    }
+
+    void commandRelativeToProgramFolder()
+    {
+        // The folder's name is taken literally, whatever it holds.
+        LauncherFolder f("my 'apps' $HOME;x");
+        f.config("[MAIN]\nTabs = 1\n[LIST1]\nItems = 2\nExec2 = mark.sh second two words > /dev/null\n");
+        f.start();
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.read("second"), QString("two words"));
+    }
+
+    void noCurrentEntryRunsNothing()
+    {
+        LauncherFolder f;
+        f.config("[MAIN]\nTabs = 1\n[LIST1]\nItems = 0\nExec1 = mark.sh none ran\n");
+        ZGui *gui = f.start();
+        QCOMPARE(gui->list1->currentItem(), -1);
+        f.key(Qt::Key_Return);
+        gui->appClicked1();
+        QVERIFY(!f.exists("none"));
+    }
+
+    void refreshReloadsRewrittenList_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("YES") << QByteArray("YES") << QByteArray("YES") << true;
+        QTest::newRow("yes") << QByteArray("yes") << QByteArray("yes") << false;
+        QTest::newRow("empty") << QByteArray() << QByteArray() << false;
+        // Edited after start: the per-tab-menu build reads the setting at each run,
+        // the other one only at start.
+        QTest::newRow("YES, then NO") << QByteArray("YES") << QByteArray("NO") << !nav;
+        QTest::newRow("NO, then YES") << QByteArray("NO") << QByteArray("YES") << nav;
+    }
+    void refreshReloadsRewrittenList()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, reloads);
+        LauncherFolder f;
+        // Entry 3 of list 2 rewrites the whole file: every list now has three entries
+        // with new texts.
+        f.write("next.cfg", threeLists("Refresh = " + after, "new ").replace("Items = 4", "Items = 3"));
+        f.script("rewrite.sh", QString("cd \"$(dirname \"$0\")\" && cp next.cfg %1\n").arg(TabLaunchBuild::configFile));
+        const QByteArray cfg = threeLists("Refresh = %1").replace("Exec3 = mark.sh l2e3 ran", "Exec3 = rewrite.sh");
+        f.config(QByteArray(cfg).replace("%1", before));
+        ZGui *gui = f.start();
+        // Edited while the launcher runs.
+        f.config(QByteArray(cfg).replace("%1", after));
+        const QStringList list1 = entryTexts(gui->list1, 0);
+        const QStringList list3 = entryTexts(gui->list3, 0);
+        f.key(Qt::Key_Right);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        QVERIFY(f.read(TabLaunchBuild::configFile).contains("new list"));
+
+        const QStringList oldTexts = {"list 2 entry 1", "list 2 entry 2", "list 2 entry 3", "list 2 entry 4"};
+        const QStringList newTexts = {"new list 2 entry 1", "new list 2 entry 2", "new list 2 entry 3"};
+        QCOMPARE(entryTexts(gui->list2, 0), reloads ? newTexts : oldTexts);
+        QCOMPARE(gui->list2->currentItem(), 2);
+        QCOMPARE(entryTexts(gui->list1, 0), list1);
+        QCOMPARE(entryTexts(gui->list3, 0), list3);
+        QCOMPARE(gui->tabWidget->currentPageIndex(), 1);
+    }
+
+    void reloadKeepsTheIndexNotTheEntry()
+    {
+        LauncherFolder f;
+        // Entry 2 runs a command that drops entry 1 from the file.
+        f.write("next.cfg", "[SETTINGS]\nRefresh = YES\n[MAIN]\nTabs = 1\n[LIST1]\nItems = 2\nOption1 = b\nOption2 = c\n");
+        f.script("drop.sh", QString("cd \"$(dirname \"$0\")\" && cp next.cfg %1\n").arg(TabLaunchBuild::configFile));
+        f.config("[SETTINGS]\nRefresh = YES\n[MAIN]\nTabs = 1\n[LIST1]\nItems = 3\nOption1 = a\nOption2 = b\n"
+                 "Exec2 = drop.sh\nOption3 = c\n");
+        ZGui *gui = f.start();
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        QCOMPARE(entryTexts(gui->list1, 0), (QStringList{"b", "c"}));
+        QCOMPARE(gui->list1->currentItem(), 1);
+    }
+
+    void menuItemCommand()
+    {
+        LauncherFolder f;
+        f.config("[MAIN]\nTabs = 2\n[NAVTAB]\nTab1Menu = MENU\nTab2Menu = MENU\n"
+                 "[MENU]\nItem1 = a\nExec1 = mark.sh m1 one\nItem2 = b\nExec2 = mark.sh m2 two\n");
+        ZGui *gui = f.start();
+        f.key(Qt::Key_F10);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        QCOMPARE(gui->optionsMenu->getActiveItemId(), 1);
+        QCOMPARE(f.read("m2"), QString("two"));
+        QVERIFY(!f.exists("m1"));
+        // The command is looked up when the item is chosen.
+        f.config("[MAIN]\nTabs = 2\n[NAVTAB]\nTab1Menu = MENU\nTab2Menu = MENU\n"
+                 "[MENU]\nItem1 = a\nExec1 = mark.sh m1 changed\n");
+        f.key(Qt::Key_F10);
+        f.key(Qt::Key_F10);
+        QCOMPARE(f.read("m1"), QString("changed"));
+    }
+
+    void tabChangeAndTheMenu()
+    {
+        LauncherFolder f;
+        const QByteArray menus = "[ONE]\nItem1 = one\nExec1 = mark.sh menu one\n"
+                                 "[TWO]\nItem1 = two a\nExec1 = mark.sh menu two\nItem2 = two b\nItem3 = two c\n"
+                                 "[MENU]\nItem1 = single\nExec1 = mark.sh menu single\n";
+        f.config("[MAIN]\nTabs = 2\nSoft1 = Menu\n[NAVTAB]\nTab1Menu = ONE\nTab2Menu = TWO\n" + menus);
+        ZGui *gui = f.start();
+        ZOptionsMenu *first = gui->optionsMenu;
+        f.key(Qt::Key_Right);
+        QCOMPARE(gui->tabWidget->currentPageIndex(), 1);
+        QCOMPARE(gui->softKey->getOptMenu(ZSoftKey::LEFT), gui->optionsMenu);
+        if (nav) {
+#if TABLAUNCH_NAVMENUS
+            QCOMPARE(gui->currentTab, 2);
+#endif
+            QCOMPARE(menuTexts(gui->optionsMenu), (QStringList{"two a", "two b", "two c"}));
+        } else {
+            QCOMPARE(gui->optionsMenu, first);
+            QCOMPARE(menuTexts(gui->optionsMenu), QStringList{"single"});
+        }
+        f.key(Qt::Key_F10);
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.read("menu"), QString(nav ? "two" : "single"));
+
+        // Back on tab 1 the menu is built from the file as it is now.
+        f.config("[MAIN]\nTabs = 2\nSoft1 = Other\n[NAVTAB]\nTab1Menu = ONE\nTab2Menu = TWO\n"
+                 "[ONE]\nItem1 = one again\nItem2 = one more\n[MENU]\nItem1 = single\n");
+        f.key(Qt::Key_Left);
+        QCOMPARE(gui->tabWidget->currentPageIndex(), 0);
+        const QStringList tabOne = nav ? QStringList{"one again", "one more"} : QStringList{"single"};
+        QCOMPARE(menuTexts(gui->optionsMenu), tabOne);
+        // The soft-key texts are read once, at start.
+        QCOMPARE(gui->softKey->text(ZSoftKey::LEFT), QString("Menu"));
+    }
+};
+
+LAUNCHER_TEST_MAIN(tst_ZGuiCommands)
+#include "tst_ZGuiCommands.moc"
