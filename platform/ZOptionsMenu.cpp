@@ -228,12 +228,13 @@ void ZOptionsMenu::placeOver(QWidget *host)
     if (parentWidget() != window)
         setParent(window);
 
+    // Above the soft keys that opened the menu, or those of the main window.
+    auto *keys = qobject_cast<ZSoftKey *>(host);
+    if (auto *main = qobject_cast<ZMainWidget *>(window); !keys && main)
+        keys = main->getSoftKey(false);
     int bottom = window->height();
-    if (auto *main = qobject_cast<ZMainWidget *>(window)) {
-        ZSoftKey *keys = main->getSoftKey(false);
-        if (keys && keys->isVisible())
-            bottom = keys->geometry().top();
-    }
+    if (keys && keys->isVisible())
+        bottom = keys->mapTo(window, QPoint(0, 0)).y();
     int left = 0;
     if (m_parentMenu) {
         left = m_parentMenu->x() + subMenuIndent;

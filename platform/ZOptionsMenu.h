@@ -72,8 +72,8 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int index);
 
-    // Opens the menu, on its first item, over the lower left of host's window
-    // (above its soft keys).
+    // Opens the menu, on its first item, over the lower left of host's window:
+    // above host when it is a soft-key bar, else above the window's soft keys.
     void popup(QWidget *host);
     // True while this menu (or one of its submenus) is open.
     bool isOpen() const;

@@ -103,7 +103,7 @@ void ZSoftKey::click(int key)
         return;
     }
     if (m_menus[key]) {
-        m_menus[key]->popup(window());
+        m_menus[key]->popup(this);
         return;
     }
     emit clicked(key);

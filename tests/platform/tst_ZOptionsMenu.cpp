@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -107,6 +108,25 @@ private slots:
         QCOMPARE(s.keys->text(ZSoftKey::RIGHT), QString("Exit"));
         // The keys go back where they were before the menu opened.
         QCOMPARE(s.window.focusWidget(), s.content);
+    }
+
+    void opensAboveTheKeysOfAnyWindow()
+    {
+        // A full-screen dialog is no main widget but has soft keys of its own.
+        QWidget dialog;
+        dialog.setFixedSize(240, 320);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QListWidget, 1);
+        auto *keys = new ZSoftKey(nullptr, &dialog, &dialog);
+        layout->addWidget(keys);
+        ZOptionsMenu *menu = new ZOptionsMenu(QRect(), &dialog);
+        for (int i = 0; i < 3; ++i)
+            menu->insertItem(QString("item %1").arg(i));
+        keys->setOptMenu(ZSoftKey::LEFT, menu);
+        dialog.show();
+        keys->click(ZSoftKey::LEFT);
+        QVERIFY(menu->isOpen());
+        QCOMPARE(menu->geometry().bottom() + 1, keys->geometry().top());
     }
 
     void chooseAndCloseKeys_data()
