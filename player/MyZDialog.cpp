@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include <unistd.h>
 
@@ -116,7 +118,10 @@ void MyZDialog::quitSequence()
     pipeFd = -1;
     setAttribute(Qt::WA_DeleteOnClose);
     close();
-    sleep(1);
+    // The full second, even when the player's end interrupts the sleep.
+    timespec left{1, 0};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
     PlayerProcess::kill();
     QApplication::quit();
 }

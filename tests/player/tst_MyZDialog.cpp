@@ -1,0 +1,318 @@
+// The key window in this process, writing into a pipe the test reads: the bytes
+// of every key in both modes, the flags, focus loss and the power tool. What
+// ends the process (the quit key, a failed write) is in tst_vantor.
+
+#include "KeyDriver.h"
+#include "MyZDialog.h"
+#include "PlayerState.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// Standard output of this process, caught in a file while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        m_file.open();
+        std::fflush(stdout);
+        m_saved = dup(1);
+        dup2(m_file.handle(), 1);
+    }
+    ~StdoutCapture() { text(); }
+    QByteArray text()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stdout);
+            dup2(m_saved, 1);
+            close(m_saved);
+            m_saved = -1;
+        }
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// Whether the application was told to quit: a quit makes every later event loop
+// return at once.
+bool quitRequested()
+{
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, [&loop] { loop.exit(7); });
+    return loop.exec() != 7;
+}
+
+struct Command
+{
+    Qt::Key key;
+    int handsetCode;
+    const char *playing;
+    const char *inMenu;
+};
+
+const Command commands[] = {
+    {Qt::Key_1, 0x31, "pausing_keep sub_delay -0.1\n", "pausing_keep sub_delay -0.1\n"},
+    {Qt::Key_2, 0x32, "pausing_keep sub_delay 0.1\n", "pausing_keep sub_delay 0.1\n"},
+    {Qt::Key_3, 0x33, "pausing_keep audio_delay -0.1\n", "pausing_keep audio_delay -0.1\n"},
+    {Qt::Key_4, 0x34, "pausing_keep audio_delay 0.1\n", "pausing_keep audio_delay 0.1\n"},
+    {Qt::Key_Return, 0x1004, "pause\n", "pause\n"},
+    {Qt::Key_Enter, 0x1005, "pausing_keep osd\n", "pausing_keep osd\n"},
+    {Qt::Key_Left, 0x1012, "pausing_keep seek -60\n", "pausing_keep menu down\n"},
+    {Qt::Key_Up, 0x1013, "pausing_keep seek -10\n", "pausing_keep menu left\n"},
+    {Qt::Key_Right, 0x1014, "pausing_keep seek +60\n", "pausing_keep menu up\n"},
+    {Qt::Key_Down, 0x1015, "pausing_keep seek +10\n", "pausing_keep menu right\n"},
+    {Qt::Key_PageUp, 0x1016, "pausing_keep volume 1\n", "pausing_keep volume 1\n"},
+    {Qt::Key_PageDown, 0x1017, "pausing_keep volume -1\n", "pausing_keep volume -1\n"},
+    {Qt::Key_F1, 0x1030, "pausing_keep menu main\n", "pausing_keep menu hide\n"},
+    {Qt::Key_F3, 0x1032, "pausing_keep frame_step\n", "pausing_keep frame_step\n"},
+    {Qt::Key_F9, 0x1038, "pausing_keep seek -600\n", "pausing_keep menu ok\n"},
+    {Qt::Key_F11, 0x103a, "pausing_keep seek +600\n", "pausing_keep menu cancel\n"},
+    {Qt::Key_F25, 0x1048, "pausing_keep mute\n", "pausing_keep mute\n"},
+};
+}
+
+class tst_MyZDialog : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    int m_readEnd = -1;
+    int m_writeEnd = -1;
+
+    QByteArray sent()
+    {
+        QByteArray bytes;
+        char buf[512];
+        ssize_t n;
+        while ((n = read(m_readEnd, buf, sizeof buf)) > 0)
+            bytes.append(buf, n);
+        return bytes;
+    }
+
+    QStringList pmtoolLines() const
+    {
+        QFile f(m_tmp.filePath("pmtool.log"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QFile pmtool(m_tmp.filePath("pmtool"));
+        QVERIFY(pmtool.open(QIODevice::WriteOnly));
+        pmtool.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + m_tmp.filePath("pmtool.log").toUtf8() + "'\n");
+        pmtool.close();
+        pmtool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", m_tmp.path().toUtf8() + ":" + qgetenv("PATH"));
+    }
+
+    void init()
+    {
+        int fds[2];
+        QCOMPARE(pipe(fds), 0);
+        m_readEnd = fds[0];
+        m_writeEnd = fds[1];
+        fcntl(m_readEnd, F_SETFL, O_NONBLOCK);
+        pipeFd = m_writeEnd;
+        playerPid = 0;
+        menuMode = 0;
+        paused = 0;
+        QFile::remove(m_tmp.filePath("pmtool.log"));
+    }
+
+    void cleanup()
+    {
+        close(m_readEnd);
+        close(m_writeEnd);
+        pipeFd = -1;
+        QVERIFY(!quitRequested());
+    }
+
+    void window()
+    {
+        MyZDialog w;
+        QCOMPARE(w.metaObject()->className(), "MyZDialog");
+        QCOMPARE(w.metaObject()->superClass()->className(), "ZKbMainWidget");
+        QCOMPARE(w.objectName(), QString("ZMainWidget"));
+        QVERIFY(w.getFullScreenMode());
+        w.show();
+        QCOMPARE(w.size(), QSize(240, 320));
+    }
+
+    void powerToolRunsOnceEachWay()
+    {
+        auto *w = new MyZDialog;
+        QCOMPARE(pmtoolLines(), QStringList{"-n -t 7200 -b 7200"});
+        w->show();
+        KeyDriver::click(w, Qt::Key_Down);
+        QCOMPARE(pmtoolLines().size(), 1);
+        delete w;
+        QCOMPARE(pmtoolLines(), (QStringList{"-n -t 7200 -b 7200", "-n -b 20 -t 120"}));
+        QCOMPARE(sent(), QByteArray("pausing_keep seek +10\n"));
+    }
+
+    void keyCommands_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("bytes");
+        for (const Command &c : commands) {
+            for (int mode : {0, 1}) {
+                const QByteArray line = mode ? c.inMenu : c.playing;
+                QTest::addRow("%x in mode %d", c.handsetCode, mode) << int(c.key) << c.handsetCode << mode << line;
+            }
+        }
+    }
+    void keyCommands()
+    {
+        QFETCH(int, key);
+        QFETCH(int, code);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, bytes);
+        MyZDialog w;
+        w.show();
+        menuMode = mode;
+        StdoutCapture out;
+        KeyDriver::click(&w, key);
+        QCOMPARE(out.text(), "KEY: " + QByteArray::number(code, 16) + "\n");
+        QCOMPARE(sent(), bytes);
+        QCOMPARE(paused, key == Qt::Key_Return ? 1 : 0);
+        QCOMPARE(menuMode, key == Qt::Key_F1 ? 1 - mode : mode);
+    }
+
+    void menuKeySwitchesTheArrows()
+    {
+        MyZDialog w;
+        w.show();
+        for (int key : {Qt::Key_F1, Qt::Key_Left, Qt::Key_F1, Qt::Key_Left})
+            KeyDriver::click(&w, key);
+        QCOMPARE(sent(), QByteArray("pausing_keep menu main\npausing_keep menu down\n"
+                                    "pausing_keep menu hide\npausing_keep seek -60\n"));
+        QCOMPARE(menuMode, 0);
+    }
+
+    void flagsFlip_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("pause from 0") << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("pause from 1") << int(Qt::Key_Return) << 1 << 0;
+        QTest::newRow("pause from a stray value") << int(Qt::Key_Return) << 7 << 0;
+        QTest::newRow("menu from 1") << int(Qt::Key_F1) << 1 << 0;
+        QTest::newRow("menu from a stray value") << int(Qt::Key_F1) << -1 << 0;
+    }
+    void flagsFlip()
+    {
+        QFETCH(int, key);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        int &flag = key == Qt::Key_Return ? paused : menuMode;
+        flag = before;
+        MyZDialog w;
+        w.show();
+        KeyDriver::click(&w, key);
+        QCOMPARE(flag, after);
+    }
+
+    void autoRepeatSendsEveryPress()
+    {
+        MyZDialog w;
+        w.show();
+        for (int i = 0; i < 3; ++i)
+            KeyDriver::press(&w, Qt::Key_Right, i > 0);
+        KeyDriver::release(&w, Qt::Key_Right);
+        QCOMPARE(sent(), QByteArray("pausing_keep seek +60\n").repeated(3));
+    }
+
+    // Keys outside the table only print; they neither write nor notice a
+    // player that has gone. The soft-key stand-ins are not taken by the base.
+    void unlistedKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("playerGone");
+        QTest::newRow("5") << int(Qt::Key_5) << 0x35 << false;
+        QTest::newRow("5 with the player gone") << int(Qt::Key_5) << 0x35 << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0x1000 << false;
+        QTest::newRow("F10 with the player gone") << int(Qt::Key_F10) << 0x1039 << true;
+    }
+    void unlistedKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, code);
+        QFETCH(bool, playerGone);
+        if (playerGone)
+            pipeFd = -1;
+        MyZDialog w;
+        w.show();
+        StdoutCapture out;
+        KeyDriver::click(&w, key);
+        QCOMPARE(out.text(), "KEY: " + QByteArray::number(code, 16) + "\n");
+        QCOMPARE(sent(), QByteArray());
+        QVERIFY(w.isVisible());
+        QVERIFY(!quitRequested());
+    }
+
+    void quitKeyWithoutPipeDoesNothing()
+    {
+        MyZDialog w;
+        w.show();
+        pipeFd = -1;
+        KeyDriver::click(&w, Qt::Key_F2);
+        QCOMPARE(sent(), QByteArray());
+        QVERIFY(w.isVisible());
+        QVERIFY(!quitRequested());
+        QCOMPARE(pmtoolLines().size(), 1);
+    }
+
+    // Losing the focus pauses once; gaining it back sends nothing; the pause
+    // key then resumes.
+    void focusLossPausesOnce()
+    {
+        MyZDialog w;
+        QWidget other;
+        StdoutCapture out;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.hasFocus());
+        auto away = [&] {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        };
+        away();
+        QCOMPARE(sent(), QByteArray("pausing_keep pause\n"));
+        QCOMPARE(paused, 1);
+        away();
+        QCOMPARE(sent(), QByteArray());
+        KeyDriver::click(&w, Qt::Key_Return);
+        QCOMPARE(sent(), QByteArray("pause\n"));
+        QCOMPARE(paused, 0);
+        QCOMPARE(out.text(), QByteArray("FOCUS LOST\nFOCUS LOST\nKEY: 1004\n"));
+    }
+};
+
+QTEST_MAIN(tst_MyZDialog)
+#include "tst_MyZDialog.moc"
