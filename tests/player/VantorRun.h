@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -48,8 +49,10 @@ public:
             process.kill();
             process.waitForFinished(5000);
         }
-        // The recorder ends at end of file once vantor is gone; be sure anyway.
-        if (const int pid = recorderPid(); pid > 0)
+        // The recorder ends at end of file once vantor is gone; be sure anyway,
+        // but only if that process id still is the recorder.
+        const int pid = recorderPid();
+        if (pid > 0 && QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget() == RECORDING_PLAYER)
             ::kill(pid, SIGKILL);
     }
 
