@@ -30,10 +30,26 @@ const QString BackResource = QStringLiteral("gen_back_to_arrw_small.k");
 const QString LinkResource = QStringLiteral("fm_invis_link_small.k");
 const QString FolderResource = QStringLiteral("fm_folder_small.k");
 
-QString dateText(qint64 secs)
+// The date texts of one listing: the text shows minutes, and entries made
+// together share a minute, so the last one is reused (local time is whole
+// minutes off UTC, so one UTC minute is one local minute).
+class DateTexts
 {
-    return ZUtils::formatDateTime(QDateTime::fromSecsSinceEpoch(secs));
-}
+public:
+    QString text(qint64 secs)
+    {
+        const qint64 minute = secs >= 0 ? secs / 60 : (secs - 59) / 60;
+        if (minute != m_minute || m_text.isNull()) {
+            m_minute = minute;
+            m_text = ZUtils::formatDateTime(QDateTime::fromSecsSinceEpoch(secs));
+        }
+        return m_text;
+    }
+
+private:
+    qint64 m_minute = 0;
+    QString m_text;
+};
 }
 
 FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QString &itemType, QWidget *parent,
@@ -52,8 +68,9 @@ FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QStr
     const QString own = getProgramDir(args.value(0));
     if (!own.isEmpty())
         programDir = own;
+    // The handset drew a point as one pixel; a desktop point is larger.
     QFont font = QApplication::font();
-    font.setPointSize(qMax(1, zUtils->FontSize));
+    font.setPixelSize(qMax(1, zUtils->FontSize));
     for (int region = 0; region < Regions; ++region) {
         for (int state = 0; zUtils->FontSize > 0 && state < States; ++state)
             setItemFont(region, state, font);
@@ -125,6 +142,7 @@ void FileBrowser::setDir(const QString &path)
     const QPixmap backIcon = m_icons.getPixmap(back, BackResource, ZFileIcons::FolderKind);
     const QPixmap linkIcon = m_icons.getPixmap(link, LinkResource, ZFileIcons::FolderKind);
     const QPixmap folderIcon = m_icons.getPixmap(folder, FolderResource, ZFileIcons::FolderKind);
+    DateTexts dates;
 
     auto newItem = [this](const QString &name, bool parentRow, const QPixmap &icon) {
         auto *row = new ZListBoxItem(this, checkedListBox && !parentRow ? CheckedLayout : NormalLayout);
@@ -139,7 +157,7 @@ void FileBrowser::setDir(const QString &path)
         const QPixmap &icon = parentRow ? backIcon : entry.kind == ZDirListing::FolderLink ? linkIcon : folderIcon;
         ZListBoxItem *row = newItem(entry.name, parentRow, icon);
         if (showDate && !parentRow)
-            row->appendSubItem(row->textCell(), dateText(entry.mtime), QStringLiteral(" "), 100, 2);
+            row->appendSubItem(row->textCell(), dates.text(entry.mtime), QStringLiteral(" "), 100, 2);
         insertItem(row, -1, repaint);
     }
     if (!m_foldersOnly) {
@@ -160,7 +178,7 @@ void FileBrowser::setDir(const QString &path)
             if (secondLine) {
                 const QString size = ZDirListing::sizeText(entry.size);
                 if (showDate)
-                    row->appendSubItem(row->textCell(), dateText(entry.mtime), size, 70, 1);
+                    row->appendSubItem(row->textCell(), dates.text(entry.mtime), size, 70, 1);
                 else
                     row->appendSubItem(row->textCell(), size);
             }
@@ -386,7 +404,7 @@ void FileBrowser::slot_history()
     QListWidget *list = dlg->getListBox();
     if (zUtils->FontSize > 0) {
         QFont font = QApplication::font();
-        font.setPointSize(zUtils->FontSize);
+        font.setPixelSize(zUtils->FontSize);
         list->setFont(font);
     }
     list->setTextElideMode(Qt::ElideRight);
