@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <cstdio>
+
 ZAttributes::ZAttributes(FileBrowser *panel)
     : m_panel(panel)
 {
@@ -44,9 +46,11 @@ QString ZAttributes::sizeText(qint64 bytes)
 {
     if (bytes < 1024)
         return QString::number(bytes);
-    if (bytes < 1048576)
-        return QString::number(double(bytes) / 1024.0, 'g', 6) + QLatin1String(" Kb");
-    return QString::number(double(bytes) / 1048576.0, 'g', 6) + QLatin1String(" Mb");
+    // The C library's %g: six significant digits, ties to even (976.5625 -> 976.562).
+    const bool kilo = bytes < 1048576;
+    char text[64];
+    std::snprintf(text, sizeof text, kilo ? "%g Kb" : "%g Mb", double(bytes) / (kilo ? 1024.0 : 1048576.0));
+    return QString::fromLatin1(text);
 }
 
 QString ZAttributes::rightsText(const QString &path)

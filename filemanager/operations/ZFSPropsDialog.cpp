@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cstdio>
 #include <sys/statfs.h>
 
 ZFSPropsDialog::ZFSPropsDialog()
@@ -57,7 +58,8 @@ void ZFSPropsDialog::readMounts(const QString &path, QStringList *devices, QStri
 
 QString ZFSPropsDialog::sizeText(qint64 bytes)
 {
-    if (bytes / 1048576 == 0)
-        return QString::asprintf("%.2f Kb", double(bytes) / 1024.0);
-    return QString::asprintf("%.2f Mb", double(bytes) / 1048576.0);
+    const bool kilo = bytes / 1048576 == 0;
+    char text[64];
+    std::snprintf(text, sizeof text, kilo ? "%.2f Kb" : "%.2f Mb", double(bytes) / (kilo ? 1024.0 : 1048576.0));
+    return QString::fromLatin1(text);
 }

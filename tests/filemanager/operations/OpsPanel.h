@@ -1,0 +1,55 @@
+#pragma once
+
+// A real panel over real folders for the file commands, with zUtils set up
+// the way the main window leaves it (panel 1 active, panel 2 elsewhere).
+
+#include "../panel/PanelFixture.h"
+
+#include <memory>
+
+struct OpsPanel
+{
+    PanelFixture fx;
+    std::unique_ptr<FileBrowser> panel;
+
+    void reset(const QString &folder, const QString &otherFolder)
+    {
+        panel.reset();
+        fx.reset();
+        zUtils->activePanel = 1;
+        zUtils->ProgressBar = 1;
+        zUtils->panel2Path = otherFolder;
+        panel = std::make_unique<FileBrowser>(QStringLiteral("*"), false, QStringLiteral("%I%M"), nullptr,
+                                              Qt::WindowFlags{}, 40);
+        panel->resize(240, 280);
+        panel->show();
+        panel->setDir(folder);
+        zUtils->panel1Path = folder;
+    }
+    ~OpsPanel() { panel.reset(); }
+
+    int row(const QString &name) const
+    {
+        for (int i = 0; i < panel->count(); ++i) {
+            if (panel->itemName(i) == name)
+                return i;
+        }
+        return -1;
+    }
+    // Puts the cursor on name, as the joystick would.
+    bool select(const QString &name)
+    {
+        const int r = row(name);
+        if (r < 0)
+            return false;
+        panel->setCurrentItem(r, true);
+        return true;
+    }
+    void multiSelect(const QStringList &names)
+    {
+        if (!panel->checkedListBox)
+            panel->setCheckedListBox();
+        for (const QString &n : names)
+            panel->checkItem(row(n), true);
+    }
+};

@@ -1,0 +1,144 @@
+#include "DialogScript.h"
+#include "OpsFixture.h"
+#include "OpsPanel.h"
+#include "ZAttributes.h"
+#include "ZNumModule.h"
+
+using namespace ops;
+
+namespace {
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+}
+
+class tst_ZAttributes : public QObject
+{
+    Q_OBJECT
+    OpsPanel ops;
+    QString src;
+
+private slots:
+    void init()
+    {
+        ops.fx.reset();
+        removeAll(QFile::encodeName(ops.fx.path("src")));
+        src = ops.fx.mkdir("src");
+    }
+
+    void sizeText_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1023") << qint64(1023) << "1023";
+        QTest::newRow("1024") << qint64(1024) << "1 Kb";
+        QTest::newRow("1536") << qint64(1536) << "1.5 Kb";
+        QTest::newRow("1000000") << qint64(1000000) << "976.562 Kb";
+        QTest::newRow("1048576") << qint64(1048576) << "1 Mb";
+        QTest::newRow("5 GiB") << (qint64(5) << 30) << "5120 Mb";
+    }
+    void sizeText()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(ZAttributes::sizeText(bytes), text);
+    }
+
+    void propertiesOfAFolder()
+    {
+        ops.fx.mkdir("src/d");
+        for (int i = 0; i < 20; ++i)
+            ops.fx.write(QString("src/d/f%1").arg(i), QByteArray(5000, 'x'));
+        ::chmod(QFile::encodeName(src + "/d").constData(), 0755);
+        ops.reset(src, src);
+        QVERIFY(ops.select("d"));
+        DialogScript script;
+        script.answer("dlgw", Qt::Key_Return);
+        ops.panel->slot_properties();
+        QVERIFY(script.done());
+        const QFileInfo info(src + "/d");
+        const QString expected = zUtils->msg(IDS_PROPERTIES_CONTENT)
+                                     .arg(src + "/d", QString::number(info.size()), info.lastModified().toString(),
+                                          zUtils->msg(IDS_FOLDER), info.owner(), info.group())
+                                 + zUtils->msg(IDS_RIGHTS) + "drwx r-x r-x";
+        QCOMPARE(script.seen().first().title, zUtils->msg(IDS_PROPERTIES));
+        QCOMPARE(script.seen().first().text, expected);
+        QVERIFY(!expected.contains("100000"));
+    }
+
+    void propertiesOfAFile()
+    {
+        const QString f = ops.fx.write("src/f", QByteArray(1536, 'x'));
+        ::chmod(QFile::encodeName(f).constData(), 0640);
+        const QString text = ZAttributes::propertiesText(f);
+        QVERIFY(text.contains(zUtils->msg(IDS_FILE) + ": " + f));
+        QVERIFY(text.contains("1.5 Kb"));
+        QVERIFY(text.endsWith("\n" + zUtils->msg(IDS_RIGHTS).mid(1) + "-rw- r-- ---"));
+    }
+
+    void pickedMode_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("600") << QList<int>{Qt::Key_6, Qt::Key_0, Qt::Key_0, Qt::Key_F10} << 0600;
+        QTest::newRow("digit 9 changes nothing") << QList<int>{Qt::Key_9, Qt::Key_F10} << 0644;
+        QTest::newRow("cancelled") << QList<int>{Qt::Key_7, Qt::Key_Escape} << 0644;
+    }
+    void pickedMode()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, mode);
+        const QString f = ops.fx.write("src/f", "x");
+        ::chmod(QFile::encodeName(f).constData(), 0644);
+        ops.reset(src, src);
+        QVERIFY(ops.select("f"));
+        int shown = -1;
+        DialogScript script;
+        script.on("ZNumPickerDlg", [&](QWidget *d) {
+            shown = d->findChild<ZNumModule *>()->getValue();
+            for (int k : keys)
+                KeyDriver::click(d, k);
+        });
+        ops.panel->slot_attrs();
+        QVERIFY(script.done());
+        QCOMPARE(script.seen().first().title, zUtils->msg(IDS_ATTRS));
+        QCOMPARE(shown, 644);
+        QCOMPARE(modeOf(f), mode);
+        QCOMPARE(script.names().size(), 1);
+    }
+
+    void folderTree755()
+    {
+        ops.fx.mkdir("src/d/sub");
+        ops.fx.write("src/d/sub/f", "x");
+        ops.fx.write("src/d/.h", "x");
+        for (const char *p : {"src/d/sub/f", "src/d/.h"})
+            ::chmod(QFile::encodeName(ops.fx.path(p)).constData(), 0600);
+        ::chmod(QFile::encodeName(ops.fx.path("src/d/sub")).constData(), 0700);
+        ops.reset(src, src);
+        QVERIFY(ops.select("d"));
+        DialogScript script;
+        script.on("ZNumPickerDlg", [](QWidget *d) {
+            for (int k : {Qt::Key_7, Qt::Key_5, Qt::Key_5, Qt::Key_Return})
+                KeyDriver::click(d, k);
+        });
+        ops.panel->slot_attrs();
+        for (const char *p : {"src/d", "src/d/sub", "src/d/sub/f", "src/d/.h"})
+            QCOMPARE(modeOf(ops.fx.path(p)), 0755);
+    }
+
+    void parentEntryDoesNothing()
+    {
+        ops.reset(src, src);
+        QVERIFY(ops.select(".."));
+        DialogScript script;
+        ops.panel->slot_attrs();
+        ops.panel->slot_properties();
+        QCOMPARE(script.names(), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_ZAttributes)
+#include "tst_ZAttributes.moc"

@@ -1,0 +1,242 @@
+#include "DialogScript.h"
+#include "OpsFixture.h"
+#include "OpsPanel.h"
+#include "ZCopyMove.h"
+#include "ZProgressDlg.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+using namespace ops;
+
+class tst_ZCopyMove : public QObject
+{
+    Q_OBJECT
+    OpsPanel ops;
+    QString src, dst;
+
+private slots:
+    void init()
+    {
+        ops.fx.reset();
+        QDir(ops.fx.path("src")).removeRecursively();
+        QDir(ops.fx.path("dst")).removeRecursively();
+        src = ops.fx.mkdir("src");
+        dst = ops.fx.mkdir("dst");
+    }
+
+    void copyAfterTheQuestion()
+    {
+        ops.fx.write("src/f", "contents");
+        ops.reset(src, dst);
+        QVERIFY(ops.select("f"));
+        DialogScript script;
+        script.answer("dlgw", Qt::Key_F10);
+        ops.panel->slot_copy();
+        QVERIFY(script.done());
+        QCOMPARE(script.names(), (QStringList{"dlgw", "zpd"}));
+        QCOMPARE(script.seen().at(0).title, QString("Orvane"));
+        QCOMPARE(script.seen().at(0).text, zUtils->msg(IDS_COPY_Q));
+        QCOMPARE(script.seen().at(1).title, zUtils->msg(IDS_COPYING));
+        QCOMPARE(readFile(QFile::encodeName(dst) + "/f"), QByteArray("contents"));
+        QVERIFY(!KeyDriver::topDialog());
+    }
+
+    void noCopyWhenRejected()
+    {
+        ops.fx.write("src/f", "contents");
+        ops.reset(src, dst);
+        QVERIFY(ops.select("f"));
+        DialogScript script;
+        script.answer("dlgw", Qt::Key_Escape);
+        ops.panel->slot_move();
+        QCOMPARE(script.seen().at(0).text, zUtils->msg(IDS_MOVE_Q));
+        QVERIFY(!QFile::exists(dst + "/f"));
+        QVERIFY(QFile::exists(src + "/f"));
+    }
+
+    void parentPathOfTheOtherPanel()
+    {
+        QCOMPARE(ZCopyMove::destinationOf("/x/y/.."), QString("/x"));
+        QCOMPARE(ZCopyMove::destinationOf("/x/y"), QString("/x/y"));
+        QCOMPARE(ZCopyMove::destinationOf(".."), QString(".."));
+    }
+
+    void copyIntoParentOfOtherPanel()
+    {
+        ops.fx.mkdir("dst/sub");
+        ops.fx.write("src/f", "x");
+        ops.reset(src, dst + "/sub/..");
+        QVERIFY(ops.select("f"));
+        ops.panel->CopyMove(false);
+        QVERIFY(QFile::exists(dst + "/f"));
+        QVERIFY(!QFile::exists(dst + "/sub/f"));
+    }
+
+    void nothingCheckedCopiesNothing()
+    {
+        ops.fx.write("src/f", "x");
+        ops.reset(src, dst);
+        ops.multiSelect({});
+        DialogScript script;
+        ops.panel->CopyMove(false);
+        QCOMPARE(script.names(), QStringList{"zpd"});
+        QVERIFY(QDir(dst).isEmpty());
+        QVERIFY(!ops.panel->checkedListBox);
+    }
+
+    void noticeInsteadOfProgress()
+    {
+        ops.fx.write("src/f", "x");
+        ops.reset(src, dst);
+        zUtils->ProgressBar = 0;
+        QVERIFY(ops.select("f"));
+        DialogScript script;
+        ops.panel->CopyMove(false);
+        QCOMPARE(script.names(), QStringList{"znd"});
+        QVERIFY(QFile::exists(dst + "/f"));
+    }
+
+    // Stop on the real progress box in the middle of a multi-file move: the
+    // file being copied completes and goes, the others stay where they were,
+    // and the user is told that they were kept.
+    void stopInTheMiddleOfAMove()
+    {
+        for (const char *n : {"a", "b", "c"})
+            ops.fx.write(QString("src/") + n, QByteArray(2 << 20, n[0]));
+        ops.reset(src, dst);
+        ops.multiSelect({"a", "b", "c"});
+        DialogScript script;
+        script.on("zpd", [](QWidget *box) {
+            auto *progress = qobject_cast<ZProgressDlg *>(box);
+            QObject::connect(progress, &ZProgressDlg::progressSet, progress, [progress](int step) {
+                if (step == 20)
+                    QApplication::postEvent(progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            });
+        });
+        script.answer("dlgz", Qt::Key_Return);
+        ops.panel->CopyMove(true);
+        QVERIFY(script.done());
+        QCOMPARE(script.seen().last().title, zUtils->msg(IDS_ERROR));
+        QCOMPARE(script.seen().last().text, zUtils->msg(IDS_UNABLE_DELETE));
+        QCOMPARE(readFile(QFile::encodeName(dst) + "/a"), QByteArray(2 << 20, 'a'));
+        QVERIFY(!QFile::exists(src + "/a"));
+        QCOMPARE(readFile(QFile::encodeName(src) + "/b"), QByteArray(2 << 20, 'b'));
+        QCOMPARE(readFile(QFile::encodeName(src) + "/c"), QByteArray(2 << 20, 'c'));
+        QVERIFY(!QFile::exists(dst + "/b"));
+        QVERIFY(!ops.panel->checkedListBox);
+        QCOMPARE(PanelFixture::names(*ops.panel), (QStringList{"..", "b", "c"}));
+    }
+
+    void leftSoftKeyLeavesMultiSelect()
+    {
+        ops.fx.write("src/a", QByteArray(1 << 20, 'a'));
+        ops.fx.write("src/b", QByteArray(1 << 20, 'b'));
+        ops.reset(src, dst);
+        ops.multiSelect({"a", "b"});
+        DialogScript script;
+        script.on("zpd", [](QWidget *box) { KeyDriver::click(box, Qt::Key_F10); });
+        ops.panel->CopyMove(true);
+        QVERIFY(!ops.panel->checkedListBox);
+        QVERIFY(QFile::exists(dst + "/a") && QFile::exists(dst + "/b"));
+        QVERIFY(!QFile::exists(src + "/a") && !QFile::exists(src + "/b"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("message");
+        QTest::newRow("file onto itself") << "f" << "src" << int(IDS_COPY_ONTO_ITSELF);
+        QTest::newRow("folder into itself") << "d" << "src/d/sub" << int(IDS_COPY_INTO_ITSELF);
+    }
+    void refusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, other);
+        QFETCH(int, message);
+        ops.fx.write("src/f", "precious");
+        ops.fx.mkdir("src/d/sub");
+        ops.fx.write("src/d/g", "g");
+        ops.reset(src, ops.fx.path(other));
+        QVERIFY(ops.select(name));
+        const Snapshot before = snapshot(QFile::encodeName(ops.fx.path("src")));
+        DialogScript script;
+        script.answer("dlgz", Qt::Key_Return);
+        ops.panel->CopyMove(true);
+        QVERIFY(script.done());
+        QCOMPARE(script.seen().last().title, zUtils->msg(IDS_ERROR));
+        QCOMPARE(script.seen().last().text, zUtils->msg(MessageId(message)));
+        QCOMPARE(script.names().count("dlgz"), 1);
+        QCOMPARE(snapshot(QFile::encodeName(ops.fx.path("src"))), before);
+    }
+
+    void unknownFreeSpace()
+    {
+        ops.fx.write("src/f", "x");
+        ops.reset(src, dst + "/missing");
+        QVERIFY(ops.select("f"));
+        DialogScript script;
+        script.answer("zmd", Qt::Key_Return);
+        ops.panel->CopyMove(true);
+        QCOMPARE(script.names(), QStringList{"zmd"});
+        QCOMPARE(script.seen().first().title, zUtils->msg(IDS_MOVEING));
+        QCOMPARE(script.seen().first().text, zUtils->msg(IDS_ERROR_GET_FREE_SPACE));
+        QVERIFY(QFile::exists(src + "/f"));
+    }
+
+    void copyWithNewName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("file") << "f" << "  g  " << QStringList{"", "zpd"} << "g";
+        QTest::newRow("folder") << "d" << "e" << QStringList{"", "zpd"} << "e/sub/.h";
+        QTest::newRow("same name") << "f" << "f" << QStringList{"", "dlgw"} << "";
+        QTest::newRow("empty") << "f" << "   " << QStringList{""} << "";
+    }
+    void copyWithNewName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, dialogs);
+        QFETCH(QString, made);
+        ops.fx.write("src/f", "contents");
+        ops.fx.mkdir("src/d/sub");
+        ops.fx.write("src/d/sub/.h", "hidden");
+        ops.reset(src, dst);
+        QVERIFY(ops.select(name));
+        DialogScript script;
+        script.on("", [typed](QWidget *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            KeyDriver::click(d, Qt::Key_Return);
+        });
+        script.answer("dlgw", Qt::Key_Return);
+        ops.panel->slot_copyWithNewName();
+        QCOMPARE(script.names(), dialogs);
+        QCOMPARE(script.seen().first().title, zUtils->msg(IDS_COPYING));
+        QCOMPARE(script.seen().first().text, zUtils->msg(name == "d" ? IDS_ENTER_DIRNAME : IDS_ENTER_FILENAME));
+        QCOMPARE(readFile(QFile::encodeName(src) + "/f"), QByteArray("contents"));
+        if (!made.isEmpty())
+            QVERIFY(QFile::exists(src + "/" + made));
+        QCOMPARE(QDir(src).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), made.isEmpty() ? 2 : 3);
+    }
+
+    void copyWithNewNameNotInMultiSelect()
+    {
+        ops.fx.write("src/f", "x");
+        ops.reset(src, dst);
+        QVERIFY(ops.select("f"));
+        ops.multiSelect({"f"});
+        DialogScript script;
+        ops.panel->slot_copyWithNewName();
+        QCOMPARE(script.names(), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_ZCopyMove)
+#include "tst_ZCopyMove.moc"

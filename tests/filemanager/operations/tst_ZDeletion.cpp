@@ -1,0 +1,143 @@
+#include "DialogScript.h"
+#include "OpsFixture.h"
+#include "OpsPanel.h"
+#include "ZDeletion.h"
+
+using namespace ops;
+
+class tst_ZDeletion : public QObject
+{
+    Q_OBJECT
+    OpsPanel ops;
+    QString src;
+
+private slots:
+    void init()
+    {
+        ops.fx.reset();
+        removeAll(QFile::encodeName(ops.fx.path("src")));
+        src = ops.fx.mkdir("src");
+    }
+
+    void namesText_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << 1 << "/d/n0\n";
+        QTest::newRow("four") << 4 << "/d/n0\nn1\nn2\nn3\n";
+        QTest::newRow("five") << 5 << "/d/n0\nn1\nn2\nn3\n\n...";
+    }
+    void namesText()
+    {
+        QFETCH(int, entries);
+        QFETCH(QString, text);
+        QStringList list;
+        for (int i = 0; i < entries; ++i)
+            list << QString("/d/n%1").arg(i);
+        QCOMPARE(ZDeletion::namesText(list), text);
+    }
+
+    void questionTitles_data()
+    {
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("cursor");
+        QTest::addColumn<int>("title");
+        QTest::newRow("one file") << QStringList() << "f" << int(IDS_DELETE_FILE);
+        QTest::newRow("one folder") << QStringList() << "d" << int(IDS_DELETE_DIR);
+        QTest::newRow("one checked file") << QStringList{"f"} << "d" << int(IDS_DELETE_FILE);
+        QTest::newRow("several, in display order") << QStringList{"d", "f"} << "d" << int(IDS_DELETE_SELECTED);
+    }
+    void questionTitles()
+    {
+        QFETCH(QStringList, checked);
+        QFETCH(QString, cursor);
+        QFETCH(int, title);
+        ops.fx.write("src/f", "f");
+        ops.fx.mkdir("src/d/.hidden/sub");
+        ops.fx.write("src/d/.hidden/sub/.x", "x");
+        ops.reset(src, src);
+        QVERIFY(ops.select(cursor));
+        if (!checked.isEmpty())
+            ops.multiSelect(checked);
+        DialogScript script;
+        script.answer("dlg1", Qt::Key_F10);
+        ops.panel->slot_rmdir();
+        QVERIFY(script.done());
+        QCOMPARE(script.seen().first().title, zUtils->msg(MessageId(title)));
+        const QStringList gone = checked.isEmpty() ? QStringList{cursor} : checked;
+        QCOMPARE(script.seen().first().text.section('\n', 0, 0), src + "/" + gone.first());
+        for (const QString &g : gone)
+            QVERIFY(!QFileInfo::exists(src + "/" + g));
+        QVERIFY(!ops.panel->checkedListBox);
+    }
+
+    void cursorLandsOnTheNewLastRow()
+    {
+        for (const char *n : {"a", "b", "c"})
+            ops.fx.write(QString("src/") + n, "x");
+        ops.reset(src, src);
+        QVERIFY(ops.select("c"));
+        DialogScript script;
+        script.answer("dlg1", Qt::Key_Return);
+        ops.panel->removeSelected(true);
+        QCOMPARE(PanelFixture::names(*ops.panel), (QStringList{"..", "a", "b"}));
+        QCOMPARE(ops.panel->currentItem(), 2);
+    }
+
+    void rejectedInMultiSelect()
+    {
+        ops.fx.write("src/a", "x");
+        ops.reset(src, src);
+        ops.multiSelect({"a"});
+        DialogScript script;
+        script.answer("dlg1", Qt::Key_Escape);
+        ops.panel->removeSelected(true);
+        QVERIFY(QFile::exists(src + "/a"));
+        QVERIFY(!ops.panel->checkedListBox);
+    }
+
+    void nothingToDelete_data()
+    {
+        QTest::addColumn<bool>("multi");
+        QTest::newRow("parent entry") << false;
+        QTest::newRow("nothing checked") << true;
+    }
+    void nothingToDelete()
+    {
+        QFETCH(bool, multi);
+        ops.fx.write("src/a", "x");
+        ops.reset(src, src);
+        QVERIFY(ops.select(".."));
+        if (multi)
+            ops.multiSelect({});
+        DialogScript script;
+        ops.panel->removeSelected(true);
+        QCOMPARE(script.names(), QStringList());
+        QCOMPARE(ops.panel->checkedListBox, multi);
+        QVERIFY(QFile::exists(src + "/a"));
+    }
+
+    void failureIsTold()
+    {
+        ops.fx.mkdir("src/d/shut");
+        ops.fx.write("src/d/shut/f", "keep");
+        ::chmod(QFile::encodeName(src + "/d/shut").constData(), 0);
+        ops.reset(src, src);
+        QVERIFY(ops.select("d"));
+        DialogScript script;
+        script.answer("dlg1", Qt::Key_Return).answer("dlgz", Qt::Key_Return);
+        {
+            PermissionBitsBind bind;
+            if (!bind.binding())
+                QSKIP("cannot make permission bits bind for root here");
+            ops.panel->removeSelected(true);
+        }
+        QVERIFY(script.done());
+        QCOMPARE(script.seen().last().text, zUtils->msg(IDS_UNABLE_DELETE));
+        ::chmod(QFile::encodeName(src + "/d/shut").constData(), 0755);
+        QCOMPARE(readFile(QFile::encodeName(src) + "/d/shut/f"), QByteArray("keep"));
+    }
+};
+
+QTEST_MAIN(tst_ZDeletion)
+#include "tst_ZDeletion.moc"

@@ -1,0 +1,96 @@
+#include "DialogScript.h"
+#include "OpsPanel.h"
+#include "ZDetailItem.h"
+#include "ZDetailView.h"
+#include "ZFSPropsDialog.h"
+
+class tst_ZFSPropsDialog : public QObject
+{
+    Q_OBJECT
+    PanelFixture fx;
+
+private slots:
+    void init() { fx.reset(); }
+
+    void mountsFilter()
+    {
+        const QString table = fx.write("mounts",
+                                       "/dev/sda1 / ext4 rw,relatime 0 0\n"
+                                       "proc /proc proc rw 0 0\n"
+                                       "devpts /dev/pts devpts rw 0 0\n"
+                                       "tmpfs\t/run   tmpfs rw 0 0\n"
+                                       "/dev/mmcblk0p1   /mmc/mmca1 vfat rw 0 0\n"
+                                       "/dev/broken\n");
+        QStringList devices{"kept"}, mounts, types;
+        ZFSPropsDialog::readMounts(table, &devices, &mounts, &types);
+        QCOMPARE(devices, (QStringList{"kept", "/dev/sda1", "devpts", "/dev/mmcblk0p1"}));
+        QCOMPARE(mounts, (QStringList{"/", "/dev/pts", "/mmc/mmca1"}));
+        QCOMPARE(types, (QStringList{"ext4", "devpts", "vfat"}));
+        QStringList none;
+        ZFSPropsDialog::readMounts(fx.path("missing"), &none, &mounts, &types);
+        QVERIFY(none.isEmpty());
+    }
+
+    void sizeText_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("512 KiB") << qint64(512) * 1024 << "512.00 Kb";
+        QTest::newRow("3 MiB") << (qint64(3) << 20) << "3.00 Mb";
+        QTest::newRow("1.5 MiB") << qint64(1536) * 1024 << "1.50 Mb";
+        QTest::newRow("100 GiB") << (qint64(100) << 30) << "102400.00 Mb";
+    }
+    void sizeText()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(ZFSPropsDialog::sizeText(bytes), text);
+    }
+
+    // The rows follow the kernel's table: a device-backed entry gives its three
+    // rows and, where the mount point can be queried, size and free space.
+    void rowsOfTheRealTable()
+    {
+        QStringList devices, mounts, types;
+        ZFSPropsDialog::getFileSystems(&devices, &mounts, &types);
+        ZFSPropsDialog dlg;
+        QCOMPARE(dlg.mainWidgetTitle(), zUtils->msg(IDS_FS));
+        ZDetailView *view = dlg.detailView;
+        QCOMPARE(view->item(0)->type(), int(ZDetailItem::Header));
+        QCOMPARE(view->item(0)->text(), zUtils->msg(IDS_FILESYSTEMS));
+        QCOMPARE(view->item(1)->type(), int(ZDetailItem::Separator));
+        int at = 2;
+        for (int i = 0; i < devices.size(); ++i) {
+            QCOMPARE(view->item(at)->title(), zUtils->msg(IDS_FileSystem));
+            QCOMPARE(view->item(at)->text(), devices.at(i));
+            QCOMPARE(view->item(at + 1)->text(), mounts.at(i));
+            QCOMPARE(view->item(at + 2)->title(), zUtils->msg(IDS_FileSystemType));
+            QCOMPARE(view->item(at + 2)->text(), types.at(i));
+            at += 3;
+            if (view->item(at)->title() == zUtils->msg(IDS_FileSystemSize)) {
+                QCOMPARE(view->item(at + 1)->title(), zUtils->msg(IDS_FileSystemFree));
+                at += 2;
+            }
+            QCOMPARE(view->item(at)->type(), int(ZDetailItem::Separator));
+            ++at;
+        }
+        QCOMPARE(view->count(), at);
+    }
+
+    void okEndsIt()
+    {
+        auto panel = std::make_unique<FileBrowser>(QStringLiteral("*"), false, QStringLiteral("%I%M"), nullptr,
+                                                   Qt::WindowFlags{}, 40);
+        bool ran = false;
+        KeyDriver::whenDialogRuns([&ran](QWidget *d) {
+            ran = d->isVisible();
+            KeyDriver::click(d, Qt::Key_F10);
+        });
+        panel->slot_freespaces();
+        QVERIFY(ran);
+        QVERIFY(!KeyDriver::topDialog());
+    }
+};
+
+QTEST_MAIN(tst_ZFSPropsDialog)
+#include "tst_ZFSPropsDialog.moc"

@@ -1,0 +1,128 @@
+#include "DialogScript.h"
+#include "OpsFixture.h"
+#include "OpsPanel.h"
+
+#include <QLineEdit>
+
+using namespace ops;
+
+namespace {
+std::function<void(QWidget *)> type(const QString &text, int key = Qt::Key_Return)
+{
+    return [text, key](QWidget *d) {
+        auto *edit = d->findChild<QLineEdit *>();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        KeyDriver::click(d, key);
+    };
+}
+}
+
+class tst_ZNameCommands : public QObject
+{
+    Q_OBJECT
+    OpsPanel ops;
+    QString src;
+
+private slots:
+    void init()
+    {
+        ops.fx.reset();
+        removeAll(QFile::encodeName(ops.fx.path("src")));
+        src = ops.fx.mkdir("src");
+        ops.fx.write("src/f", "f");
+        ops.fx.write("src/g", "g");
+    }
+
+    void renameTrimsTheName()
+    {
+        ops.reset(src, src);
+        QVERIFY(ops.select("f"));
+        QString prefilled;
+        DialogScript script;
+        script.on("ZSingleCaptureDlg", [&prefilled](QWidget *d) {
+            prefilled = d->findChild<QLineEdit *>()->text();
+            type("  it's $(x) \"q\"  ")(d);
+        });
+        ops.panel->slot_rename();
+        QCOMPARE(prefilled, QString("f"));
+        QCOMPARE(script.seen().first().title, zUtils->msg(IDS_RENAMING));
+        QCOMPARE(readFile(QFile::encodeName(src) + "/it's $(x) \"q\""), QByteArray("f"));
+        QVERIFY(ops.row("it's $(x) \"q\"") > 0);
+    }
+
+    // An existing name: the notice, then the name box again with the entry's
+    // current name; cancelling it ends the command.
+    void renameLoopsAfterExists()
+    {
+        ops.reset(src, src);
+        QVERIFY(ops.select("f"));
+        QString second;
+        DialogScript script;
+        script.on("ZSingleCaptureDlg", type("g"))
+            .answer("dlgz", Qt::Key_Return)
+            .on("ZSingleCaptureDlg", [&second](QWidget *d) {
+                second = d->findChild<QLineEdit *>()->text();
+                KeyDriver::click(d, Qt::Key_Escape);
+            });
+        ops.panel->slot_rename();
+        QVERIFY(script.done());
+        QCOMPARE(script.names(), (QStringList{"ZSingleCaptureDlg", "dlgz", "ZSingleCaptureDlg"}));
+        QCOMPARE(script.seen().at(1).text, zUtils->msg(IDS_RENAME_FILEEXISTS));
+        QCOMPARE(second, QString("f"));
+        QCOMPARE(readFile(QFile::encodeName(src) + "/f"), QByteArray("f"));
+        QCOMPARE(readFile(QFile::encodeName(src) + "/g"), QByteArray("g"));
+    }
+
+    void renameRefused()
+    {
+        ops.reset(src, src);
+        QVERIFY(ops.select("f"));
+        DialogScript script;
+        script.on("ZSingleCaptureDlg", type("h")).answer("dlgz", Qt::Key_Return);
+        ::chmod(QFile::encodeName(src).constData(), 0555);
+        {
+            PermissionBitsBind bind;
+            if (!bind.binding())
+                QSKIP("cannot make permission bits bind for root here");
+            ops.panel->slot_rename();
+        }
+        ::chmod(QFile::encodeName(src).constData(), 0755);
+        QVERIFY(script.done());
+        QCOMPARE(script.seen().last().text, zUtils->msg(IDS_RENAME_ERROR));
+        QVERIFY(QFile::exists(src + "/f"));
+    }
+
+    void mkdir_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("new, trimmed") << "  new dir " << true;
+        QTest::newRow("existing") << "f" << false;
+        QTest::newRow("missing level") << "x/y" << false;
+    }
+    void mkdir()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, made);
+        ops.reset(src, src);
+        ops.multiSelect({});
+        DialogScript script;
+        script.on("", type(typed)).answer("about", Qt::Key_Return);
+        ops.panel->slot_mkdir();
+        QCOMPARE(script.seen().first().title, zUtils->msg(IDS_MAKING));
+        QCOMPARE(script.seen().first().text, zUtils->msg(IDS_ENTER_DIRNAME));
+        QCOMPARE(script.done(), !made);
+        if (made) {
+            QVERIFY(QFileInfo(src + "/" + typed.trimmed()).isDir());
+            QVERIFY(ops.row(typed.trimmed()) > 0);
+        } else {
+            QCOMPARE(script.seen().last().text, zUtils->msg(IDS_MKDIR_ERROR));
+            QVERIFY(!QFileInfo::exists(src + "/x"));
+        }
+        QVERIFY(!ops.panel->checkedListBox);
+    }
+};
+
+QTEST_MAIN(tst_ZNameCommands)
+#include "tst_ZNameCommands.moc"
