@@ -93,7 +93,7 @@ QString FileBrowser::getProgramDir(const QString &path)
 
 void FileBrowser::setupKeys()
 {
-    m_keys->onHold(Qt::Key_2, [] {}, [this] { slot_refreshCurrentDir(); });
+    m_keys->onHold(Qt::Key_2, [this] { slot_properties(); }, [this] { slot_refreshCurrentDir(); });
     m_keys->onPress(Qt::Key_3, [this] { slot_viewfile(); });
     m_keys->onPress(Qt::Key_0, [this] { setCheckedListBox(); });
     m_keys->onHold(Qt::Key_Asterisk, [this] { setAllSelected(); }, [this] { setSameSelected(); });
