@@ -26,6 +26,7 @@ ZSingleSelectDlg::ZSingleSelectDlg(const QString &title, const QString &text, QW
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
     m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &ZSingleSelectDlg::accept);
 
     auto *keys = new ZSoftKey(nullptr, this, this);
