@@ -1,10 +1,15 @@
 #include "Orvane.h"
 
 #include "FileBrowser.h"
+#include "ZAboutDialog.h"
 #include "ZAppInfoArea.h"
 #include "ZApplication.h"
+#include "ZBookmarks.h"
+#include "ZHelpDialog.h"
 #include "ZKeyTable.h"
 #include "ZMessageDlg.h"
+#include "ZOptions.h"
+#include "ZOptionsMenu.h"
 #include "ZScrollView.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
@@ -24,6 +29,7 @@ Orvane::Orvane(QWidget *parent, const char *name, unsigned flags)
 {
     Q_UNUSED(name);
     Q_UNUSED(flags);
+    QCoreApplication::instance()->installEventFilter(this);
     CreateWindow(parent);
     auto *zapp = qobject_cast<ZApplication *>(QCoreApplication::instance());
     if (zapp)
@@ -89,13 +95,80 @@ void Orvane::CreateWindow(QWidget *parent)
     connect(scrollView, &ZScrollView::resized, this, &Orvane::layoutPanels);
 
     setupKeys();
+    CreateMenu(parent);
     CreateSoftKey(parent);
+}
+
+void Orvane::CreateMenu(QWidget *parent)
+{
+    // Without a parent of their own the menus belong to the window, so they end with it.
+    QWidget *owner = parent ? parent : this;
+    optionsMenu = new ZOptionsMenu(QRect(), owner, nullptr, {}, 54);
+    controlMenu = new ZOptionsMenu(QRect(), owner, nullptr, {}, 54);
+    optionsMenu->setItemSpacing(10);
+    controlMenu->setItemSpacing(10);
+
+    using Slot = void (Orvane::*)();
+    enum Kind { Command, Separator, SubMenu, Quit };
+    struct Item
+    {
+        Kind kind;
+        const char *picture;
+        MessageId text;
+        Slot slot;
+    };
+    const Item options[] = {
+        {Command, "img/about.png", IDS_ABOUT, &Orvane::about},
+        {Command, "img/help.png", IDS_HELP, &Orvane::slot_showhelp},
+        {Command, "img/options.png", IDS_OPTIONS_TITLE, &Orvane::slot_options},
+        {Separator, nullptr, IDS_CONTROL, nullptr},
+        {SubMenu, "img/control.png", IDS_CONTROL, nullptr},
+        {Command, "img/fullscreen.png", IDS_FULLSCREEN, &Orvane::switchToFullScreen},
+        {Command, "img/fs.png", IDS_FS, &Orvane::slot_freespaces},
+        {Command, "img/bookmarks.png", IDS_BOOKMARKS, &Orvane::slot_bookmarks},
+        {Command, "img/history.png", IDS_HISTORY, &Orvane::slot_history},
+        {Separator, nullptr, IDS_CONTROL, nullptr},
+        {Command, "img/hideapp.png", IDS_HIDEAPP, &Orvane::slot_hideApp},
+        {Quit, "img/exit.png", IDS_EXIT, nullptr},
+    };
+    const Item control[] = {
+        {Command, "img/remove.png", IDS_DELETE, &Orvane::slot_remove},
+        {Command, "img/copy.png", IDS_COPY, &Orvane::slot_copy},
+        {Command, "img/cut.png", IDS_MOVE, &Orvane::slot_move},
+        {Command, "img/rename.png", IDS_RENAME, &Orvane::slot_rename},
+        {Command, "img/attr.png", IDS_ATTRS, &Orvane::slot_attrs},
+        {Command, "img/properties.png", IDS_PROPERTIES, &Orvane::slot_properties},
+        {Command, "img/mkdir.png", IDS_MKDIR, &Orvane::slot_mkdir},
+    };
+    // Ids equal positions.
+    auto fill = [this](ZOptionsMenu *menu, const Item *items, int count) {
+        for (int pos = 0; pos < count; ++pos) {
+            const Item &item = items[pos];
+            if (item.kind == Separator) {
+                menu->insertSeparator(pos, pos);
+                continue;
+            }
+            const QPixmap picture(programDir + QLatin1String(item.picture));
+            menu->insertItem(zUtils->msg(item.text), item.kind == SubMenu ? controlMenu : nullptr, &picture, true, pos,
+                             pos);
+            if (item.kind == Command)
+                menu->connectItem(pos, this, item.slot);
+            else if (item.kind == Quit)
+                menu->connectItem(pos, qApp, &QCoreApplication::quit);
+        }
+    };
+    fill(optionsMenu, options, int(std::size(options)));
+    fill(controlMenu, control, int(std::size(control)));
 }
 
 void Orvane::CreateSoftKey(QWidget *parent)
 {
     Q_UNUSED(parent);
     softKey = getSoftKey(true);
+    softKey->setOptMenu(ZSoftKey::LEFT, optionsMenu);
+    softKey->setTextForOptMenuHide(zUtils->msg(IDS_FUNCTIONS));
+    softKey->setTextForOptMenuShow(zUtils->msg(IDS_CHOISE), zUtils->msg(IDS_CANCEL));
+    softKey->setText(ZSoftKey::LEFT, zUtils->msg(IDS_FUNCTIONS));
     softKey->setText(ZSoftKey::RIGHT, zUtils->msg(IDS_EXIT));
     softKey->setClickedSlot(ZSoftKey::RIGHT, qApp, &QCoreApplication::quit);
 }
@@ -103,6 +176,13 @@ void Orvane::CreateSoftKey(QWidget *parent)
 void Orvane::setupKeys()
 {
     m_keys = new ZKeyTable(this, zUtils->holdTimer, zUtils->keyHeld, zUtils->HoldTime);
+    m_keys->onHold(Qt::Key_1, [this] { slot_attrs(); }, [this] { slot_showhelp(); });
+    m_keys->onHold(Qt::Key_5, [this] { slot_copy(); }, [this] { activeBrowser->slot_copyWithNewName(); });
+    m_keys->onHold(Qt::Key_7, [this] { slot_mkdir(); }, [this] { slot_setSamePanel(); });
+    m_keys->onHold(Qt::Key_9, [this] { slot_bookmarks(); }, [this] {
+        if (ask(zUtils->msg(IDS_BOOKMARKS), zUtils->msg(IDS_BOOKMARKS_ADD_Q)))
+            slot_addbookmark();
+    });
     m_keys->onPress(Qt::Key_Left, [this] { SwitchPage(); });
     m_keys->onPress(Qt::Key_Right, [this] { SwitchPage(); });
     m_keys->onHold(Qt::Key_F1, [this] { switchToFullScreen(); }, [this] {
@@ -117,6 +197,26 @@ bool Orvane::ask(const QString &title, const QString &text)
     const bool yes = dlg->exec() != 0;
     delete dlg;
     return yes;
+}
+
+void Orvane::prepareTimer()
+{
+    m_keys->prepareTimer();
+}
+
+bool Orvane::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool closeKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2;
+    if (!closeKey || event == m_closeKeyPassed) {
+        if (!closeKey)
+            m_closeKeyPassed = nullptr;
+        return ZKbMainWidget::eventFilter(watched, event);
+    }
+    if (!ask(QStringLiteral("Orvane"), zUtils->msg(IDS_CLOSE_APP)))
+        return true;
+    QCoreApplication::quit();
+    m_closeKeyPassed = event;
+    return false;
 }
 
 void Orvane::keyPressEvent(QKeyEvent *event)
@@ -242,4 +342,96 @@ void Orvane::slot_setSamePanel()
         zUtils->panel1SavedItem = path;
         zUtils->panel1Path = path;
     }
+}
+
+namespace {
+template <typename Dialog>
+void runDialog()
+{
+    auto *dlg = new Dialog;
+    dlg->exec();
+    delete dlg;
+}
+}
+
+void Orvane::about()
+{
+    runDialog<ZAboutDialog>();
+}
+
+void Orvane::slot_showhelp()
+{
+    runDialog<ZHelpDialog>();
+}
+
+void Orvane::slot_options()
+{
+    runDialog<ZOptions>();
+}
+
+void Orvane::slot_copy()
+{
+    activeBrowser->slot_copy();
+}
+
+void Orvane::slot_move()
+{
+    activeBrowser->slot_move();
+}
+
+void Orvane::slot_mkdir()
+{
+    activeBrowser->slot_mkdir();
+}
+
+void Orvane::slot_remove()
+{
+    activeBrowser->slot_rmdir();
+}
+
+void Orvane::slot_rename()
+{
+    activeBrowser->slot_rename();
+}
+
+void Orvane::slot_attrs()
+{
+    activeBrowser->slot_attrs();
+}
+
+void Orvane::slot_properties()
+{
+    activeBrowser->slot_properties();
+}
+
+void Orvane::slot_freespaces()
+{
+    activeBrowser->slot_freespaces();
+}
+
+void Orvane::slot_history()
+{
+    activeBrowser->slot_history();
+}
+
+void Orvane::slot_bookmarks()
+{
+    auto *bookmarks = new ZBookmarks(true);
+    if (bookmarks->exec() != 0) {
+        const QString path = bookmarks->selectedPath;
+        if (QFileInfo(path).isDir()) {
+            activeBrowser->setDir(path);
+            (zUtils->activePanel == 1 ? zUtils->Panel1LastPath : zUtils->Panel2LastPath) = path;
+            updateAIA(path);
+        }
+    }
+    delete bookmarks;
+}
+
+void Orvane::slot_addbookmark()
+{
+    const QString folder = activeBrowser->currentDir;
+    auto *bookmarks = new ZBookmarks(false);
+    bookmarks->addBookmarkByButton(QString(), folder);
+    delete bookmarks;
 }

@@ -95,6 +95,8 @@ void FileBrowser::setupKeys()
 {
     m_keys->onHold(Qt::Key_2, [this] { slot_properties(); }, [this] { slot_refreshCurrentDir(); });
     m_keys->onPress(Qt::Key_3, [this] { slot_viewfile(); });
+    m_keys->onHold(Qt::Key_6, [this] { slot_move(); }, [this] { slot_rename(); });
+    m_keys->onPress(Qt::Key_8, [this] { slot_rmdir(); });
     m_keys->onPress(Qt::Key_0, [this] { setCheckedListBox(); });
     m_keys->onHold(Qt::Key_Asterisk, [this] { setAllSelected(); }, [this] { setSameSelected(); });
     m_keys->onPress(Qt::Key_NumberSign, [this] { setInverseSelection(); });

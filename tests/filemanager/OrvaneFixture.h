@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Orvane.h"
+#include "ZUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A temporary program folder with the built pictures, a fresh zUtils reading its
+// settings and language from there, and two panel folders.
+struct OrvaneFixture
+{
+    QTemporaryDir tmp;
+    QString prog;
+
+    // settings: text of Selvant.cfg, %1 standing for the temporary folder.
+    void reset(const QByteArray &settings = QByteArray(), const QByteArray &lang = QByteArray())
+    {
+        delete zUtils;
+        QDir(tmp.path()).removeRecursively();
+        QDir().mkpath(tmp.path());
+        prog = mkdir("prog");
+        mkdir("prog/img");
+        const QDir img(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/img"));
+        for (const QString &name : img.entryList(QDir::Files))
+            QFile::copy(img.filePath(name), prog + QStringLiteral("/img/") + name);
+        write("prog/Selvant.cfg", QString::fromUtf8(settings).arg(tmp.path()).toUtf8());
+        if (!lang.isEmpty())
+            write("prog/test.lng", lang);
+        zUtils = new ZUtils(prog + QStringLiteral("/orvane"));
+        zUtils->LoadSettings(prog + QStringLiteral("/Selvant.cfg"));
+        zUtils->LoadLang(prog + QStringLiteral("/") + zUtils->Lang);
+    }
+    ~OrvaneFixture()
+    {
+        delete zUtils;
+        zUtils = nullptr;
+    }
+
+    QString path(const QString &rel) const { return tmp.path() + QLatin1Char('/') + rel; }
+    QString mkdir(const QString &rel) const
+    {
+        QDir().mkpath(path(rel));
+        return path(rel);
+    }
+    QString write(const QString &rel, const QByteArray &bytes) const
+    {
+        QFile f(path(rel));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(f.fileName()));
+        f.write(bytes);
+        return f.fileName();
+    }
+    QByteArray read(const QString &rel) const
+    {
+        QFile f(path(rel));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    static Orvane *window()
+    {
+        auto *w = new Orvane(nullptr, nullptr, 0);
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("window not exposed");
+        return w;
+    }
+};
