@@ -83,11 +83,10 @@ int ZOptionsMenu::insert(Item item, int index)
         line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
         m_view->setItemWidget(row, line);
     } else {
-        row->setText(item.text);
+        // An item that opens a submenu shows an arrow after its text.
+        row->setText(item.subMenu ? item.text + QStringLiteral("  \u25B8") : item.text);
         if (!item.pixmap.isNull())
             row->setIcon(QIcon(item.pixmap));
-        if (item.subMenu)
-            row->setText(item.text + QStringLiteral("  \u25B8"));
         row->setFlags(item.enabled ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
         m_view->insertItem(index, row);
     }

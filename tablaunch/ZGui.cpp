@@ -82,8 +82,6 @@ void ZGui::buildWindow()
         tabWidget = new ZNavTabWidget(1, false, false, this, nullptr, tabSkin);
 
     using Slot = void (ZGui::*)();
-    static const Slot loaders[maxTabs] = {&ZGui::CargarMenu1, &ZGui::CargarMenu2, &ZGui::CargarMenu3,
-                                          &ZGui::CargarMenu4, &ZGui::CargarMenu5};
     static const Slot runners[maxTabs] = {&ZGui::appClicked1, &ZGui::appClicked2, &ZGui::appClicked3,
                                           &ZGui::appClicked4, &ZGui::appClicked5};
     const auto all = lists();
@@ -91,7 +89,7 @@ void ZGui::buildWindow()
         ZListBox *list = new ZListBox(itemType, this, {}, listSkin);
         *all[n - 1] = list;
         list->setFixedWidth(listWidth);
-        (this->*loaders[n - 1])();
+        loadList(n); // what CargarMenu<n>() does
         connect(list, &ZListBox::returnPressed, this, runners[n - 1]);
     }
 
