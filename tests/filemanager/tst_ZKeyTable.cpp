@@ -10,7 +10,7 @@ namespace {
 // The program-wide long-press state the tables share.
 QTimer *holdTimer = nullptr;
 bool keyHeld = false;
-int holdTime = 60;
+int holdTime = 150;
 
 // A widget driven by a key table; unused keys go on to its parent, as a panel's
 // go on to the main window.
@@ -74,7 +74,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("short") << 0 << "copy";
         QTest::newRow("just short") << 20 << "copy";
-        QTest::newRow("long") << 150 << "copy under a new name";
+        QTest::newRow("long") << 300 << "copy under a new name";
     }
     void pressLength()
     {
@@ -99,7 +99,7 @@ private slots:
         w.table.onHold(Qt::Key_F1, log("full screen"), log("hide"));
         sendKey(&w, QEvent::KeyPress, Qt::Key_F1);
         for (int i = 0; i < 5; ++i) {
-            QTest::qWait(30);
+            QTest::qWait(70);
             sendKey(&w, QEvent::KeyRelease, Qt::Key_F1, true);
             sendKey(&w, QEvent::KeyPress, Qt::Key_F1, true);
         }
@@ -125,7 +125,7 @@ private slots:
         QTest::qWait(20);
         sendKey(panel, QEvent::KeyRelease, Qt::Key_5);
         QCOMPARE(done, QStringList{"copy"});
-        QTest::qWait(100);
+        QTest::qWait(300);
         sendKey(panel, QEvent::KeyRelease, Qt::Key_2);
         QCOMPARE(done, QStringList{"copy"});
         QCOMPARE(panel->unused, (QStringList{"press 53", "release 53"}));
@@ -172,7 +172,7 @@ private slots:
             done << QStringLiteral("help");
         });
         sendKey(&w, QEvent::KeyPress, Qt::Key_1);
-        QTest::qWait(100);
+        QTest::qWait(300);
         sendKey(&w, QEvent::KeyRelease, Qt::Key_1);
         QVERIFY(heldInside);
         QCOMPARE(done, QStringList{"help"});

@@ -1,0 +1,327 @@
+#include "FileBrowser.h"
+#include "KeyDriver.h"
+#include "OrvaneFixture.h"
+#include "ZLineEdit.h"
+#include "ZMessageDlg.h"
+#include "ZOptionsMenu.h"
+#include "ZRunningDialogs.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const char panels[] = "[General]\nTwoPanels = 1\n[Panel1]\nDefault = %1/left\n[Panel2]\nDefault = %1/right\n";
+constexpr int holdMs = 150;
+
+QString describe(QWidget *d)
+{
+    const QString cls = QString::fromLatin1(d->metaObject()->className());
+    if (auto *m = qobject_cast<ZMessageDlg *>(d))
+        return cls + QLatin1Char(':') + m->text();
+    return cls;
+}
+
+// Answers every dialog that runs with the right soft key (the left one where
+// the right one does nothing) and records which ran.
+class Recorder : public QObject
+{
+public:
+    QStringList seen;
+    explicit Recorder(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+        auto *t = new QTimer(this);
+        connect(t, &QTimer::timeout, this, [this] {
+            QWidget *d = ZRunningDialogs::top();
+            if (!d || !d->isVisible() || d == m_last)
+                return;
+            m_last = d;
+            seen << describe(d);
+            KeyDriver::click(d, Qt::Key_Escape);
+            if (d->isVisible())
+                KeyDriver::click(d, Qt::Key_F10);
+        });
+        t->start(5);
+    }
+
+private:
+    QPointer<QWidget> m_last;
+};
+
+void send(QWidget *w, QEvent::Type type, int key, bool repeat = false)
+{
+    QWidget *to = w->focusWidget() ? w->focusWidget() : w;
+    QKeyEvent e(type, key, Qt::NoModifier, QString(), repeat);
+    QApplication::sendEvent(to, &e);
+}
+}
+
+class tst_OrvaneKeys : public QObject
+{
+    Q_OBJECT
+    OrvaneFixture fx;
+    QScopedPointer<Orvane> w;
+
+    FileBrowser *panel() const { return w->activeBrowser; }
+    void cursorOn(const QString &name)
+    {
+        for (int i = 0; i < panel()->count(); ++i) {
+            if (panel()->itemName(i) == name) {
+                panel()->setCurrentItem(i);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no entry ") + name));
+    }
+
+private slots:
+    void init()
+    {
+        w.reset();
+        fx.reset(panels);
+        fx.mkdir("left/a");
+        fx.mkdir("right");
+        fx.write("left/file.txt", "text");
+        zUtils->HoldTime = holdMs;
+        w.reset(fx.window());
+        QApplication::setActiveWindow(w.data());
+        panel()->addToHistory(fx.path("right"));
+        cursorOn(QStringLiteral("file.txt"));
+    }
+    void cleanupTestCase() { w.reset(); }
+
+    // A hold-timed key acts at its release only: short before the hold time has
+    // passed, long after it; nothing happens when the time passes.
+    void holdTimedKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("longPress");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("message");
+        QTest::newRow("1 attributes") << int(Qt::Key_1) << false << "ZNumPickerDlg" << -1;
+        QTest::newRow("1+ help") << int(Qt::Key_1) << true << "ZHelpDialog" << -1;
+        QTest::newRow("2 properties") << int(Qt::Key_2) << false << "ZMessageDlg" << -1;
+        QTest::newRow("5 copy") << int(Qt::Key_5) << false << "ZMessageDlg" << int(IDS_COPY_Q);
+        QTest::newRow("5+ copy under a new name") << int(Qt::Key_5) << true << "ZSingleCaptureDlg" << -1;
+        QTest::newRow("6 move") << int(Qt::Key_6) << false << "ZMessageDlg" << int(IDS_MOVE_Q);
+        QTest::newRow("6+ rename") << int(Qt::Key_6) << true << "ZSingleCaptureDlg" << -1;
+        QTest::newRow("7 new folder") << int(Qt::Key_7) << false << "ZSingleCaptureDlg" << -1;
+        QTest::newRow("9 bookmarks") << int(Qt::Key_9) << false << "ZBookmarks" << -1;
+        QTest::newRow("9+ add bookmark") << int(Qt::Key_9) << true << "ZMessageDlg" << int(IDS_BOOKMARKS_ADD_Q);
+        QTest::newRow("CALL+ hide") << int(Qt::Key_F1) << true << "ZMessageDlg" << int(IDS_HIDEAPP_Q);
+        QTest::newRow("C+ history") << int(Qt::Key_F3) << true << "ZSingleSelectDlg" << -1;
+    }
+    void holdTimedKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, longPress);
+        QFETCH(QString, dialog);
+        QFETCH(int, message);
+        Recorder rec;
+        send(w.data(), QEvent::KeyPress, key);
+        QTest::qWait(longPress ? holdMs * 2 : 0);
+        QVERIFY(rec.seen.isEmpty());
+        send(w.data(), QEvent::KeyRelease, key);
+        const QString expected = message < 0 ? dialog : dialog + QLatin1Char(':') + zUtils->msg(MessageId(message));
+        QCOMPARE(rec.seen.size(), 1);
+        QVERIFY2(rec.seen.first().startsWith(expected), qPrintable(rec.seen.first()));
+        QVERIFY(!zUtils->keyHeld);
+        QVERIFY(QFile::exists(fx.path("left/file.txt")));
+        QVERIFY(!QFile::exists(fx.path("right/file.txt")));
+    }
+
+    void holdTimedKeysWithoutDialogs()
+    {
+        Recorder rec;
+        auto hold = [this](int key, bool longPress) {
+            send(w.data(), QEvent::KeyPress, key);
+            QTest::qWait(longPress ? holdMs * 2 : 0);
+            send(w.data(), QEvent::KeyRelease, key);
+        };
+        fx.write("left/new.txt", "n");
+        hold(Qt::Key_2, true);
+        QVERIFY(FileBrowserNames().contains(QStringLiteral("new.txt")));
+
+        cursorOn(QStringLiteral("file.txt"));
+        hold(Qt::Key_7, true);
+        QCOMPARE(w->panel2->currentDir, fx.path("left"));
+        QCOMPARE(w->activeBrowser, w->panel1);
+
+        QVERIFY(!w->getFullScreenMode());
+        hold(Qt::Key_F1, false);
+        QVERIFY(w->getFullScreenMode());
+
+        hold(Qt::Key_F3, false);
+        QCOMPARE(panel()->currentDir, fx.tmp.path());
+        hold(Qt::Key_Asterisk, false);
+        QVERIFY(panel()->checkedListBox);
+        QVERIFY(panel()->allSelected);
+        QVERIFY(rec.seen.isEmpty());
+    }
+
+    // The first key's hold ends with the first release: key 5 let go runs copy.
+    void secondKeyWhileOneIsHeld()
+    {
+        Recorder rec;
+        send(w.data(), QEvent::KeyPress, Qt::Key_2);
+        send(w.data(), QEvent::KeyPress, Qt::Key_5);
+        QTest::qWait(holdMs / 4);
+        send(w.data(), QEvent::KeyRelease, Qt::Key_5);
+        QCOMPARE(rec.seen, QStringList{"ZMessageDlg:" + zUtils->msg(IDS_COPY_Q)});
+        QTest::qWait(holdMs * 2);
+        send(w.data(), QEvent::KeyRelease, Qt::Key_2);
+        QTest::qWait(30);
+        QCOMPARE(rec.seen.size(), 1);
+    }
+
+    void pressKeysActAtThePress()
+    {
+        Recorder rec;
+        send(w.data(), QEvent::KeyPress, Qt::Key_8);
+        QCOMPARE(rec.seen.size(), 1);
+        QVERIFY2(rec.seen.first().startsWith(QStringLiteral("ZMessageDlg:")), qPrintable(rec.seen.first()));
+        send(w.data(), QEvent::KeyPress, Qt::Key_8, true);
+        QCOMPARE(rec.seen.size(), 2);
+        send(w.data(), QEvent::KeyRelease, Qt::Key_8);
+        send(w.data(), QEvent::KeyPress, Qt::Key_3);
+        QCOMPARE(rec.seen.size(), 3);
+        QVERIFY(rec.seen.last().startsWith(QStringLiteral("ZMessageDlg:")));
+        send(w.data(), QEvent::KeyRelease, Qt::Key_3);
+        send(w.data(), QEvent::KeyPress, Qt::Key_0);
+        QVERIFY(panel()->checkedListBox);
+        send(w.data(), QEvent::KeyRelease, Qt::Key_0);
+        QVERIFY(QFile::exists(fx.path("left/file.txt")));
+    }
+
+    void key4DoesNothing()
+    {
+        Recorder rec;
+        const QString dir = panel()->currentDir;
+        const int row = panel()->currentItem();
+        KeyDriver::click(w.data(), Qt::Key_4);
+        QTest::qWait(30);
+        QVERIFY(rec.seen.isEmpty());
+        QCOMPARE(panel()->currentDir, dir);
+        QCOMPARE(panel()->currentItem(), row);
+        QVERIFY(!panel()->checkedListBox);
+        QVERIFY(!zUtils->keyHeld);
+        QCOMPARE(w->activeBrowser, w->panel1);
+    }
+
+    void leftAndRightSwitchPanels()
+    {
+        KeyDriver::click(w.data(), Qt::Key_Right);
+        QCOMPARE(w->activeBrowser, w->panel2);
+        QVERIFY(w->panel2->hasFocus());
+        KeyDriver::click(w.data(), Qt::Key_Left);
+        QCOMPARE(w->activeBrowser, w->panel1);
+    }
+
+    void pageKeysStopAtTheEnds()
+    {
+        for (int i = 0; i < 80; ++i)
+            fx.write(QStringLiteral("left/f%1").arg(i, 2, 10, QLatin1Char('0')), "x");
+        panel()->setDir(fx.path("left"));
+        const int n = panel()->count();
+        panel()->setCurrentItem(0);
+        KeyDriver::click(w.data(), Qt::Key_PageDown);
+        const int page = panel()->currentItem();
+        QVERIFY(page > 1 && page < n - 1);
+        for (int i = 0; i < 20; ++i)
+            KeyDriver::click(w.data(), Qt::Key_PageDown);
+        QCOMPARE(panel()->currentItem(), n - 1);
+        KeyDriver::click(w.data(), Qt::Key_PageUp);
+        QVERIFY(panel()->currentItem() < n - 2);
+        for (int i = 0; i < 20; ++i)
+            KeyDriver::click(w.data(), Qt::Key_PageUp);
+        QCOMPARE(panel()->currentItem(), 0);
+    }
+
+    // Long 9: the active panel's folder, not the entry under the cursor.
+    void longNineAddsTheCurrentFolder()
+    {
+        cursorOn(QStringLiteral("a"));
+        QString offered;
+        KeyDriver::whenDialogRuns([&offered](QWidget *question) {
+            QCOMPARE(static_cast<ZMessageDlg *>(question)->title(), zUtils->msg(IDS_BOOKMARKS));
+            KeyDriver::whenDialogRuns([&offered](QWidget *popup) {
+                offered = popup->findChild<ZLineEdit *>(QStringLiteral("zlePath"))->text();
+                QTest::keyClicks(popup->findChild<ZLineEdit *>(QStringLiteral("zleName"))->lineEdit(),
+                                 QStringLiteral("Left"));
+                KeyDriver::click(popup, Qt::Key_F10);
+            });
+            KeyDriver::click(question, Qt::Key_F10);
+        });
+        send(w.data(), QEvent::KeyPress, Qt::Key_9);
+        QTest::qWait(holdMs * 2);
+        send(w.data(), QEvent::KeyRelease, Qt::Key_9);
+        QCOMPARE(offered, fx.path("left"));
+        QCOMPARE(fx.read("prog/bookmarks.lst"), "Left||" + fx.path("left").toUtf8() + "\n");
+    }
+
+    // The close key asks in every window; no leaves everything as it was.
+    void closeKeyAnsweredNo_data()
+    {
+        QTest::addColumn<int>("menuItem");
+        QTest::newRow("main window") << -1;
+        QTest::newRow("options dialog") << 2;
+        QTest::newRow("bookmarks dialog") << 7;
+    }
+    void closeKeyAnsweredNo()
+    {
+        QFETCH(int, menuItem);
+        QString asked;
+        bool stillRunning = false;
+        auto closeKey = [&asked, &stillRunning](QWidget *window) {
+            KeyDriver::whenDialogRuns([&asked](QWidget *question) {
+                asked = describe(question);
+                KeyDriver::click(question, Qt::Key_Escape);
+            });
+            KeyDriver::click(window, Qt::Key_F2);
+            stillRunning = window->isVisible() && (ZRunningDialogs::top() == window || !ZRunningDialogs::top());
+        };
+        if (menuItem < 0) {
+            closeKey(w.data());
+        } else {
+            KeyDriver::whenDialogRuns([&closeKey](QWidget *dlg) {
+                closeKey(dlg);
+                KeyDriver::click(dlg, Qt::Key_Escape);
+            });
+            KeyDriver::click(w.data(), Qt::Key_F10);
+            for (int i = 0; i < 20 && w->optionsMenu->currentIndex() != menuItem; ++i)
+                KeyDriver::click(w->optionsMenu, Qt::Key_Down);
+            KeyDriver::click(w->optionsMenu, Qt::Key_Return);
+        }
+        QCOMPARE(asked, QStringLiteral("ZMessageDlg:") + zUtils->msg(IDS_CLOSE_APP));
+        QVERIFY(stillRunning);
+        QVERIFY(w->isVisible());
+        QVERIFY(!KeyDriver::topDialog());
+        QCOMPARE(zUtils->Panel1Default, fx.path("left"));
+    }
+
+    void closeKeyAnsweredYesQuits()
+    {
+        QTimer::singleShot(0, w.data(), [this] {
+            KeyDriver::answerNextDialog(Qt::Key_F10);
+            KeyDriver::click(w.data(), Qt::Key_F2);
+        });
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+        guard.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+private:
+    QStringList FileBrowserNames() const
+    {
+        QStringList out;
+        for (int i = 0; i < panel()->count(); ++i)
+            out << panel()->itemName(i);
+        return out;
+    }
+};
+
+QTEST_MAIN(tst_OrvaneKeys)
+#include "tst_OrvaneKeys.moc"
