@@ -39,7 +39,7 @@ void ZMainWidget::setTitleBarWidget(QWidget *widget)
     if (!widget || widget == m_titleBar)
         return;
     widget->setParent(this);
-    m_layout->replaceWidget(m_titleBar, widget);
+    delete m_layout->replaceWidget(m_titleBar, widget);
     m_titleBar->hide();
     m_titleBar = widget;
     updateBars();
