@@ -43,6 +43,8 @@ int LauncherConfig::number(const QString &group, const QString &key) const
 
 QString LauncherConfig::decode(const QString &raw)
 {
-    QStringDecoder decoder(utf8Codec.value_or(QStringConverter::Utf8));
+    // Stateless: a sequence cut short at the end shows as a replacement character
+    // instead of waiting for bytes that never come.
+    QStringDecoder decoder(utf8Codec.value_or(QStringConverter::Utf8), QStringConverter::Flag::Stateless);
     return decoder(raw.toLatin1());
 }

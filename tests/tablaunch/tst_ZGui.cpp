@@ -224,6 +224,15 @@ private slots:
         QCOMPARE(gui->softKey->text(ZSoftKey::RIGHT), text + "2");
     }
 
+    void bytesThatAreNoUtf8()
+    {
+        LauncherFolder f;
+        f.config("[MAIN]\nTabs = 1\nTitle = caf\xe9\n[LIST1]\nItems = 1\nOption1 = a\xff\xfe b\n");
+        ZGui *gui = f.start();
+        QCOMPARE(gui->mainWidgetTitle(), QString("caf\uFFFD"));
+        QCOMPARE(entryTexts(gui->list1, 0), QStringList{QString("a\uFFFD\uFFFD b")});
+    }
+
     void missingFileGivesDefaults()
     {
         LauncherFolder f;
