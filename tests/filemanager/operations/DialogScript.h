@@ -36,7 +36,14 @@ public:
     // When a dialog of that object name is on top: act on it.
     DialogScript &on(const QString &name, std::function<void(QWidget *)> action)
     {
-        m_steps.append({name, std::move(action)});
+        m_steps.append({name, std::move(action), false});
+        return *this;
+    }
+    // For a box shown without exec() (progress): act as it is shown, before
+    // the operation behind it goes on.
+    DialogScript &onShow(const QString &name, std::function<void(QWidget *)> action)
+    {
+        m_steps.append({name, std::move(action), true});
         return *this;
     }
     // When a dialog of that object name is on top: press key on it.
@@ -65,6 +72,10 @@ protected:
                 m_seen.append({m->objectName(), m->title(), m->text()});
             else if (auto *p = qobject_cast<ZPopup *>(watched))
                 m_seen.append({p->objectName(), p->title(), p->instructText()});
+            else
+                return false;
+            if (!m_steps.isEmpty() && m_steps.first().atShow && m_steps.first().name == watched->objectName())
+                m_steps.takeFirst().action(static_cast<QWidget *>(watched));
         }
         return false;
     }
@@ -76,7 +87,7 @@ private:
         if (!top || top == m_last || !top->isVisible())
             return;
         m_last = top;
-        if (!m_steps.isEmpty() && m_steps.first().name == top->objectName()) {
+        if (!m_steps.isEmpty() && !m_steps.first().atShow && m_steps.first().name == top->objectName()) {
             const auto step = m_steps.takeFirst();
             step.action(top);
         }
@@ -91,6 +102,7 @@ private:
     {
         QString name;
         std::function<void(QWidget *)> action;
+        bool atShow;
     };
     QTimer m_timer;
     QList<Step> m_steps;

@@ -108,7 +108,7 @@ private slots:
         ops.reset(src, dst);
         ops.multiSelect({"a", "b", "c"});
         DialogScript script;
-        script.on("zpd", [](QWidget *box) {
+        script.onShow("zpd", [](QWidget *box) {
             auto *progress = qobject_cast<ZProgressDlg *>(box);
             QObject::connect(progress, &ZProgressDlg::progressSet, progress, [progress](int step) {
                 if (step == 20)
@@ -135,9 +135,17 @@ private slots:
         ops.fx.write("src/b", QByteArray(1 << 20, 'b'));
         ops.reset(src, dst);
         ops.multiSelect({"a", "b"});
+        QList<bool> multiSelectWhileCopying;
         DialogScript script;
-        script.on("zpd", [](QWidget *box) { KeyDriver::click(box, Qt::Key_F10); });
+        script.onShow("zpd", [&](QWidget *box) {
+            KeyDriver::click(box, Qt::Key_F10);
+            QObject::connect(qobject_cast<ZProgressDlg *>(box), &ZProgressDlg::progressSet, box,
+                             [&] { multiSelectWhileCopying.append(ops.panel->checkedListBox); });
+        });
         ops.panel->CopyMove(true);
+        QVERIFY(script.done());
+        QVERIFY(!multiSelectWhileCopying.isEmpty());
+        QVERIFY(!multiSelectWhileCopying.contains(true));
         QVERIFY(!ops.panel->checkedListBox);
         QVERIFY(QFile::exists(dst + "/a") && QFile::exists(dst + "/b"));
         QVERIFY(!QFile::exists(src + "/a") && !QFile::exists(src + "/b"));
