@@ -1,0 +1,192 @@
+// Makes the Debian package of this build with CPack, unpacks it into a temporary
+// root and starts every program from there through its command in usr/bin: on a
+// virtual X server, where a shown window proves it reached its event loop, or
+// offscreen (still running after a while) when the machine has no Xvfb.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+
+namespace {
+
+const QString BuildDir = QStringLiteral(SUITE_PROGRAMS_DIR "/..");
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+
+Run run(const QString &program, const QStringList &args, int timeoutMs = 120000)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(BuildDir);
+    p.start(program, args);
+    Run r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+    } else if (p.exitStatus() == QProcess::NormalExit) {
+        r.exitCode = p.exitCode();
+    }
+    r.output = p.readAll();
+    return r;
+}
+
+} // namespace
+
+class tst_Package : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    QProcess m_xvfb;
+    QString m_display;
+
+    void startXvfb()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            return;
+        // Xvfb picks a free display itself and names it once it accepts clients.
+        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp")});
+        m_xvfb.waitForStarted();
+        for (int i = 0; i < 100 && m_xvfb.state() == QProcess::Running && !m_xvfb.canReadLine(); ++i)
+            m_xvfb.waitForReadyRead(100);
+        const QByteArray number = m_xvfb.readLine().trimmed();
+        if (!number.isEmpty())
+            m_display = QLatin1Char(':') + QString::fromLatin1(number);
+    }
+
+    bool hasVisibleWindow(qint64 pid)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                            QString::number(pid)});
+        p.waitForFinished(5000);
+        return !p.readAllStandardOutput().trimmed().isEmpty();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString cpack = QStandardPaths::findExecutable(QStringLiteral("cpack"));
+        if (cpack.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty())
+            QSKIP("needs cpack and dpkg-deb");
+        QVERIFY(m_dir.isValid());
+        const QString out = m_dir.filePath(QStringLiteral("out"));
+        const Run made = run(cpack, {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out,
+                                     QStringLiteral("--config"), BuildDir + QStringLiteral("/CPackConfig.cmake")});
+        QVERIFY2(made.exitCode == 0, made.output.constData());
+        const QStringList debs = QDir(out).entryList({QStringLiteral("*.deb")}, QDir::Files);
+        QCOMPARE(debs.size(), 1);
+        const QString deb = out + QLatin1Char('/') + debs.first();
+
+        m_root = m_dir.filePath(QStringLiteral("root"));
+        const Run unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, m_root});
+        QVERIFY2(unpacked.exitCode == 0, unpacked.output.constData());
+
+        const Run fields = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends"),
+                                                            QStringLiteral("Recommends")});
+        QCOMPARE(fields.exitCode, 0);
+        for (const char *package : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "mplayer"})
+            QVERIFY2(fields.output.contains(package), fields.output.constData());
+
+        startXvfb();
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_xvfb.state() == QProcess::Running) {
+            m_xvfb.terminate();
+            m_xvfb.waitForFinished(5000);
+        }
+    }
+
+    void program_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("desktopEntry");
+        const QString picks = m_dir.path();
+        const QStringList all{QStringLiteral("orvane"), QStringLiteral("tablaunch-navmenus"),
+                              QStringLiteral("tablaunch-onemenu"), QStringLiteral("vantor")};
+        for (const QString &name : all) {
+            if (!QFileInfo::exists(QStringLiteral(SUITE_PROGRAMS_DIR "/%1/%1").arg(name)))
+                continue;
+            // vantor starts in its file picker, before any player runs.
+            const QStringList args = name == QLatin1String("vantor")
+                ? QStringList{QStringLiteral("-p"), QStringLiteral("/bin/true"), QStringLiteral("-d"), picks}
+                : QStringList();
+            QTest::newRow(qPrintable(name)) << name << args << true;
+        }
+        QTest::newRow("ezx-am") << QStringLiteral("ezx-am") << QStringList() << false;
+    }
+    void program()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, args);
+        QFETCH(bool, desktopEntry);
+
+        const QString command = m_root + QStringLiteral("/usr/bin/") + name;
+        const QString binary = m_root + QStringLiteral("/usr/lib/ezxsuite/%1/%1").arg(name);
+        QVERIFY2(QFileInfo(command).isExecutable(), qPrintable(command));
+        QVERIFY2(QFileInfo(binary).isExecutable(), qPrintable(binary));
+        if (desktopEntry) {
+            QFile entry(m_root + QStringLiteral("/usr/share/applications/ezxsuite-%1.desktop").arg(name));
+            QVERIFY(entry.open(QIODevice::ReadOnly));
+            const QByteArray text = entry.readAll();
+            QVERIFY(text.startsWith("[Desktop Entry]\n"));
+            const QByteArray icon = text.mid(text.indexOf("\nIcon=") + 6).split('\n').first();
+            QVERIFY(QFileInfo::exists(m_root + QStringLiteral("/usr/share/icons/hicolor/scalable/apps/")
+                                      + QString::fromUtf8(icon) + QStringLiteral(".svg")));
+        }
+        if (!desktopEntry)
+            return; // ezx-am is a service without a window
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (m_display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), m_display);
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        }
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(m_dir.path());
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(command, args);
+        QVERIFY(p.waitForStarted());
+
+        if (m_display.isEmpty()) {
+            QTest::qWait(1500);
+            QVERIFY2(p.state() == QProcess::Running, "ended on its own");
+        } else {
+            bool shown = false;
+            for (int i = 0; i < 200 && !shown && p.state() == QProcess::Running; ++i) {
+                shown = hasVisibleWindow(p.processId());
+                if (!shown)
+                    QTest::qWait(50);
+            }
+            QVERIFY2(shown, "showed no window");
+        }
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(10000));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Package)
+#include "tst_Package.moc"
