@@ -1,5 +1,6 @@
 #include "ZApplication.h"
 
+#include "ZFrameProbe.h"
 #include "ZKeyFeed.h"
 
 #include <QWidget>
@@ -9,6 +10,7 @@ ZApplication::ZApplication(int &argc, char **argv, int type)
 {
     Q_UNUSED(type);
     ZKeyFeed::startFromEnvironment(this);
+    ZFrameProbe::startFromEnvironment(this);
 }
 
 void ZApplication::showMainWidget(QWidget *widget)

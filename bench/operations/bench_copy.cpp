@@ -89,6 +89,8 @@ void report(const char *what, qint64 bytes, double ours, double theirs, const ch
     const double ratio = theirs / ours;
     std::printf("%-28s copyFiles %8.3f s (%7.1f MiB/s)   %-6s %8.3f s (%7.1f MiB/s)   ratio %.2f (target >= %.2f)\n",
                 what, ours, bytes / ours / (1 << 20), tool, theirs, bytes / theirs / (1 << 20), ratio, target);
+    std::printf("BENCH|copy of %s|%.1f|MiB/s|%s|%.1f|>=%.2f\n", what, bytes / ours / (1 << 20), tool,
+                bytes / theirs / (1 << 20), target);
 }
 
 }
