@@ -1,0 +1,153 @@
+// Runs a program on its own virtual X server (Xvfb) the size of the handset's
+// screen, plays a scripted key sequence into it through its keypad socket
+// (ZKeyFeed, EZX_KEYFEED) and saves screenshots of the screen as PNG files.
+//
+// Usage: screenshot STEP... -- PROGRAM [ARGUMENT...]
+//   key:NAME    one key press, NAME as Qt writes keys: Down, Return, F10, Esc, 5, *
+//   wait:MS     let the program run MS milliseconds
+//   shot:FILE   save the screen to FILE (PNG)
+// The program starts in the current folder; the tool waits for it to connect and
+// show its first window, and ends it (SIGTERM) after the last step.
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SettleMs = 400;
+
+// Starts Xvfb on a display it picks itself; returns the display name, or an
+// empty one on failure.
+QByteArray startXvfb(pid_t *pid)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    *pid = ::fork();
+    if (*pid == 0) {
+        ::close(fds[0]);
+        const QByteArray fd = QByteArray::number(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "240x320x24", "-nolisten", "tcp",
+                 static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    QByteArray number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    return number.isEmpty() ? QByteArray() : ':' + number;
+}
+
+bool fail(const char *what)
+{
+    std::fprintf(stderr, "screenshot: %s\n", what);
+    return false;
+}
+
+bool runSteps(const QStringList &steps, QLocalSocket *keypad, QProcess *program)
+{
+    for (const QString &step : steps) {
+        const QString what = step.section(QLatin1Char(':'), 0, 0);
+        const QString arg = step.section(QLatin1Char(':'), 1);
+        if (program->state() != QProcess::Running)
+            return fail("the program ended before the script did");
+        if (what == QLatin1String("key")) {
+            const QKeySequence seq = QKeySequence::fromString(arg);
+            if (seq.isEmpty())
+                return fail("unknown key name");
+            const int key = seq[0].key();
+            keypad->write(QByteArray::number(key, 16) + '\n');
+            keypad->flush();
+            while (!keypad->canReadLine()) {
+                if (!keypad->waitForReadyRead(15000))
+                    return fail("the program did not take a key");
+            }
+            if (!keypad->readLine().startsWith("ok"))
+                return fail("no window took a key");
+        } else if (what == QLatin1String("wait")) {
+            QThread::msleep(arg.toULong());
+        } else if (what == QLatin1String("shot")) {
+            QThread::msleep(SettleMs);
+            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+            if (screen.isNull() || !screen.save(arg, "PNG"))
+                return fail("cannot save the screenshot");
+            std::printf("%s\n", qPrintable(arg));
+        } else {
+            return fail("unknown step (key:, wait: or shot:)");
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int split = 1;
+    while (split < argc && qstrcmp(argv[split], "--") != 0)
+        ++split;
+    if (split + 1 >= argc) {
+        std::fprintf(stderr, "usage: screenshot STEP... -- PROGRAM [ARGUMENT...]\n");
+        return 2;
+    }
+    pid_t xvfb = -1;
+    const QByteArray display = startXvfb(&xvfb);
+    if (display.isEmpty()) {
+        std::fprintf(stderr, "screenshot: cannot start Xvfb\n");
+        return 1;
+    }
+    qputenv("DISPLAY", display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("WAYLAND_DISPLAY");
+    int ok = 1;
+    {
+        QGuiApplication app(argc, argv);
+        QStringList steps;
+        for (int i = 1; i < split; ++i)
+            steps << QString::fromLocal8Bit(argv[i]);
+        QStringList args;
+        for (int i = split + 2; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+
+        QTemporaryDir dir;
+        QLocalServer server;
+        const QString socket = dir.filePath(QStringLiteral("keypad"));
+        server.listen(socket);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("EZX_KEYFEED"), socket);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QString::fromLocal8Bit(argv[split + 1]), args);
+        if (!program.waitForStarted()) {
+            fail("cannot start the program");
+        } else if (!server.waitForNewConnection(15000)) {
+            fail("the program did not open its keypad socket");
+        } else {
+            QLocalSocket *keypad = server.nextPendingConnection();
+            QThread::msleep(2 * SettleMs); // the first window comes up
+            ok = runSteps(steps, keypad, &program) ? 0 : 1;
+        }
+        program.terminate();
+        if (!program.waitForFinished(5000)) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+    ::kill(xvfb, SIGTERM);
+    ::waitpid(xvfb, nullptr, 0);
+    return ok;
+}
