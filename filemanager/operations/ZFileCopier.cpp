@@ -65,6 +65,36 @@ qint64 readSome(int fd, char *data, qint64 length)
     }
 }
 
+// Moves up to length bytes from in to out, fewer only at the end of in. The
+// kernel copies them itself where it can; once it cannot for this pair of
+// files, they go through buffer.
+qint64 moveChunk(int in, int out, QByteArray &buffer, bool *kernelCopy)
+{
+    const qint64 length = buffer.size();
+    qint64 moved = 0;
+    while (*kernelCopy && moved < length) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(length - moved), 0);
+        if (n > 0) {
+            moved += n;
+            continue;
+        }
+        if (n == 0)
+            return moved;
+        if (errno == EINTR)
+            continue;
+        if (moved > 0 || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP
+                          && errno != EBADF && errno != EPERM))
+            return -1;
+        *kernelCopy = false;
+    }
+    if (*kernelCopy)
+        return moved;
+    const qint64 n = readSome(in, buffer.data(), length);
+    if (n < 0 || !writeAll(out, buffer.constData(), n))
+        return -1;
+    return n;
+}
+
 // Where the bytes go: an existing link is written through to its target.
 QByteArray realTarget(const QByteArray &destination)
 {
@@ -138,11 +168,10 @@ ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray
     // every block, the last (short or empty) read counted like a block.
     static QByteArray buffer(int(BlockSize * BlocksPerChunk), Qt::Uninitialized);
     quint64 done = 0;
+    bool kernelCopy = true;
     for (;;) {
-        const qint64 n = readSome(in.get(), buffer.data(), buffer.size());
+        const qint64 n = moveChunk(in.get(), out.get(), buffer, &kernelCopy);
         if (n < 0)
-            return fail();
-        if (!writeAll(out.get(), buffer.constData(), n))
             return fail();
         const bool last = n < buffer.size();
         if (progress && size > 0) {

@@ -16,7 +16,8 @@ public:
     enum Result { Copied, Failed, SameFile };
 
     static constexpr qint64 BlockSize = 1024;
-    // Blocks read and written with one call; the progress still moves per block.
+    // Blocks moved with one call (by the kernel where it can, else read and
+    // written through a buffer); the progress still moves per block.
     static constexpr qint64 BlocksPerChunk = 128;
 
     static Result copy(const QByteArray &source, const QByteArray &destination, ZProgressDlg *progress);
