@@ -122,9 +122,14 @@ private slots:
         QVERIFY(!QFile::exists(folder + QStringLiteral("/log.txt")));
         QVERIFY(QFile::exists(cfg) == !settings.isEmpty()); // written at exit, not before
 
-        xdotool(m_display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        xdotool(m_display, {QStringLiteral("key"), QStringLiteral("Escape")});
-        QVERIFY2(orvane.waitForFinished(10000), "the right soft key did not end orvane");
+        // Without a window manager the focus can arrive after the first key;
+        // pressing the soft key again is harmless, so try a few times.
+        for (int i = 0; i < 20 && orvane.state() == QProcess::Running; ++i) {
+            xdotool(m_display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            xdotool(m_display, {QStringLiteral("key"), QStringLiteral("Escape")});
+            orvane.waitForFinished(500);
+        }
+        QVERIFY2(orvane.state() == QProcess::NotRunning, "the right soft key did not end orvane");
         QCOMPARE(orvane.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orvane.exitCode(), 0);
 
