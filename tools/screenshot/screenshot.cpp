@@ -4,6 +4,7 @@
 //
 // Usage: screenshot STEP... -- PROGRAM [ARGUMENT...]
 //   key:NAME    one key press, NAME as Qt writes keys: Down, Return, F10, Esc, 5, *
+//               (keys go out 250 ms apart, to whichever window has the keypad)
 //   wait:MS     let the program run MS milliseconds
 //   shot:FILE   save the screen to FILE (PNG)
 // The program starts in the current folder; the tool waits for it to connect and
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int SettleMs = 400;
+constexpr int KeyGapMs = 250;
 
 // Starts Xvfb on a display it picks itself; returns the display name, or an
 // empty one on failure.
@@ -69,14 +71,16 @@ bool runSteps(const QStringList &steps, QLocalSocket *keypad, QProcess *program)
             if (seq.isEmpty())
                 return fail("unknown key name");
             const int key = seq[0].key();
+            // No waiting for the answer: a key that runs a dialog (or a copy) is
+            // answered only when that ends, and the next keys go to the dialog.
             keypad->write(QByteArray::number(key, 16) + '\n');
             keypad->flush();
-            while (!keypad->canReadLine()) {
-                if (!keypad->waitForReadyRead(15000))
-                    return fail("the program did not take a key");
+            QThread::msleep(KeyGapMs);
+            keypad->waitForReadyRead(0);
+            while (keypad->canReadLine()) {
+                if (keypad->readLine().startsWith("none"))
+                    std::fprintf(stderr, "screenshot: no window took a key\n");
             }
-            if (!keypad->readLine().startsWith("ok"))
-                return fail("no window took a key");
         } else if (what == QLatin1String("wait")) {
             QThread::msleep(arg.toULong());
         } else if (what == QLatin1String("shot")) {
