@@ -174,7 +174,7 @@ private:
     bool m_dropped = false;
 };
 
-// A tmpfs of the given size of its own; needs root.
+// A tmpfs of the given size of its own (its pages are taken only as used); needs root.
 class SmallFileSystem
 {
 public:

@@ -97,6 +97,11 @@ void build(const QByteArray &scenario, Scene &s)
         writeFile(src + "/f/2", filled(600 << 10, '2'));
         s.add("f", ZCopyRun::NoSpace);
         s.check = [](Scene &s) { QVERIFY(!exists(s.dest + "/f")); };
+    } else if (scenario == "free space beyond 32 bits") {
+        s.onSmallFs("200g"); // 200 GiB is 0 in 32 bits: the folder must still fit
+        makeDirs(src + "/f");
+        writeFile(src + "/f/1", "one");
+        s.add("f", ZCopyRun::Complete);
     } else if (scenario == "unreadable file inside a folder") {
         s.bindPermissions = true;
         makeDirs(src + "/d");
@@ -275,6 +280,7 @@ private slots:
         const QList<QByteArray> scenarios = {
             "full: file larger than the disk", "full: old target kept until the copy is whole",
             "full: small files overflow the blocks", "full: folder larger than the free space",
+            "free space beyond 32 bits",
             "unreadable file inside a folder", "read-only destination", "source removed before its turn",
             "onto itself: same folder", "onto itself: through a link", "onto itself: through a hard link",
             "folder into itself", "folder into itself through a link", "symbolic-link cycle",
