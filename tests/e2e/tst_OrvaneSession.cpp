@@ -1,0 +1,256 @@
+// A whole session with the built orvane on a virtual X server, driven by key
+// presses only: copy a file from the left panel to the right one, make a folder
+// there, rename it, open it and bookmark it, delete the file on the left and
+// leave through the menu. Then the trees, bookmarks.lst and Selvant.cfg show it.
+#include "ZConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+constexpr int holdTime = 300;
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir src(from);
+    for (const QString &name : src.entryList(QDir::Files)) {
+        if (!QFile::copy(src.filePath(name), to + QLatin1Char('/') + name))
+            return false;
+    }
+    return true;
+}
+}
+
+class tst_OrvaneSession : public QObject
+{
+    Q_OBJECT
+    QProcess m_xvfb;
+    QString m_display;
+    QProcess m_orvane;
+
+    QString xdotool(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), args);
+        p.waitForFinished(5000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+
+    QStringList windows()
+    {
+        const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                     QString::number(m_orvane.processId())});
+        return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
+    }
+
+    // Waits until the program shows this many windows (the main window and the
+    // dialogs running over it). Without a window manager nobody hands the X focus
+    // back to the main window when a dialog closes, so it is given back here.
+    bool showing(int count)
+    {
+        for (int i = 0; i < 200 && m_orvane.state() == QProcess::Running; ++i) {
+            const QStringList shown = windows();
+            if (shown.size() == count) {
+                if (count == 1)
+                    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), shown.first()});
+                return true;
+            }
+            QTest::qWait(25);
+        }
+        return false;
+    }
+
+    void key(const QString &name)
+    {
+        xdotool({QStringLiteral("key"), name});
+        QTest::qWait(60);
+    }
+
+    void hold(const QString &name)
+    {
+        xdotool({QStringLiteral("keydown"), name});
+        QTest::qWait(holdTime * 2);
+        xdotool({QStringLiteral("keyup"), name});
+        QTest::qWait(60);
+    }
+
+    // ".." is the first row, folders come before files.
+    void onFirstFolder()
+    {
+        for (int i = 0; i < 4; ++i)
+            key(QStringLiteral("Up"));
+        key(QStringLiteral("Down"));
+    }
+
+    void type(const QString &text)
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+        QTest::qWait(60);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("needs Xvfb and xdotool (scripts/setup.sh installs them)");
+        for (int n = 300 + int(QCoreApplication::applicationPid() % 100); n < 500 && m_display.isEmpty(); ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                                                  QStringLiteral("0"), QStringLiteral("640x480x24"),
+                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            m_xvfb.waitForStarted();
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            for (int i = 0; i < 100 && m_xvfb.state() == QProcess::Running && !QFile::exists(socket); ++i)
+                QTest::qWait(50);
+            if (m_xvfb.state() == QProcess::Running && QFile::exists(socket)) {
+                m_display = QStringLiteral(":%1").arg(n);
+            } else {
+                m_xvfb.kill();
+                m_xvfb.waitForFinished();
+            }
+        }
+        QVERIFY2(!m_display.isEmpty(), "no virtual X server could be started");
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_orvane.state() == QProcess::Running) {
+            m_orvane.kill();
+            m_orvane.waitForFinished();
+        }
+        if (m_xvfb.state() == QProcess::Running) {
+            m_xvfb.terminate();
+            m_xvfb.waitForFinished(5000);
+        }
+    }
+
+    void session()
+    {
+        QTemporaryDir dir;
+        const QString prog = dir.filePath(QStringLiteral("prog"));
+        const QString phone = dir.filePath(QStringLiteral("phone"));
+        const QString card = dir.filePath(QStringLiteral("card"));
+        QVERIFY(QDir().mkpath(phone) && QDir().mkpath(card));
+        QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane"), prog));
+        QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/img"), prog + QStringLiteral("/img")));
+        QVERIFY(QFile::setPermissions(prog + QStringLiteral("/orvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::remove(prog + QStringLiteral("/Selvant.cfg")));
+        const QByteArray song(70000, 's');
+        QVERIFY(writeFile(phone + QStringLiteral("/song.mp3"), song));
+        const QString cfg = prog + QStringLiteral("/Selvant.cfg");
+        QVERIFY(writeFile(cfg, QStringLiteral("# session settings\n[General]\nTwoPanels = 1\nHoldTime = %1\n"
+                                              "[Panel1]\nDefault = %2\n[Panel2]\nDefault = %3\n")
+                                   .arg(holdTime)
+                                   .arg(phone, card)
+                                   .toUtf8()));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("EZX_KEYFEED"));
+        m_orvane.setProcessEnvironment(env);
+        m_orvane.setWorkingDirectory(dir.path());
+        m_orvane.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_orvane.start(prog + QStringLiteral("/orvane"), {});
+        QVERIFY(m_orvane.waitForStarted());
+        QVERIFY2(showing(1), "orvane showed no window");
+
+        // Copy: the file under the left cursor, key 5, yes.
+        key(QStringLiteral("Down"));
+        key(QStringLiteral("5"));
+        QVERIFY2(showing(2), "no copy question");
+        key(QStringLiteral("Return"));
+        QVERIFY(showing(1));
+        QTRY_COMPARE(readFile(card + QStringLiteral("/song.mp3")), song);
+
+        // A new folder in the right panel, key 7.
+        key(QStringLiteral("Right"));
+        key(QStringLiteral("7"));
+        QVERIFY2(showing(2), "no folder name asked");
+        type(QStringLiteral("Box"));
+        key(QStringLiteral("Return"));
+        QVERIFY(showing(1));
+        QTRY_VERIFY(QFileInfo(card + QStringLiteral("/Box")).isDir());
+
+        // Rename it: cursor on the first folder after "..", long 6.
+        onFirstFolder();
+        hold(QStringLiteral("6"));
+        QVERIFY2(showing(2), "no new name asked");
+        key(QStringLiteral("ctrl+a"));
+        type(QStringLiteral("Music"));
+        key(QStringLiteral("Return"));
+        QVERIFY(showing(1));
+        QTRY_VERIFY(QFileInfo(card + QStringLiteral("/Music")).isDir());
+        QVERIFY(!QFileInfo::exists(card + QStringLiteral("/Box")));
+
+        // Bookmark it: open it, long 9, yes, a name.
+        onFirstFolder();
+        key(QStringLiteral("Return"));
+        hold(QStringLiteral("9"));
+        QVERIFY2(showing(2), "no bookmark question");
+        key(QStringLiteral("Return"));
+        QVERIFY2(showing(2), "no bookmark popup");
+        type(QStringLiteral("Tunes"));
+        key(QStringLiteral("Return"));
+        QVERIFY(showing(1));
+        QTRY_COMPARE(readFile(prog + QStringLiteral("/bookmarks.lst")), "Tunes||" + card.toUtf8() + "/Music\n");
+
+        // Delete the file on the left, key 8, yes.
+        key(QStringLiteral("Left"));
+        key(QStringLiteral("8"));
+        QVERIFY2(showing(2), "no deletion question");
+        key(QStringLiteral("Return"));
+        QVERIFY(showing(1));
+        QTRY_VERIFY(!QFileInfo::exists(phone + QStringLiteral("/song.mp3")));
+
+        // Leave through the menu: its last item.
+        key(QStringLiteral("F10"));
+        key(QStringLiteral("Up"));
+        key(QStringLiteral("Return"));
+        QVERIFY2(m_orvane.state() == QProcess::NotRunning || m_orvane.waitForFinished(10000), "Exit did not end orvane");
+        QCOMPARE(m_orvane.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_orvane.exitCode(), 0);
+
+        QCOMPARE(QDir(phone).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(card).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{"Music", "song.mp3"}));
+        QCOMPARE(QDir(card + QStringLiteral("/Music")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(readFile(card + QStringLiteral("/song.mp3")), song);
+        QVERIFY(!QFileInfo::exists(prog + QStringLiteral("/bookmarks.lst_")));
+
+        const QByteArray written = readFile(cfg);
+        QVERIFY2(written.startsWith("# session settings\n[General]\nTwoPanels = 1\nHoldTime = 300\n"), written.constData());
+        const ZConfig settings(cfg);
+        QCOMPARE(settings.readNumEntry(QStringLiteral("General"), QStringLiteral("TwoPanels")), 1);
+        QCOMPARE(settings.readNumEntry(QStringLiteral("General"), QStringLiteral("HoldTime")), holdTime);
+        QCOMPARE(settings.readEntry(QStringLiteral("Panel1"), QStringLiteral("Default")), phone);
+        QCOMPARE(settings.readEntry(QStringLiteral("Panel2"), QStringLiteral("Default")), card);
+        QCOMPARE(settings.readEntry(QStringLiteral("Panel2"), QStringLiteral("LastPath")), card + QStringLiteral("/Music"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_OrvaneSession)
+#include "tst_OrvaneSession.moc"
