@@ -26,8 +26,10 @@ ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags fla
     Q_UNUSED(widgetClass);
     qRegisterMetaType<ZListBoxItem *>();
     for (auto &region : m_fonts) {
-        for (QFont &font : region)
+        for (QFont &font : region) {
             font = QListView::font();
+            m_metrics.append(QFontMetrics(font));
+        }
     }
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -186,6 +188,7 @@ void ZListBox::setItemFont(int region, int state, const QFont &font)
     if (region < 0 || region >= Regions || state < 0 || state >= States)
         return;
     m_fonts[region][state] = font;
+    m_metrics[region * States + state] = QFontMetrics(font);
     scheduleDelayedItemsLayout();
     viewport()->update();
 }
@@ -195,6 +198,13 @@ QFont ZListBox::itemFont(int region, int state) const
     region = qBound(0, region, Regions - 1);
     state = qBound(0, state, States - 1);
     return m_fonts[region][state];
+}
+
+const QFontMetrics &ZListBox::itemFontMetrics(int region, int state) const
+{
+    region = qBound(0, region, Regions - 1);
+    state = qBound(0, state, States - 1);
+    return m_metrics.at(region * States + state);
 }
 
 void ZListBox::setMarquee(int region, bool on)
@@ -234,9 +244,9 @@ void ZListBox::setVScrollBarMode(int mode)
 
 int ZListBox::rowHeight() const
 {
-    int height = QFontMetrics(itemFont(0, 0)).height();
+    int height = itemFontMetrics(0, 0).height();
     for (int line = 1; line < m_maxLines; ++line)
-        height += QFontMetrics(itemFont(line, 0)).height();
+        height += itemFontMetrics(line, 0).height();
     return qMax(height + 4, ZListBoxDelegate::IconSize + 4);
 }
 
@@ -349,7 +359,7 @@ void ZListBox::marqueeStep()
     }
     const QString text = it->getSubItemText(it->textCell(), 0);
     const int width = m_delegate->textWidth(viewport()->width(), it->hasCheckBox(), it->pixmapCell() >= 0);
-    const QFontMetrics metrics(itemFont(0, 1));
+    const QFontMetrics &metrics = itemFontMetrics(0, 1);
     if (metrics.horizontalAdvance(text.mid(m_marqueeOffset)) > width) {
         ++m_marqueeOffset;
     } else if (m_marqueeOffset > 0) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QVector>
 #include <QListView>
 
 class QTimer;
@@ -58,6 +60,7 @@ public:
 
     void setItemFont(int region, int state, const QFont &font);
     QFont itemFont(int region, int state) const;
+    const QFontMetrics &itemFontMetrics(int region, int state) const;
     void setMarquee(int region, bool on);
     bool marquee(int region) const;
     void setEllipsis(int region, const QString &ellipsis);
@@ -95,6 +98,7 @@ private:
     ZListBoxDelegate *m_delegate;
     QTimer *m_marqueeTimer;
     QFont m_fonts[Regions][States];
+    QVector<QFontMetrics> m_metrics; // Regions x States, in step with m_fonts
     bool m_marquee[Regions] = {false, false, false};
     QString m_ellipsis[Regions];
     int m_vScrollBarMode = Auto;

@@ -92,9 +92,8 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
             const int lines = item->subItemCount(cell);
             for (int line = 0; line < lines; ++line) {
                 const int region = qMin(line, ZListBox::Regions - 1);
-                const QFont font = m_list->itemFont(region, state);
-                const QFontMetrics metrics(font);
-                painter->setFont(font);
+                const QFontMetrics &metrics = m_list->itemFontMetrics(region, state);
+                painter->setFont(m_list->itemFont(region, state));
                 const QString ellipsis = m_list->ellipsis(region);
                 const ZListBoxItem::SubLine sub = item->subLine(cell, line);
                 const QRect lineRect(x, y, width, metrics.height());

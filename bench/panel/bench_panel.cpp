@@ -141,27 +141,32 @@ int main(int argc, char **argv)
     else
         out << "unknown (no /proc/self/clear_refs)" << Qt::endl;
 
-    // Cursor: one Down key to the list, with the repaint the user sees.
+    // Cursor: one Down key to the list, alone and with the repaint the user sees.
     panel->setDir(large);
     panel->setCurrentItem(50000);
     panel->repaint();
     constexpr int Moves = 2000;
-    QVector<double> moves;
-    for (int i = 0; i < Moves; ++i) {
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QElapsedTimer t;
-        t.start();
-        QApplication::sendEvent(panel, &down);
-        panel->viewport()->repaint();
-        moves << t.nsecsElapsed() / 1e6;
+    for (const bool paint : {false, true}) {
+        QVector<double> moves;
+        for (int i = 0; i < Moves; ++i) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QElapsedTimer t;
+            t.start();
+            QApplication::sendEvent(panel, &down);
+            if (paint)
+                panel->viewport()->repaint();
+            moves << t.nsecsElapsed() / 1e6;
+        }
+        double sum = 0;
+        for (double m : moves)
+            sum += m;
+        out << "cursor one row down in the 100,000-row list (" << (paint ? "key, highlight, repaint" : "key, highlight")
+            << "): mean " << QString::number(sum / Moves, 'f', 3) << " ms, median "
+            << QString::number(median(moves), 'f', 3) << " ms, max "
+            << QString::number(*std::max_element(moves.begin(), moves.end()), 'f', 3) << " ms (target < 2 ms)"
+            << Qt::endl;
     }
-    double sum = 0;
-    for (double m : moves)
-        sum += m;
-    out << "cursor one row down in the 100,000-row list (key, highlight, repaint): mean "
-        << QString::number(sum / Moves, 'f', 3) << " ms, median " << QString::number(median(moves), 'f', 3)
-        << " ms, max " << QString::number(*std::max_element(moves.begin(), moves.end()), 'f', 3)
-        << " ms (target < 2 ms); now on row " << panel->currentItem() << Qt::endl;
+    out << "cursor now on row " << panel->currentItem() << Qt::endl;
 
     delete panel;
     delete zUtils;
