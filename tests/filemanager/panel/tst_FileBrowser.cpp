@@ -34,6 +34,38 @@ class tst_FileBrowser : public QObject
 private slots:
     void init() { fx.reset(); }
 
+    void constructionStyle_data()
+    {
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("scrollBar");
+        QTest::newRow("platform font, no scroll bar") << 0 << 0;
+        QTest::newRow("font 12, scroll bar") << 12 << 1;
+        QTest::newRow("font 20, scroll bar 2") << 20 << 2;
+    }
+    void constructionStyle()
+    {
+        QFETCH(int, fontSize);
+        QFETCH(int, scrollBar);
+        zUtils->FontSize = fontSize;
+        zUtils->ScrollBar = scrollBar;
+        zUtils->keyHeld = true;
+        QScopedPointer<FileBrowser> p(panel());
+        QVERIFY(!zUtils->keyHeld);
+        QCOMPARE(p->vScrollBarMode(), scrollBar == 0 ? int(ZListBox::AlwaysOff) : int(ZListBox::Auto));
+        for (int region = 0; region < ZListBox::Regions; ++region) {
+            QVERIFY(p->marquee(region));
+            QCOMPARE(p->ellipsis(region), QStringLiteral("..."));
+            for (int state = 0; state < ZListBox::States; ++state) {
+                const QFont font = p->itemFont(region, state);
+                if (fontSize > 0)
+                    QCOMPARE(font.pixelSize(), fontSize);
+                else
+                    QCOMPARE(font, p->font());
+            }
+        }
+        QCOMPARE(p->currentDir, QDir::currentPath());
+    }
+
     void foldersFirstInCodeOrder()
     {
         const QString root = fx.mkdir("order");
