@@ -181,6 +181,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
 {
     const ZTreeWalk walk(source);
     const qint64 size = walk.totalSize();
+    ZTreeWalk::traceSize(size);
     if (size < 0 || quint64(size) >= freeBytes) {
         result->outcome = NoSpace;
         return;

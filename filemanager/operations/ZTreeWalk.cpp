@@ -105,8 +105,13 @@ void ZTreeWalk::walk(const QByteArray &path, const QByteArray &relative, bool be
 qint64 ZTreeWalk::GetFolderSize(const QString &path)
 {
     const qint64 total = ZTreeWalk(QFile::encodeName(path)).totalSize();
-    qDebug().noquote() << QStringLiteral("FolderSize: %1").arg(total);
+    traceSize(total);
     return total;
+}
+
+void ZTreeWalk::traceSize(qint64 total)
+{
+    qDebug().noquote() << QStringLiteral("FolderSize: %1").arg(total);
 }
 
 QStringList ZTreeWalk::GetFilesInFolder(const QString &path)

@@ -22,6 +22,8 @@ public:
 
     // The total size of the files in the tree at path.
     static qint64 GetFolderSize(const QString &path);
+    // The diagnostic line of a folder's size.
+    static void traceSize(qint64 total);
     // The tree at path as full paths; each folder is represented by a marker
     // entry, its path followed by "/..", listed before its files.
     static QStringList GetFilesInFolder(const QString &path);
