@@ -38,8 +38,9 @@ void ZFileIcons::beginListing(const Settings &settings)
 {
     m_settings = settings;
     m_custom.clear();
-    // Custom pictures may have been edited since the last listing.
-    m_pictures.clear();
+    // Custom pictures may have been edited since the last listing; the
+    // program's own pictures stay.
+    m_customPictures.clear();
     if (!settings.customIcons)
         return;
     const ZConfig config(settings.customIconConfig, true);
@@ -61,7 +62,7 @@ QPixmap ZFileIcons::getPixmap(const QString &ownPicture, const QString &name, co
     }
     if (m_settings.customFolder && kind == FolderKind)
         return getResPixmap(name, QString());
-    return picture(ownPicture);
+    return picture(m_ownPictures, ownPicture);
 }
 
 QPixmap ZFileIcons::getFilePixmap(const QString &path)
@@ -70,7 +71,9 @@ QPixmap ZFileIcons::getFilePixmap(const QString &path)
     if (ext.isEmpty())
         return QPixmap();
     const QString file = m_custom.value(ext.toLower());
-    return picture(file.isEmpty() ? m_settings.programDir + QStringLiteral("img/file.png") : file);
+    if (file.isEmpty())
+        return picture(m_ownPictures, m_settings.programDir + QStringLiteral("img/file.png"));
+    return picture(m_customPictures, file);
 }
 
 QPixmap ZFileIcons::getResPixmap(const QString &name, const QString &ext)
@@ -86,16 +89,16 @@ QPixmap ZFileIcons::getResPixmap(const QString &name, const QString &ext)
     return pix;
 }
 
-QPixmap ZFileIcons::picture(const QString &file)
+QPixmap ZFileIcons::picture(QHash<QString, QPixmap> &cache, const QString &file)
 {
-    const auto it = m_pictures.constFind(file);
-    if (it != m_pictures.cend())
+    const auto it = cache.constFind(file);
+    if (it != cache.cend())
         return *it;
     QPixmap pix;
     if (!file.isEmpty())
         pix.load(file);
     pix = fitted(pix);
-    m_pictures.insert(file, pix);
+    cache.insert(file, pix);
     return pix;
 }
 

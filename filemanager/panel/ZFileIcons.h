@@ -7,8 +7,8 @@
 // The small icons in front of panel entries: the program's own pictures, the
 // themed icons, and the pictures of the custom icon file. Every picture is
 // loaded and scaled once and then shared by all rows that show it; the custom
-// icon file is read once per listing (beginListing), so edits to it show at
-// the next listing.
+// icon file and its pictures are read once per listing (beginListing), so
+// edits to them show at the next listing.
 class ZFileIcons
 {
 public:
@@ -33,11 +33,12 @@ public:
     QPixmap getResPixmap(const QString &name, const QString &ext);
 
 private:
-    QPixmap picture(const QString &file);
+    QPixmap picture(QHash<QString, QPixmap> &cache, const QString &file);
     static QPixmap fitted(const QPixmap &pixmap);
 
     Settings m_settings;
     QHash<QString, QString> m_custom;    // lower-case extension -> picture file
-    QHash<QString, QPixmap> m_pictures;  // picture file -> fitted picture
+    QHash<QString, QPixmap> m_ownPictures;    // picture file -> fitted picture
+    QHash<QString, QPixmap> m_customPictures; // the same, for this listing
     QHash<QString, QPixmap> m_themed;    // resource name -> fitted picture
 };
