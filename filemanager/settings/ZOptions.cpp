@@ -9,6 +9,8 @@
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
+#include <QKeyEvent>
+
 namespace {
 constexpr int labelWidth = 238;
 
@@ -90,7 +92,21 @@ ZOptions::ZOptions()
     softKey->setText(ZSoftKey::RIGHT, zUtils->msg(IDS_OPT_CANCEL));
     softKey->setClickedSlot(ZSoftKey::LEFT, this, &ZOptions::accept);
     softKey->setClickedSlot(ZSoftKey::RIGHT, this, &ZOptions::reject);
+    znpFontSize->installEventFilter(this);
+    znpActivePanelW->installEventFilter(this);
     zcbCustomIcons->setFocus();
+}
+
+bool ZOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == znpFontSize || watched == znpActivePanelW)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            focusNextPrevChild(key == Qt::Key_Down);
+            return true;
+        }
+    }
+    return MyBaseDlg::eventFilter(watched, event);
 }
 
 void ZOptions::accept()

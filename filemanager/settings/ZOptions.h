@@ -24,6 +24,11 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    // The joystick's Up and Down leave a number picker for the next field; its
+    // Left and Right and the digits change the number.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     ZLineEdit *zleDefault1;
     ZLineEdit *zleDefault2;

@@ -161,6 +161,25 @@ private slots:
         QVERIFY(rec.seen.isEmpty());
     }
 
+    void heldStarSelectsTheSameExtension()
+    {
+        fx.write("left/notes.txt", "n");
+        fx.write("left/pic.png", "p");
+        panel()->setDir(fx.path("left"));
+        cursorOn(QStringLiteral("file.txt"));
+        send(w.data(), QEvent::KeyPress, Qt::Key_Asterisk);
+        QTest::qWait(holdMs * 2);
+        QVERIFY(!panel()->checkedListBox);
+        send(w.data(), QEvent::KeyRelease, Qt::Key_Asterisk);
+        QVERIFY(panel()->checkedListBox);
+        QStringList checked;
+        for (int i = 0; i < panel()->count(); ++i) {
+            if (panel()->itemChecked(i))
+                checked << panel()->itemName(i);
+        }
+        QCOMPARE(checked, (QStringList{"file.txt", "notes.txt"}));
+    }
+
     // The first key's hold ends with the first release: key 5 let go runs copy.
     void secondKeyWhileOneIsHeld()
     {

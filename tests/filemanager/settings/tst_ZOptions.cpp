@@ -38,10 +38,11 @@ void changeEverything(QWidget *dlg, const QString &folder1, const QString &folde
     const std::pair<const char *, int> numbers[] = {{"znpFontSize", font}, {"znpActivePanelW", width}};
     for (const auto &[name, value] : numbers) {
         auto *picker = dlg->findChild<ZNumModule *>(QLatin1String(name));
-        picker->setFocus();
-        const int key = value > picker->getValue() ? Qt::Key_Up : Qt::Key_Down;
+        QCOMPARE(dlg->focusWidget(), picker);
+        const int key = value > picker->getValue() ? Qt::Key_Right : Qt::Key_Left;
         for (int i = 0; i < 300 && picker->getValue() != value; ++i)
             KeyDriver::click(dlg, key);
+        KeyDriver::click(dlg, Qt::Key_Down);
     }
 }
 }
