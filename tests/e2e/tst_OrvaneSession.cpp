@@ -44,6 +44,7 @@ class tst_OrvaneSession : public QObject
     QProcess m_xvfb;
     QString m_display;
     QProcess m_orvane;
+    QString m_main;
 
     QString xdotool(const QStringList &args)
     {
@@ -65,14 +66,21 @@ class tst_OrvaneSession : public QObject
 
     // Waits until the program shows this many windows (the main window and the
     // dialogs running over it). Without a window manager nobody hands the X focus
-    // back to the main window when a dialog closes, so it is given back here.
+    // on when a window comes or goes, so it is given to the topmost one here.
     bool showing(int count)
     {
         for (int i = 0; i < 200 && m_orvane.state() == QProcess::Running; ++i) {
             const QStringList shown = windows();
             if (shown.size() == count) {
-                if (count == 1)
-                    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), shown.first()});
+                if (m_main.isEmpty())
+                    m_main = shown.first();
+                // The dialog on top, or the main window once the dialogs are gone.
+                QString top = m_main;
+                for (const QString &id : shown) {
+                    if (id != m_main)
+                        top = id;
+                }
+                xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), top});
                 return true;
             }
             QTest::qWait(25);
