@@ -1,5 +1,5 @@
 // Time from starting a program to its first painted frame (reported by
-// ZFrameProbe), for orvane in its program folder and for a minimal Qt 6 window,
+// ZFrameProbe), for orvane in its program folder and for a minimal Qt 6 window (a label),
 // both started the same way on the same platform, alternately.
 // Usage: bench_startup [rounds]
 #include <QCoreApplication>
@@ -72,6 +72,6 @@ int main(int argc, char **argv)
     const double o = median(ours), r = median(reference);
     std::printf("start-up to the first frame, median of %d: orvane %.1f ms, minimal Qt window %.1f ms, ratio %.2f (target <= %.1f)\n",
                 rounds, o, r, o / r, Target);
-    std::printf("BENCH|start-up of orvane to its first frame|%.1f|ms|minimal Qt 6 window|%.1f|<=%.1f\n", o, r, Target);
+    std::printf("BENCH|start-up of orvane to its first frame|%.1f|ms|Qt 6 window with a label|%.1f|<=%.1f\n", o, r, Target);
     return 0;
 }

@@ -1,15 +1,17 @@
-// The reference of the start-up benchmark: a plain Qt 6 window of the handset's
-// size, with the same first-frame report as the programs.
+// The reference of the start-up benchmark: the smallest Qt 6 program that shows
+// a window of the handset's size with one line of text (the text stack, fonts
+// included, is a cost every program with text pays), with the same first-frame
+// report as the programs.
 #include "ZFrameProbe.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QLabel>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ZFrameProbe::startFromEnvironment(&app);
-    QWidget window;
+    QLabel window(QStringLiteral("Hello"));
     window.resize(240, 320);
     window.show();
     return app.exec();
