@@ -19,9 +19,11 @@ function(suite_install_program target)
   get_filename_component(name ${folder} NAME)
   # Left out: what running from the build folder makes (the demo trees and the
   # settings that point at them, log files, temporary twins of rewritten lists).
+  # The binary goes as a target, so that it can be stripped.
   install(TARGETS ${target} DESTINATION ${SUITE_INSTALL_DIR}/${name})
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" binary "${folder}/${target}")
   install(DIRECTORY ${folder}/ DESTINATION ${SUITE_INSTALL_DIR}/${name} USE_SOURCE_PERMISSIONS
-    PATTERN ${target} EXCLUDE
+    REGEX "^${binary}$" EXCLUDE
     PATTERN demo EXCLUDE
     PATTERN demo-media EXCLUDE
     PATTERN Selvant.cfg EXCLUDE

@@ -3,6 +3,7 @@
 // virtual X server, where a shown window proves it reached its event loop, or
 // offscreen (still running after a while) when the machine has no Xvfb.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -37,6 +38,26 @@ Run run(const QString &program, const QStringList &args, int timeoutMs = 120000)
     }
     r.output = p.readAll();
     return r;
+}
+
+// Every file below a program folder, relative, with "*" after executable ones;
+// without what only running from the build makes (demo trees and their
+// settings, logs, temporary twins).
+QStringList programFiles(const QString &folder)
+{
+    static const QStringList leftOut{QStringLiteral("demo"), QStringLiteral("demo-media"), QStringLiteral("Selvant.cfg"),
+                                     QStringLiteral("log.txt")};
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(folder).relativeFilePath(path);
+        if (leftOut.contains(rel.section(QLatin1Char('/'), 0, 0)) || rel.endsWith(QLatin1Char('_')))
+            continue;
+        files << rel + (QFileInfo(path).isExecutable() ? QStringLiteral("*") : QString());
+    }
+    files.sort();
+    return files;
 }
 
 } // namespace
@@ -144,6 +165,9 @@ private slots:
         const QString binary = m_root + QStringLiteral("/usr/lib/ezxsuite/%1/%1").arg(name);
         QVERIFY2(QFileInfo(command).isExecutable(), qPrintable(command));
         QVERIFY2(QFileInfo(binary).isExecutable(), qPrintable(binary));
+        const QStringList built = programFiles(QStringLiteral(SUITE_PROGRAMS_DIR "/") + name);
+        QVERIFY(!built.isEmpty());
+        QCOMPARE(programFiles(QFileInfo(binary).path()), built);
         if (desktopEntry) {
             QFile entry(m_root + QStringLiteral("/usr/share/applications/ezxsuite-%1.desktop").arg(name));
             QVERIFY(entry.open(QIODevice::ReadOnly));
