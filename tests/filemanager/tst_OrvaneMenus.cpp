@@ -246,6 +246,30 @@ private slots:
         QCOMPARE(zUtils->Panel1LastPath, exists && !secondPanel ? target : last1);
         QCOMPARE(zUtils->Panel2LastPath, exists && secondPanel ? target : last2);
     }
+
+    // With UseLastPath 1 the next start opens the bookmarked folder in that panel.
+    void openedBookmarkIsTheNextStartFolder()
+    {
+        start();
+        const QString target = fx.path("left/a");
+        fx.write("prog/bookmarks.lst", "A||" + target.toUtf8() + "\n");
+        const QString cfg = fx.prog + QStringLiteral("/Selvant.cfg");
+        {
+            QScopedPointer<Orvane> w(fx.window());
+            KeyDriver::click(w.data(), Qt::Key_Right);
+            KeyDriver::whenDialogRuns([](QWidget *d) { choose(d, d->findChild<ZOptionsMenu *>(), 0); });
+            choose(w.data(), 7);
+            QCOMPARE(w->panel2->currentDir, target);
+            zUtils->UseLastPath = 1;
+            zUtils->SaveSettings(cfg);
+        }
+        delete zUtils;
+        zUtils = new ZUtils(fx.prog + QStringLiteral("/orvane"));
+        zUtils->LoadSettings(cfg);
+        QScopedPointer<Orvane> again(fx.window());
+        QCOMPARE(again->panel2->currentDir, target);
+        QVERIFY(again->panel1->currentDir != target);
+    }
 };
 
 QTEST_MAIN(tst_OrvaneMenus)
