@@ -72,11 +72,13 @@ void ZNumModule::keyPressEvent(QKeyEvent *event)
 
 void ZNumModule::typeDigit(int digit)
 {
-    const qint64 appended = qint64(m_value) * 10 + digit;
+    // The digits typed so far are kept as typed, so a number can pass through
+    // values below the minimum on its way ("1" before "14" when 10 is the least).
+    QString typed = (m_typing ? m_typed : QString()) + QChar(u'0' + digit);
     // A number that no longer fits starts over with the digit just typed.
-    const int next = m_typing && appended <= m_max ? int(appended) : digit;
-    m_typing = true;
-    show(qBound(m_min, next, m_max));
+    if (typed.toLongLong() > m_max)
+        typed = QString(QChar(u'0' + digit));
+    showTyped(typed);
 }
 
 void ZNumModule::step(int by)
@@ -87,8 +89,17 @@ void ZNumModule::step(int by)
 
 void ZNumModule::dropDigit()
 {
+    QString typed = m_typing ? m_typed : QString::number(m_value);
+    typed.chop(1);
+    showTyped(typed);
+}
+
+void ZNumModule::showTyped(const QString &typed)
+{
     m_typing = true;
-    show(qBound(m_min, m_value / 10, m_max));
+    m_typed = typed;
+    show(qBound(qint64(m_min), typed.toLongLong(), qint64(m_max)));
+    m_display->setText(typed.isEmpty() ? QStringLiteral("0") : typed);
 }
 
 void ZNumModule::show(int value)

@@ -6,7 +6,8 @@ class QLabel;
 
 // A number entered on the keypad: digits build the number (the first digit
 // typed replaces the shown value), up / down step it, C (F3) drops the last
-// digit. The value always stays within the minimum and maximum.
+// digit. The screen shows the digits as typed; getValue() always stays within
+// the minimum and maximum.
 class ZNumModule : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ private:
     void typeDigit(int digit);
     void step(int by);
     void dropDigit();
+    void showTyped(const QString &typed);
     void show(int value);
 
     QLabel *m_display;
@@ -37,4 +39,5 @@ private:
     int m_max = 999;
     int m_value = 0;
     bool m_typing = false;
+    QString m_typed;
 };

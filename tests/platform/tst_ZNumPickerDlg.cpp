@@ -45,6 +45,32 @@ private slots:
         QCOMPARE(dlg.getNumValue(), value);
     }
 
+    void typingPassesBelowMinimum_data()
+    {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("value");
+        QTest::newRow("14 in 10..20") << 10 << 20 << QList<int>{Qt::Key_1, Qt::Key_4} << 14;
+        QTest::newRow("160 in 50..200") << 50 << 200 << QList<int>{Qt::Key_1, Qt::Key_6, Qt::Key_0} << 160;
+        QTest::newRow("one digit held to min") << 10 << 20 << QList<int>{Qt::Key_1} << 10;
+        QTest::newRow("clear after typing") << 10 << 20 << QList<int>{Qt::Key_1, Qt::Key_4, Qt::Key_F3, Qt::Key_8} << 18;
+    }
+    void typingPassesBelowMinimum()
+    {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, value);
+        ZNumModule module;
+        module.setMaxValue(max);
+        module.setMinValue(min);
+        module.setValue(max);
+        for (int key : keys)
+            KeyDriver::click(&module, key);
+        QCOMPARE(module.getValue(), value);
+    }
+
     void valueStaysInRange()
     {
         ZNumModule module;
