@@ -2,6 +2,7 @@
 // presses only: copy a file from the left panel to the right one, make a folder
 // there, rename it, open it and bookmark it, delete the file on the left and
 // leave through the menu. Then the trees, bookmarks.lst and Selvant.cfg show it.
+#include "VirtualDisplay.h"
 #include "ZConfig.h"
 
 #include <QDir>
@@ -41,21 +42,11 @@ bool copyFolder(const QString &from, const QString &to)
 class tst_OrvaneSession : public QObject
 {
     Q_OBJECT
-    QProcess m_xvfb;
-    QString m_display;
+    VirtualDisplay m_screen;
     QProcess m_orvane;
     QString m_main;
 
-    QString xdotool(const QStringList &args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), args);
-        p.waitForFinished(5000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    }
+    QString xdotool(const QStringList &args) { return m_screen.xdotool(args); }
 
     QStringList windows()
     {
@@ -119,27 +110,9 @@ class tst_OrvaneSession : public QObject
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        if (!VirtualDisplay::available())
             QSKIP("needs Xvfb and xdotool (scripts/setup.sh installs them)");
-        for (int n = 300 + int(QCoreApplication::applicationPid() % 100); n < 500 && m_display.isEmpty(); ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                                  QStringLiteral("0"), QStringLiteral("640x480x24"),
-                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            m_xvfb.waitForStarted();
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            for (int i = 0; i < 100 && m_xvfb.state() == QProcess::Running && !QFile::exists(socket); ++i)
-                QTest::qWait(50);
-            if (m_xvfb.state() == QProcess::Running && QFile::exists(socket)) {
-                m_display = QStringLiteral(":%1").arg(n);
-            } else {
-                m_xvfb.kill();
-                m_xvfb.waitForFinished();
-            }
-        }
-        QVERIFY2(!m_display.isEmpty(), "no virtual X server could be started");
+        QVERIFY2(m_screen.start(), "no virtual X server could be started");
     }
 
     void cleanupTestCase()
@@ -147,10 +120,6 @@ private slots:
         if (m_orvane.state() == QProcess::Running) {
             m_orvane.kill();
             m_orvane.waitForFinished();
-        }
-        if (m_xvfb.state() == QProcess::Running) {
-            m_xvfb.terminate();
-            m_xvfb.waitForFinished(5000);
         }
     }
 
@@ -174,10 +143,7 @@ private slots:
                                    .arg(phone, card)
                                    .toUtf8()));
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcessEnvironment env = m_screen.environment();
         env.remove(QStringLiteral("EZX_KEYFEED"));
         m_orvane.setProcessEnvironment(env);
         m_orvane.setWorkingDirectory(dir.path());

@@ -1,5 +1,6 @@
 // Runs the built orvane from a temporary program folder on a virtual X server
 // and ends it with the right soft key, as a user would.
+#include "VirtualDisplay.h"
 #include "ZConfig.h"
 
 #include <QDir>
@@ -23,58 +24,20 @@ bool writeFile(const QString &path, const QByteArray &data)
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-QString xdotool(const QString &display, const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(5000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
 } // namespace
 
 class tst_OrvaneStartup : public QObject
 {
     Q_OBJECT
 
-    QProcess m_xvfb;
-    QString m_display;
+    VirtualDisplay m_screen;
 
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        if (!VirtualDisplay::available())
             QSKIP("needs Xvfb and xdotool (scripts/setup.sh installs them)");
-        for (int n = 90 + int(QCoreApplication::applicationPid() % 100); n < 300 && m_display.isEmpty(); ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                                  QStringLiteral("0"), QStringLiteral("640x480x24"),
-                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            m_xvfb.waitForStarted();
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            for (int i = 0; i < 100 && m_xvfb.state() == QProcess::Running && !QFile::exists(socket); ++i)
-                QTest::qWait(50);
-            if (m_xvfb.state() == QProcess::Running && QFile::exists(socket))
-                m_display = QStringLiteral(":%1").arg(n);
-            else {
-                m_xvfb.kill();
-                m_xvfb.waitForFinished();
-            }
-        }
-        QVERIFY2(!m_display.isEmpty(), "no virtual X server could be started");
-    }
-
-    void cleanupTestCase()
-    {
-        if (m_xvfb.state() == QProcess::Running) {
-            m_xvfb.terminate();
-            m_xvfb.waitForFinished(5000);
-        }
+        QVERIFY2(m_screen.start(), "no virtual X server could be started");
     }
 
     void startAndExit_data()
@@ -100,11 +63,7 @@ private slots:
             QVERIFY(writeFile(cfg, QString::fromUtf8(settings).arg(folder).toUtf8()));
 
         QProcess orvane;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        orvane.setProcessEnvironment(env);
+        orvane.setProcessEnvironment(m_screen.environment());
         orvane.setWorkingDirectory(dir.path());
         orvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         orvane.start(folder + QStringLiteral("/orvane"), {});
@@ -112,7 +71,7 @@ private slots:
 
         QString window;
         for (int i = 0; i < 200 && window.isEmpty() && orvane.state() == QProcess::Running; ++i) {
-            window = xdotool(m_display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+            window = m_screen.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                          QString::number(orvane.processId())})
                          .section(QLatin1Char('\n'), 0, 0);
             if (window.isEmpty())
@@ -125,8 +84,8 @@ private slots:
         // Without a window manager the focus can arrive after the first key;
         // pressing the soft key again is harmless, so try a few times.
         for (int i = 0; i < 20 && orvane.state() == QProcess::Running; ++i) {
-            xdotool(m_display, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-            xdotool(m_display, {QStringLiteral("key"), QStringLiteral("Escape")});
+            m_screen.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            m_screen.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
             orvane.waitForFinished(500);
         }
         QVERIFY2(orvane.state() == QProcess::NotRunning, "the right soft key did not end orvane");

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+// A private X server (Xvfb) for whole-program tests, driven with xdotool. Xvfb
+// picks a free display number itself, so tests running side by side never share
+// or steal one another's server.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay() = default;
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    // Whether Xvfb and xdotool are installed.
+    static bool available();
+
+    // Starts the server; true once it accepts clients.
+    bool start();
+
+    // ":N", empty before a successful start().
+    QString display() const { return m_display; }
+
+    // The caller's environment, pointed at this display for an xcb program.
+    QProcessEnvironment environment() const;
+
+    // Runs xdotool on this display and returns its trimmed output.
+    QString xdotool(const QStringList &args) const;
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
