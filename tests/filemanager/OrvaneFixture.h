@@ -1,18 +1,17 @@
 #pragma once
 
 #include "Orvane.h"
+#include "TempTree.h"
 #include "ZUtils.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 // A temporary program folder with the built pictures, a fresh zUtils reading its
 // settings and language from there, and two panel folders.
-struct OrvaneFixture
+struct OrvaneFixture : TempTree
 {
-    QTemporaryDir tmp;
     QString prog;
 
     // settings: text of Selvant.cfg, %1 standing for the temporary folder.
@@ -39,20 +38,6 @@ struct OrvaneFixture
         zUtils = nullptr;
     }
 
-    QString path(const QString &rel) const { return tmp.path() + QLatin1Char('/') + rel; }
-    QString mkdir(const QString &rel) const
-    {
-        QDir().mkpath(path(rel));
-        return path(rel);
-    }
-    QString write(const QString &rel, const QByteArray &bytes) const
-    {
-        QFile f(path(rel));
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(f.fileName()));
-        f.write(bytes);
-        return f.fileName();
-    }
     QByteArray read(const QString &rel) const
     {
         QFile f(path(rel));
