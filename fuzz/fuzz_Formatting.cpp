@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput::check(!ZFSPropsDialog::sizeText(bytes).isEmpty(), "an empty file system size text");
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
     const QString text = ZUtils::formatDateTime(when);
-    FuzzInput::check(!when.isValid() || text.size() >= 14, "a short date text");
+    FuzzInput::check(!when.isValid() || text.contains(QLatin1Char(':')), "a date text without its time");
     return 0;
 }
