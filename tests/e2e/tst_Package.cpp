@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "VirtualDisplay.h"
+
 #include <signal.h>
 
 namespace {
@@ -68,37 +70,8 @@ class tst_Package : public QObject
 
     QTemporaryDir m_dir;
     QString m_root;
-    QProcess m_xvfb;
-    QString m_display;
-
-    void startXvfb()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            return;
-        // Xvfb picks a free display itself and names it once it accepts clients.
-        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                                              QStringLiteral("tcp")});
-        m_xvfb.waitForStarted();
-        for (int i = 0; i < 100 && m_xvfb.state() == QProcess::Running && !m_xvfb.canReadLine(); ++i)
-            m_xvfb.waitForReadyRead(100);
-        const QByteArray number = m_xvfb.readLine().trimmed();
-        if (!number.isEmpty())
-            m_display = QLatin1Char(':') + QString::fromLatin1(number);
-    }
-
-    bool hasVisibleWindow(qint64 pid)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                            QString::number(pid)});
-        p.waitForFinished(5000);
-        return !p.readAllStandardOutput().trimmed().isEmpty();
-    }
+    VirtualDisplay m_screen;
+    bool m_onScreen = false;
 
 private slots:
     void initTestCase()
@@ -125,15 +98,7 @@ private slots:
         for (const char *package : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "mplayer"})
             QVERIFY2(fields.output.contains(package), fields.output.constData());
 
-        startXvfb();
-    }
-
-    void cleanupTestCase()
-    {
-        if (m_xvfb.state() == QProcess::Running) {
-            m_xvfb.terminate();
-            m_xvfb.waitForFinished(5000);
-        }
+        m_onScreen = VirtualDisplay::available() && m_screen.start();
     }
 
     void program_data()
@@ -181,27 +146,24 @@ private slots:
             return; // ezx-am is a service without a window
 
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (m_display.isEmpty()) {
+        QProcessEnvironment env = m_onScreen ? m_screen.environment() : QProcessEnvironment::systemEnvironment();
+        if (!m_onScreen)
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        } else {
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            env.insert(QStringLiteral("DISPLAY"), m_display);
-            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        }
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(m_dir.path());
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(command, args);
         QVERIFY(p.waitForStarted());
 
-        if (m_display.isEmpty()) {
+        if (!m_onScreen) {
             QTest::qWait(1500);
             QVERIFY2(p.state() == QProcess::Running, "ended on its own");
         } else {
             bool shown = false;
             for (int i = 0; i < 200 && !shown && p.state() == QProcess::Running; ++i) {
-                shown = hasVisibleWindow(p.processId());
+                shown = !m_screen.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                           QString::number(p.processId())})
+                             .isEmpty();
                 if (!shown)
                     QTest::qWait(50);
             }

@@ -22,10 +22,12 @@ bool VirtualDisplay::available()
 bool VirtualDisplay::start()
 {
     // -displayfd: Xvfb chooses a free display and writes its number once it
-    // accepts clients.
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+    // accepts clients. -noreset: without it the server resets whenever its last
+    // client leaves and refuses connections meanwhile, so a program started
+    // right after another one (or after an xdotool call) could not open it.
+    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24"),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server.waitForStarted())
         return false;
     for (int i = 0; i < 100 && m_server.state() == QProcess::Running && !m_server.canReadLine(); ++i)

@@ -40,7 +40,7 @@ QByteArray startXvfb(pid_t *pid)
     if (*pid == 0) {
         ::close(fds[0]);
         const QByteArray fd = QByteArray::number(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "240x320x24", "-nolisten", "tcp",
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-noreset", "-screen", "0", "240x320x24", "-nolisten", "tcp",
                  static_cast<char *>(nullptr));
         ::_exit(127);
     }
