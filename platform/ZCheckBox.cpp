@@ -1,5 +1,7 @@
 #include "ZCheckBox.h"
 
+#include "ZFieldKeys.h"
+
 #include <QKeyEvent>
 
 ZCheckBox::ZCheckBox(const QString &text, QWidget *parent, const char *name, int widgetClass)
@@ -23,18 +25,14 @@ int ZCheckBox::state() const
 
 void ZCheckBox::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
+    if (const auto next = ZFieldKeys::step(event->key())) {
+        focusNextPrevChild(*next);
+        return;
+    }
+    if (event->key() == Qt::Key_Return) {
         if (!event->isAutoRepeat())
             toggle();
         return;
-    case Qt::Key_Up:
-        focusNextPrevChild(false);
-        return;
-    case Qt::Key_Down:
-        focusNextPrevChild(true);
-        return;
-    default:
-        QCheckBox::keyPressEvent(event);
     }
+    QCheckBox::keyPressEvent(event);
 }

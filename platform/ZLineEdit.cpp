@@ -1,5 +1,6 @@
 #include "ZLineEdit.h"
 
+#include "ZFieldKeys.h"
 #include "ZMainWidget.h"
 
 #include <QBoxLayout>
@@ -91,14 +92,8 @@ QSize ZLineEdit::sizeHint() const
 
 void ZLineEdit::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Up:
-        focusNextPrevChild(false);
-        return;
-    case Qt::Key_Down:
-        focusNextPrevChild(true);
-        return;
-    default:
+    if (const auto next = ZFieldKeys::step(event->key()))
+        focusNextPrevChild(*next);
+    else
         QWidget::keyPressEvent(event);
-    }
 }

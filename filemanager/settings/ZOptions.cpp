@@ -1,6 +1,7 @@
 #include "ZOptions.h"
 
 #include "ZAppInfoArea.h"
+#include "ZFieldKeys.h"
 #include "ZFormContainer.h"
 #include "ZLabel.h"
 #include "ZLineEdit.h"
@@ -100,9 +101,8 @@ ZOptions::ZOptions()
 bool ZOptions::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == znpFontSize || watched == znpActivePanelW)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            focusNextPrevChild(key == Qt::Key_Down);
+        if (const auto next = ZFieldKeys::step(static_cast<QKeyEvent *>(event)->key())) {
+            focusNextPrevChild(*next);
             return true;
         }
     }
