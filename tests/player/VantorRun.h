@@ -4,6 +4,8 @@
 // pmtool first on its PATH, the recording player at hand, and its keypad on a
 // local socket (EZX_KEYFEED), so the test presses real keys in its windows.
 
+#include "RecordingPmtool.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -35,11 +37,7 @@ public:
         QDir(tmp.path()).mkpath("bin");
         QDir(tmp.path()).mkpath("rec");
         QDir(tmp.path()).mkpath("home");
-        QFile pmtool(path("bin/pmtool"));
-        pmtool.open(QIODevice::WriteOnly);
-        pmtool.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + path("pmtool.log").toUtf8() + "'\n");
-        pmtool.close();
-        pmtool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_pmtool.install();
         process.setProcessChannelMode(QProcess::MergedChannels);
     }
 
@@ -140,18 +138,13 @@ public:
     }
     int recorderPid() const { return record("pid").toInt(); }
 
-    QStringList pmtoolLines() const
-    {
-        QFile f(path("pmtool.log"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList pmtoolLines() const { return m_pmtool.lines(); }
 
     QByteArray output() { return m_output += process.readAll(); }
 
 private:
     QLocalServer m_server;
+    RecordingPmtool m_pmtool{path("bin/pmtool"), path("pmtool.log")};
     QLocalSocket *m_feed = nullptr;
     QByteArray m_output;
 };

@@ -5,9 +5,9 @@
 #include "KeyDriver.h"
 #include "MyZDialog.h"
 #include "PlayerState.h"
+#include "RecordingPmtool.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -91,6 +91,7 @@ class tst_MyZDialog : public QObject
     Q_OBJECT
 
     QTemporaryDir m_tmp;
+    RecordingPmtool m_pmtool{m_tmp.filePath("pmtool"), m_tmp.filePath("pmtool.log")};
     int m_readEnd = -1;
     int m_writeEnd = -1;
 
@@ -104,22 +105,12 @@ class tst_MyZDialog : public QObject
         return bytes;
     }
 
-    QStringList pmtoolLines() const
-    {
-        QFile f(m_tmp.filePath("pmtool.log"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList pmtoolLines() const { return m_pmtool.lines(); }
 
 private slots:
     void initTestCase()
     {
-        QFile pmtool(m_tmp.filePath("pmtool"));
-        QVERIFY(pmtool.open(QIODevice::WriteOnly));
-        pmtool.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + m_tmp.filePath("pmtool.log").toUtf8() + "'\n");
-        pmtool.close();
-        pmtool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(m_pmtool.install());
         qputenv("PATH", m_tmp.path().toUtf8() + ":" + qgetenv("PATH"));
     }
 
@@ -134,7 +125,7 @@ private slots:
         playerPid = 0;
         menuMode = 0;
         paused = 0;
-        QFile::remove(m_tmp.filePath("pmtool.log"));
+        m_pmtool.clear();
     }
 
     void cleanup()
