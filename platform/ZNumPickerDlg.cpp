@@ -1,7 +1,6 @@
 #include "ZNumPickerDlg.h"
 
 #include "ZNumModule.h"
-#include "ZSoftKey.h"
 
 #include <QVBoxLayout>
 
@@ -11,11 +10,7 @@ ZNumPickerDlg::ZNumPickerDlg(int style, QWidget *parent, const char *name, Qt::W
 {
     Q_UNUSED(style);
     contentLayout()->addWidget(m_module);
-    ZSoftKey *keys = getSoftKey();
-    keys->setText(ZSoftKey::LEFT, tr("OK"));
-    keys->setText(ZSoftKey::RIGHT, tr("Cancel"));
-    keys->setClickedSlot(ZSoftKey::LEFT, this, &ZNumPickerDlg::accept);
-    keys->setClickedSlot(ZSoftKey::RIGHT, this, &ZNumPickerDlg::reject);
+    setOkCancelKeys();
     m_module->setFocus();
 }
 

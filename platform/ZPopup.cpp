@@ -99,6 +99,14 @@ QVBoxLayout *ZPopup::contentLayout() const
     return m_content;
 }
 
+void ZPopup::setOkCancelKeys()
+{
+    m_softKey->setText(ZSoftKey::LEFT, tr("OK"));
+    m_softKey->setText(ZSoftKey::RIGHT, tr("Cancel"));
+    m_softKey->setClickedSlot(ZSoftKey::LEFT, this, &ZPopup::accept);
+    m_softKey->setClickedSlot(ZSoftKey::RIGHT, this, &ZPopup::reject);
+}
+
 int ZPopup::exec()
 {
     m_inExec = true;

@@ -50,6 +50,10 @@ protected:
     // Content goes between the instruction text and the soft keys.
     QVBoxLayout *contentLayout() const;
 
+    // The soft keys of a box that asks for a value: "OK" accepts it, "Cancel"
+    // rejects it.
+    void setOkCancelKeys();
+
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

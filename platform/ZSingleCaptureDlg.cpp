@@ -1,7 +1,5 @@
 #include "ZSingleCaptureDlg.h"
 
-#include "ZSoftKey.h"
-
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -16,11 +14,7 @@ ZSingleCaptureDlg::ZSingleCaptureDlg(const QString &title, const QString &prompt
     setTitle(title);
     setInstructText(prompt);
     contentLayout()->addWidget(m_edit);
-    ZSoftKey *keys = getSoftKey();
-    keys->setText(ZSoftKey::LEFT, tr("OK"));
-    keys->setText(ZSoftKey::RIGHT, tr("Cancel"));
-    keys->setClickedSlot(ZSoftKey::LEFT, this, &ZSingleCaptureDlg::accept);
-    keys->setClickedSlot(ZSoftKey::RIGHT, this, &ZSingleCaptureDlg::reject);
+    setOkCancelKeys();
     m_edit->setFocus();
 }
 
