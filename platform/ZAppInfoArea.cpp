@@ -33,7 +33,7 @@ ZAppInfoArea::ZAppInfoArea(QWidget *parent, const char *name, Qt::WindowFlags fl
 
 void ZAppInfoArea::setActivityMode(int mode)
 {
-    m_mode = mode;
+    Q_UNUSED(mode);
 }
 
 void ZAppInfoArea::appendText(int area, const QString &text, const QString &tag)
@@ -61,12 +61,6 @@ QString ZAppInfoArea::textTag(int area) const
 void ZAppInfoArea::appendIcon(int area, const QPixmap &pixmap, const QString &tag)
 {
     m_icons.insert(area, Entry{QString(), pixmap, tag});
-    refresh();
-}
-
-void ZAppInfoArea::removeIcon(int area)
-{
-    m_icons.remove(area);
     refresh();
 }
 

@@ -18,7 +18,6 @@ public:
 
     // The handset animated some modes; any mode shows the same line here.
     void setActivityMode(int mode);
-    int activityMode() const { return m_mode; }
 
     void appendText(int area, const QString &text, const QString &tag = QString());
     void removeText(int area);
@@ -26,7 +25,6 @@ public:
     QString textTag(int area) const;
 
     void appendIcon(int area, const QPixmap &pixmap, const QString &tag = QString());
-    void removeIcon(int area);
     QPixmap icon(int area) const;
 
     void setStorageIcon(const QPixmap &pixmap);
@@ -47,7 +45,6 @@ private:
     QHash<int, Entry> m_texts;
     QHash<int, Entry> m_icons;
     QPixmap m_storage;
-    int m_mode = 0;
     QLabel *m_iconLabel;
     QLabel *m_textLabel;
     QLabel *m_storageLabel;

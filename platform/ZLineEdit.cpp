@@ -68,11 +68,6 @@ void ZLineEdit::setAutoResize(bool on)
     updateGeometry();
 }
 
-bool ZLineEdit::autoResize() const
-{
-    return m_autoResize;
-}
-
 QLineEdit *ZLineEdit::lineEdit() const
 {
     return m_edit;

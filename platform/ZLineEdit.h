@@ -30,7 +30,6 @@ public:
     // With auto-resize on, the field asks for the width its text needs (within one
     // screen) instead of a fixed default.
     void setAutoResize(bool on);
-    bool autoResize() const;
 
     QLineEdit *lineEdit() const;
 

@@ -120,17 +120,6 @@ void ZListBoxItem::appendSubItem(int cell, const QString &left, const QString &r
     changed();
 }
 
-void ZListBoxItem::setSubItem(int cell, int line, const QString &text)
-{
-    if (cell != m_layout->textCell || line < 0 || line >= subItemCount(cell))
-        return;
-    if (m_hasFirst && line == 0)
-        m_first = text;
-    else
-        (*m_more)[size_t(line - (m_hasFirst ? 1 : 0))] = SubLine{text, QString(), 100, 1, false};
-    changed();
-}
-
 int ZListBoxItem::subItemCount(int cell) const
 {
     if (cell != m_layout->textCell)

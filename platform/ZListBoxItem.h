@@ -51,7 +51,6 @@ public:
     void appendSubItem(int cell, const QString &text, bool cut = true, const QPixmap *pixmap = nullptr);
     // Appends a two-part text line (see SubLine).
     void appendSubItem(int cell, const QString &left, const QString &right, int widthPercent, int priority);
-    void setSubItem(int cell, int line, const QString &text);
 
     // The text of a line (the left part of a two-part line); empty for a line
     // or cell that does not exist.

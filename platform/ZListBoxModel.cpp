@@ -73,11 +73,3 @@ void ZListBoxModel::publish()
     m_published = int(m_items.size());
     endInsertRows();
 }
-
-void ZListBoxModel::rowChanged(int row)
-{
-    if (row < 0 || row >= m_published)
-        return;
-    const QModelIndex at = index(row);
-    emit dataChanged(at, at);
-}

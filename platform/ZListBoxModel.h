@@ -27,7 +27,6 @@ public:
     void remove(int row);
     void clear();
     void publish();
-    void rowChanged(int row);
 
 private:
     QVector<ZListBoxItem *> m_items;

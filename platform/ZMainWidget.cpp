@@ -45,11 +45,6 @@ void ZMainWidget::setTitleBarWidget(QWidget *widget)
     updateBars();
 }
 
-QWidget *ZMainWidget::titleBarWidget() const
-{
-    return m_titleBar;
-}
-
 void ZMainWidget::setContentWidget(QWidget *widget)
 {
     if (widget == m_content)

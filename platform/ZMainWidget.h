@@ -25,7 +25,6 @@ public:
 
     // Replaces the plain title with a widget of the caller's (the window takes it over).
     void setTitleBarWidget(QWidget *widget);
-    QWidget *titleBarWidget() const;
 
     void setContentWidget(QWidget *widget);
     QWidget *getContentWidget() const;

@@ -104,9 +104,6 @@ void ZNumModule::showTyped(const QString &typed)
 
 void ZNumModule::show(int value)
 {
-    const bool changed = value != m_value;
     m_value = value;
     m_display->setText(QString::number(value));
-    if (changed)
-        emit valueChanged(value);
 }

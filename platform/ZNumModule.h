@@ -16,13 +16,8 @@ public:
 
     void setMaxValue(int value);
     void setMinValue(int value);
-    int getMaxValue() const { return m_max; }
-    int getMinValue() const { return m_min; }
     void setValue(int value);
     int getValue() const { return m_value; }
-
-signals:
-    void valueChanged(int value);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

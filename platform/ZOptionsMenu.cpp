@@ -143,12 +143,6 @@ bool ZOptionsMenu::isSeparator(int id) const
     return i >= 0 && m_items.at(i).separator;
 }
 
-bool ZOptionsMenu::isItemEnabled(int id) const
-{
-    const int i = indexOf(id);
-    return i >= 0 && m_items.at(i).enabled;
-}
-
 int ZOptionsMenu::currentIndex() const
 {
     const int row = m_view->currentRow();

@@ -66,7 +66,6 @@ public:
     QPixmap pixmap(int id) const;
     ZOptionsMenu *subMenu(int id) const;
     bool isSeparator(int id) const;
-    bool isItemEnabled(int id) const;
 
     // Position of the highlighted item, -1 when the menu has no choosable item.
     int currentIndex() const;
