@@ -1,6 +1,7 @@
 #include "ZAttributes.h"
 
 #include "FileBrowser.h"
+#include "ZFileName.h"
 #include "ZModeSetter.h"
 #include "ZNumModule.h"
 #include "ZNumPickerDlg.h"
@@ -8,9 +9,31 @@
 #include "ZUtils.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 #include <cstdio>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The entry at path, links followed; all zero when there is none.
+struct Status
+{
+    struct stat st {};
+    bool found = false;
+};
+
+Status status(const QString &path)
+{
+    Status s;
+    s.found = ::stat(ZFileName::encode(path).constData(), &s.st) == 0;
+    if (!s.found)
+        s.st = {};
+    return s;
+}
+
+}
 
 ZAttributes::ZAttributes(FileBrowser *panel)
     : m_panel(panel)
@@ -55,31 +78,32 @@ QString ZAttributes::sizeText(qint64 bytes)
 
 QString ZAttributes::rightsText(const QString &path)
 {
-    const QFileInfo info(path);
-    static const QFile::Permission bits[3][3] = {
-        {QFile::ReadOwner, QFile::WriteOwner, QFile::ExeOwner},
-        {QFile::ReadGroup, QFile::WriteGroup, QFile::ExeGroup},
-        {QFile::ReadOther, QFile::WriteOther, QFile::ExeOther},
-    };
-    QString rights = info.isDir() ? QStringLiteral("d") : QStringLiteral("-");
+    const Status s = status(path);
+    QString rights = S_ISDIR(s.st.st_mode) ? QStringLiteral("d") : QStringLiteral("-");
     for (int who = 0; who < 3; ++who) {
+        const unsigned bits = (s.st.st_mode >> (6 - 3 * who)) & 7;
         if (who > 0)
             rights += QLatin1Char(' ');
-        rights += QLatin1Char(info.permission(bits[who][0]) ? 'r' : '-');
-        rights += QLatin1Char(info.permission(bits[who][1]) ? 'w' : '-');
-        rights += QLatin1Char(info.permission(bits[who][2]) ? 'x' : '-');
+        rights += QLatin1Char(bits & 4 ? 'r' : '-');
+        rights += QLatin1Char(bits & 2 ? 'w' : '-');
+        rights += QLatin1Char(bits & 1 ? 'x' : '-');
     }
     return rights;
 }
 
 QString ZAttributes::propertiesText(const QString &path)
 {
-    const QFileInfo info(path);
-    const bool folder = info.isDir();
-    const QString size = folder ? QString::number(info.size()) : sizeText(info.size());
+    const Status s = status(path);
+    const bool folder = S_ISDIR(s.st.st_mode);
+    const qint64 bytes = qint64(s.st.st_size);
+    const QString size = folder ? QString::number(bytes) : sizeText(bytes);
+    const QString date = s.found ? QDateTime::fromSecsSinceEpoch(qint64(s.st.st_mtime)).toString() : QString();
+    const struct passwd *owner = s.found ? ::getpwuid(s.st.st_uid) : nullptr;
+    const struct group *group = s.found ? ::getgrgid(s.st.st_gid) : nullptr;
     const QString text = zUtils->msg(IDS_PROPERTIES_CONTENT)
-                             .arg(path, size, info.lastModified().toString(),
-                                  zUtils->msg(folder ? IDS_FOLDER : IDS_FILE), info.owner(), info.group());
+                             .arg(ZFileName::shown(path), size, date, zUtils->msg(folder ? IDS_FOLDER : IDS_FILE),
+                                  owner ? QString::fromLocal8Bit(owner->pw_name) : QString(),
+                                  group ? QString::fromLocal8Bit(group->gr_name) : QString());
     return text + zUtils->msg(IDS_RIGHTS) + rightsText(path);
 }
 

@@ -2,11 +2,11 @@
 
 #include "FileBrowser.h"
 #include "ZCopyRun.h"
+#include "ZFileName.h"
 #include "ZOperationDialogs.h"
 #include "ZSingleCaptureDlg.h"
 #include "ZUtils.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 
 ZCopyMove::ZCopyMove(FileBrowser *panel)
@@ -123,7 +123,7 @@ void ZCopyMove::copyWithNewName()
     const QString oldName = ZUtils::ExtractFileName(source);
     if (m_panel->checkedListBox)
         return;
-    const bool isFolder = QFileInfo(source).isDir();
+    const bool isFolder = ZFileName::isFolder(source);
     auto *dlg = new ZSingleCaptureDlg(zUtils->msg(IDS_COPYING), zUtils->msg(isFolder ? IDS_ENTER_DIRNAME : IDS_ENTER_FILENAME),
                                       0, m_panel, nullptr, true, {}, 0);
     dlg->getLineEdit()->setText(oldName);

@@ -2,6 +2,7 @@
 
 #include "ZFileCopier.h"
 #include "ZFileId.h"
+#include "ZFileName.h"
 #include "ZNoticeDlg.h"
 #include "ZProgressDlg.h"
 #include "ZRemover.h"
@@ -9,7 +10,6 @@
 #include "ZTreeWalk.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -72,7 +72,7 @@ ZCopyRun::Start ZCopyRun::run()
 {
     if (m_destination == QLatin1String("..") || (m_sources.size() == 1 && m_sources.first() == QLatin1String("..")))
         return NothingToDo;
-    const QByteArray destination = QFile::encodeName(m_destination);
+    const QByteArray destination = ZFileName::encode(m_destination);
     struct statfs fs;
     if (::statfs(destination.constData(), &fs) != 0)
         return FreeSpaceUnknown;
@@ -83,8 +83,8 @@ ZCopyRun::Start ZCopyRun::run()
     for (int i = 0; i < m_sources.size() && !m_stop; ++i) {
         if (m_progress)
             m_progress->reset();
-        const QByteArray source = QFile::encodeName(m_sources.at(i));
-        const QByteArray name = m_newName.isEmpty() ? lastComponent(source) : QFile::encodeName(m_newName);
+        const QByteArray source = ZFileName::encode(m_sources.at(i));
+        const QByteArray name = m_newName.isEmpty() ? lastComponent(source) : ZFileName::encode(m_newName);
         const QByteArray target = destination + '/' + name;
         Result &result = m_results[i];
         if (!isFolder(source)) {
@@ -148,7 +148,7 @@ void ZCopyRun::createDialog()
 void ZCopyRun::showCopying(const QByteArray &from, const QByteArray &to)
 {
     // Both names at once, so that a "%2" inside the first cannot be replaced again.
-    const QString text = m_copyTo.arg(QFile::decodeName(from), QFile::decodeName(to));
+    const QString text = m_copyTo.arg(ZFileName::shown(ZFileName::decode(from)), ZFileName::shown(ZFileName::decode(to)));
     if (m_progress)
         m_progress->setInstructText(text);
     else if (m_notice)

@@ -1,11 +1,11 @@
 #include "ZDeletion.h"
 
 #include "FileBrowser.h"
+#include "ZFileName.h"
 #include "ZOperationDialogs.h"
 #include "ZRemover.h"
 #include "ZUtils.h"
 
-#include <QFileInfo>
 
 ZDeletion::ZDeletion(FileBrowser *panel)
     : m_panel(panel)
@@ -28,7 +28,7 @@ QString ZDeletion::namesText(const QStringList &entries)
 {
     QString text;
     for (int i = 0; i < entries.size() && i < 4; ++i)
-        text += (i == 0 ? entries.at(i) : ZUtils::ExtractFileName(entries.at(i))) + QLatin1Char('\n');
+        text += ZFileName::shown(i == 0 ? entries.at(i) : ZUtils::ExtractFileName(entries.at(i))) + QLatin1Char('\n');
     if (entries.size() > 4)
         text += QLatin1String("\n...");
     return text;
@@ -43,7 +43,7 @@ void ZDeletion::removeSelected(bool confirm)
         return;
     if (confirm) {
         const MessageId title = list.size() > 1 ? IDS_DELETE_SELECTED
-                                : QFileInfo(list.first()).isDir() ? IDS_DELETE_DIR : IDS_DELETE_FILE;
+                                : ZFileName::isFolder(list.first()) ? IDS_DELETE_DIR : IDS_DELETE_FILE;
         if (!ZOperationDialogs::ask(m_panel, zUtils->msg(title), namesText(list), "dlg1")) {
             if (m_panel->checkedListBox)
                 m_panel->setCheckedListBox();

@@ -1,10 +1,10 @@
 #include "ZFileCopier.h"
 
 #include "ZFileId.h"
+#include "ZFileName.h"
 #include "ZProgressDlg.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -196,5 +196,5 @@ ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray
 
 bool ZFileCopier::CopyFile(const QString &source, const QString &destination, ZProgressDlg *progress)
 {
-    return copy(QFile::encodeName(source), QFile::encodeName(destination), progress) == Copied;
+    return copy(ZFileName::encode(source), ZFileName::encode(destination), progress) == Copied;
 }

@@ -1,6 +1,8 @@
 #include "ZFolderMaker.h"
 
-#include <QDir>
+#include "ZFileName.h"
+
+#include <sys/stat.h>
 
 bool ZFolderMaker::makedir(const QString &parent, const QString &name)
 {
@@ -11,6 +13,5 @@ bool ZFolderMaker::makedir(const QString &parent, const QString &name)
         relative.remove(0, 1);
     if (relative.isEmpty())
         return false;
-    const QDir dir(parent);
-    return dir.exists() && dir.mkdir(relative);
+    return ZFileName::isFolder(parent) && ::mkdir(ZFileName::encode(parent + QLatin1Char('/') + relative).constData(), 0777) == 0;
 }

@@ -1,9 +1,8 @@
 #include "ZModeSetter.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "ZFileName.h"
+#include "ZTreeWalk.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
@@ -26,20 +25,11 @@ int modeFromPicker(int value)
 
 int ZModeSetter::pickerValue(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    struct stat st;
+    if (::stat(ZFileName::encode(path).constData(), &st) != 0)
         return -1;
-    static const struct { QFile::Permission flag; int weight; } bits[] = {
-        {QFile::ReadOwner, 400}, {QFile::WriteOwner, 200}, {QFile::ExeOwner, 100},
-        {QFile::ReadGroup, 40}, {QFile::WriteGroup, 20}, {QFile::ExeGroup, 10},
-        {QFile::ReadOther, 4}, {QFile::WriteOther, 2}, {QFile::ExeOther, 1},
-    };
-    int value = 0;
-    for (const auto &bit : bits) {
-        if (info.permission(bit.flag))
-            value += bit.weight;
-    }
-    return value;
+    // Each octal digit of the permission bits as a decimal digit.
+    return int((st.st_mode >> 6) & 7) * 100 + int((st.st_mode >> 3) & 7) * 10 + int(st.st_mode & 7);
 }
 
 bool ZModeSetter::apply(const QString &path, int pickerValue)
@@ -47,7 +37,7 @@ bool ZModeSetter::apply(const QString &path, int pickerValue)
     const int mode = modeFromPicker(pickerValue);
     if (mode < 0)
         return false;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = ZFileName::encode(path);
     struct stat st;
     if (::stat(native.constData(), &st) != 0)
         return false;
@@ -64,24 +54,15 @@ bool ZModeSetter::applyTree(const QByteArray &path, unsigned mode)
     bool all = true;
     if (opensFolder)
         all = ::chmod(path.constData(), mode) == 0;
-    if (DIR *dir = ::opendir(path.constData())) {
-        QList<QByteArray> names;
-        while (const dirent *e = ::readdir(dir)) {
-            const QByteArray name(e->d_name);
-            if (name != "." && name != "..")
-                names.append(name);
-        }
-        ::closedir(dir);
-        for (const QByteArray &name : std::as_const(names)) {
-            const QByteArray child = path + '/' + name;
-            struct stat st;
-            if (::lstat(child.constData(), &st) != 0 || S_ISLNK(st.st_mode))
-                continue;
-            all = (S_ISDIR(st.st_mode) ? applyTree(child, mode) : ::chmod(child.constData(), mode) == 0) && all;
-        }
-    } else {
-        all = false;
+    bool opened = false;
+    for (const QByteArray &name : ZTreeWalk::childNames(path, &opened)) {
+        const QByteArray child = path + '/' + name;
+        struct stat st;
+        if (::lstat(child.constData(), &st) != 0 || S_ISLNK(st.st_mode))
+            continue;
+        all = (S_ISDIR(st.st_mode) ? applyTree(child, mode) : ::chmod(child.constData(), mode) == 0) && all;
     }
+    all = opened && all;
     if (!opensFolder)
         all = ::chmod(path.constData(), mode) == 0 && all;
     return all;

@@ -1,14 +1,33 @@
 #include "ZNameCommands.h"
 
 #include "FileBrowser.h"
+#include "ZFileName.h"
 #include "ZFolderMaker.h"
 #include "ZOperationDialogs.h"
 #include "ZSingleCaptureDlg.h"
 #include "ZUtils.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace {
+
+// Never over an entry that came into being since the check.
+bool renameTo(const QString &from, const QString &to)
+{
+    const QByteArray source = ZFileName::encode(from);
+    const QByteArray target = ZFileName::encode(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    return ::rename(source.constData(), target.constData()) == 0; // a file system without the flag
+}
+
+}
 
 ZNameCommands::ZNameCommands(FileBrowser *panel)
     : m_panel(panel)
@@ -34,9 +53,8 @@ void ZNameCommands::rename()
         delete dlg;
         if (result != 1)
             return;
-        const QFileInfo there(target);
-        if (!there.exists() && !there.isSymLink()) {
-            if (QDir().rename(old, target))
+        if (!ZFileName::exists(target)) {
+            if (renameTo(old, target))
                 m_panel->setDir(folder);
             else
                 ZOperationDialogs::tell(m_panel, zUtils->msg(IDS_ERROR), zUtils->msg(IDS_RENAME_ERROR), "dlgz");

@@ -1,9 +1,10 @@
 #include "ZRemover.h"
 
-#include <QDebug>
-#include <QFile>
+#include "ZFileName.h"
+#include "ZTreeWalk.h"
 
-#include <dirent.h>
+#include <QDebug>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ bool exists(const QByteArray &path)
 
 bool ZRemover::DeleteFile(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = ZFileName::encode(path);
     struct stat lst;
     struct stat st;
     if (::lstat(native.constData(), &lst) != 0 || ::stat(native.constData(), &st) != 0)
@@ -41,17 +42,8 @@ bool ZRemover::removeTree(const QByteArray &path)
     if (!S_ISDIR(st.st_mode))
         return ::unlink(path.constData()) == 0;
     bool all = true;
-    if (DIR *dir = ::opendir(path.constData())) {
-        QList<QByteArray> names;
-        while (const dirent *e = ::readdir(dir)) {
-            const QByteArray name(e->d_name);
-            if (name != "." && name != "..")
-                names.append(name);
-        }
-        ::closedir(dir);
-        for (const QByteArray &name : std::as_const(names))
-            all = removeTree(path + '/' + name) && all;
-    }
+    for (const QByteArray &name : ZTreeWalk::childNames(path))
+        all = removeTree(path + '/' + name) && all;
     return ::rmdir(path.constData()) == 0 && all;
 }
 

@@ -1,7 +1,8 @@
 #include "ZTreeWalk.h"
 
+#include "ZFileName.h"
+
 #include <QDebug>
-#include <QFile>
 
 #include <algorithm>
 #include <dirent.h>
@@ -47,19 +48,14 @@ ZTreeWalk::ZTreeWalk(const QByteArray &top)
 
 void ZTreeWalk::walk(const QByteArray &path, const QByteArray &relative, bool belowLink)
 {
-    DIR *dir = ::opendir(path.constData());
-    if (!dir) {
+    bool opened = false;
+    QList<Listed> names;
+    for (const QByteArray &name : childNames(path, &opened))
+        names.append({name, ZFileName::decode(name)});
+    if (!opened) {
         m_complete = false;
         return;
     }
-    QList<Listed> names;
-    while (const dirent *e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (name == "." || name == "..")
-            continue;
-        names.append({name, QFile::decodeName(name)});
-    }
-    ::closedir(dir);
     std::sort(names.begin(), names.end(), byName);
 
     QList<ZTreeEntry> files;
@@ -104,7 +100,7 @@ void ZTreeWalk::walk(const QByteArray &path, const QByteArray &relative, bool be
 
 qint64 ZTreeWalk::GetFolderSize(const QString &path)
 {
-    const qint64 total = ZTreeWalk(QFile::encodeName(path)).totalSize();
+    const qint64 total = ZTreeWalk(ZFileName::encode(path)).totalSize();
     traceSize(total);
     return total;
 }
@@ -117,8 +113,25 @@ void ZTreeWalk::traceSize(qint64 total)
 QStringList ZTreeWalk::GetFilesInFolder(const QString &path)
 {
     QStringList list;
-    const ZTreeWalk walk(QFile::encodeName(path));
+    const ZTreeWalk walk(ZFileName::encode(path));
     for (const ZTreeEntry &e : walk.entries())
-        list.append(QFile::decodeName(e.kind == ZTreeEntry::Folder ? e.path + "/.." : e.path));
+        list.append(ZFileName::decode(e.kind == ZTreeEntry::Folder ? e.path + "/.." : e.path));
     return list;
+}
+
+QList<QByteArray> ZTreeWalk::childNames(const QByteArray &path, bool *opened)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(path.constData());
+    if (opened)
+        *opened = dir != nullptr;
+    if (!dir)
+        return names;
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
 }

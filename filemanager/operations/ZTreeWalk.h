@@ -27,6 +27,9 @@ public:
     // The tree at path as full paths; each folder is represented by a marker
     // entry, its path followed by "/..", listed before its files.
     static QStringList GetFilesInFolder(const QString &path);
+    // The names in the folder at path, without "." and ".."; opened is false
+    // when the folder could not be read.
+    static QList<QByteArray> childNames(const QByteArray &path, bool *opened = nullptr);
 
 private:
     void walk(const QByteArray &path, const QByteArray &relative, bool belowLink);

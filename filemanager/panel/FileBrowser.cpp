@@ -5,6 +5,7 @@
 #include "ZCopyRun.h"
 #include "ZDeletion.h"
 #include "ZDirListing.h"
+#include "ZFileName.h"
 #include "ZFSPropsDialog.h"
 #include "ZFileOpener.h"
 #include "ZKeyTable.h"
@@ -238,8 +239,7 @@ void FileBrowser::itemSelected(int row)
         return;
     const QString name = itemName(row);
     const QString path = currentDir + QLatin1Char('/') + name;
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    if (ZFileName::isFolder(path)) {
         const QString left = currentDir;
         setDir(path);
         if (name == ParentName)
@@ -248,7 +248,7 @@ void FileBrowser::itemSelected(int row)
             setCurrentItem(0);
         emit picked(path);
         addToHistory(path);
-    } else if (info.isFile()) {
+    } else if (ZFileName::isFile(path)) {
         currentItemPath = path;
         launchApp(currentItemPath);
     }
@@ -328,7 +328,7 @@ void FileBrowser::setSameSelected()
 {
     const QString name = itemName(currentItem());
     const QString ext = lowerExtension(name);
-    if (QFileInfo(currentDir + QLatin1Char('/') + name).isDir() || ext.isEmpty())
+    if (ZFileName::isFolder(currentDir + QLatin1Char('/') + name) || ext.isEmpty())
         return;
     if (!checkedListBox)
         setCheckedListBox();
@@ -391,7 +391,7 @@ void FileBrowser::addToHistory(const QString &path)
         normal.remove(0, 1);
     if (normal.endsWith(QLatin1String("/..")))
         normal = ZUtils::cutLastDir(ZUtils::cutLastDir(normal));
-    if (!QFileInfo(normal).isDir())
+    if (!ZFileName::isFolder(normal))
         normal = ZUtils::cutLastDir(normal);
     history.removeAll(normal);
     history.append(normal);
@@ -417,7 +417,7 @@ void FileBrowser::slot_history()
     if (result != 1 || chosen < 0 || chosen >= history.size())
         return;
     const QString folder = history.at(chosen);
-    if (!QFileInfo(folder).isDir())
+    if (!ZFileName::isFolder(folder))
         return;
     setDir(folder);
     emit isFilePicked(false);
@@ -446,7 +446,7 @@ void FileBrowser::autoOpenApp(const QString &path)
 
 void FileBrowser::slot_viewfile()
 {
-    if (!QFileInfo(currentItemPath).isFile())
+    if (!ZFileName::isFile(currentItemPath))
         return;
     const QString viewer = zUtils->TextViewerPath;
     if (QFileInfo::exists(viewer)) {

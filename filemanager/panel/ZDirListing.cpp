@@ -1,7 +1,8 @@
 #include "ZDirListing.h"
 
+#include "ZFileName.h"
+
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ bool ZDirListing::read(const QString &path, bool withTimes)
     m_folders.clear();
     m_files.clear();
     m_hasParent = false;
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = ZFileName::encode(path);
     DIR *dir = opendir(encoded.constData());
     if (!dir)
         return false;
@@ -68,7 +69,7 @@ bool ZDirListing::read(const QString &path, bool withTimes)
         } else {
             continue;
         }
-        entry.name = QFile::decodeName(name);
+        entry.name = ZFileName::decode(QByteArray(name));
         if (entry.kind == Folder || entry.kind == FolderLink) {
             if (entry.name == QLatin1String(".."))
                 m_hasParent = true;

@@ -4,6 +4,8 @@
 // bytes, snapshots to prove that no byte was lost, permission bits that hold
 // even for root, and small file systems of their own.
 
+#include "ZTreeWalk.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QTemporaryDir>
@@ -69,17 +71,8 @@ inline void removeAll(const QByteArray &path)
         return;
     }
     ::chmod(path.constData(), 0700);
-    if (DIR *dir = ::opendir(path.constData())) {
-        QList<QByteArray> names;
-        while (const dirent *e = ::readdir(dir)) {
-            const QByteArray name(e->d_name);
-            if (name != "." && name != "..")
-                names.append(name);
-        }
-        ::closedir(dir);
-        for (const QByteArray &n : names)
-            removeAll(path + '/' + n);
-    }
+    for (const QByteArray &n : ZTreeWalk::childNames(path))
+        removeAll(path + '/' + n);
     ::rmdir(path.constData());
 }
 
@@ -104,17 +97,7 @@ inline void snapshotInto(const QByteArray &root, const QByteArray &rel, Snapshot
         return;
     }
     out->insert(rel, "D");
-    DIR *dir = ::opendir(path.constData());
-    if (!dir)
-        return;
-    QList<QByteArray> names;
-    while (const dirent *e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-    }
-    ::closedir(dir);
-    for (const QByteArray &n : names)
+    for (const QByteArray &n : ZTreeWalk::childNames(path))
         snapshotInto(root, rel.isEmpty() ? n : rel + '/' + n, out);
 }
 

@@ -4,6 +4,8 @@
 // the way the main window leaves it (panel 1 active, panel 2 elsewhere).
 
 #include "../panel/PanelFixture.h"
+#include "OpsFixture.h"
+#include "ZFileName.h"
 
 #include <memory>
 
@@ -26,7 +28,13 @@ struct OpsPanel
         panel->setDir(folder);
         zUtils->panel1Path = folder;
     }
-    ~OpsPanel() { panel.reset(); }
+    // The temporary folder goes by its bytes: QTemporaryDir cannot remove
+    // names that are not valid UTF-8.
+    ~OpsPanel()
+    {
+        panel.reset();
+        ops::removeAll(QFile::encodeName(fx.tmp.path()));
+    }
 
     int row(const QString &name) const
     {
@@ -45,6 +53,8 @@ struct OpsPanel
         panel->setCurrentItem(r, true);
         return true;
     }
+    // The same for a name given as the file system's bytes.
+    bool selectBytes(const QByteArray &name) { return select(ZFileName::decode(name)); }
     void multiSelect(const QStringList &names)
     {
         if (!panel->checkedListBox)

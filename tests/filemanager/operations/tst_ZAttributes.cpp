@@ -10,7 +10,7 @@ namespace {
 int modeOf(const QString &path)
 {
     struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    return ::stat(ZFileName::encode(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 }
 
@@ -26,6 +26,33 @@ private slots:
         ops.fx.reset();
         removeAll(QFile::encodeName(ops.fx.path("src")));
         src = ops.fx.mkdir("src");
+    }
+
+    // A name that is not valid UTF-8: the picker shows its mode and sets it,
+    // the properties show its size and rights and its name as the user reads it.
+    void rawByteName()
+    {
+        const QByteArray at = QFile::encodeName(src) + "/bad\xff\xfe";
+        QVERIFY(writeFile(at, QByteArray(1536, 'x')));
+        ::chmod(at.constData(), 0640);
+        ops.reset(src, src);
+        QVERIFY(ops.selectBytes("bad\xff\xfe"));
+        int shown = -1;
+        DialogScript script;
+        script.on("ZNumPickerDlg", [&shown](QWidget *d) {
+            shown = d->findChild<ZNumModule *>()->getValue();
+            for (int k : {Qt::Key_6, Qt::Key_0, Qt::Key_0, Qt::Key_F10})
+                KeyDriver::click(d, k);
+        });
+        ops.panel->slot_attrs();
+        QVERIFY(script.done());
+        QCOMPARE(shown, 640);
+        QCOMPARE(modeOf(ZFileName::decode(at)), 0600);
+        const QString text = ZAttributes::propertiesText(ZFileName::decode(at));
+        const QString r(QChar::ReplacementCharacter);
+        QVERIFY(text.contains(zUtils->msg(IDS_FILE) + ": " + src + "/bad" + r + r));
+        QVERIFY(text.contains("1.5 Kb"));
+        QVERIFY(text.endsWith("\n" + zUtils->msg(IDS_RIGHTS).mid(1) + "-rw- --- ---"));
     }
 
     void sizeText_data()

@@ -20,10 +20,62 @@ private slots:
     void init()
     {
         ops.fx.reset();
-        QDir(ops.fx.path("src")).removeRecursively();
-        QDir(ops.fx.path("dst")).removeRecursively();
+        removeAll(QFile::encodeName(ops.fx.path("src")));
+        removeAll(QFile::encodeName(ops.fx.path("dst")));
         src = ops.fx.mkdir("src");
         dst = ops.fx.mkdir("dst");
+    }
+
+    // An entry of the panel whose name is not valid UTF-8 goes to the other
+    // panel with its exact name and contents, a folder with all it holds.
+    void rawByteNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("move");
+        const QList<QByteArray> names = {"bad\xff\xfe.txt", "\xc3(", "\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb.txt",
+                                         "dir \xfe\xc3("};
+        for (const QByteArray &name : names) {
+            const bool folder = name.startsWith("dir");
+            for (const bool move : {false, true})
+                QTest::addRow("%s %s", move ? "move" : "copy", name.toHex().constData()) << name << folder << move;
+        }
+    }
+    void rawByteNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, folder);
+        QFETCH(bool, move);
+        const QByteArray from = QFile::encodeName(src);
+        const QByteArray to = QFile::encodeName(dst);
+        if (folder) {
+            QVERIFY(makeDirs(from + '/' + name + "/in\xff"));
+            QVERIFY(writeFile(from + '/' + name + "/in\xff/f\xc3(", "deep " + name));
+            QVERIFY(writeFile(from + '/' + name + "/top\xfe", "top"));
+        } else {
+            QVERIFY(writeFile(from + '/' + name, "contents of " + name));
+        }
+        QVERIFY(writeFile(from + "/other", "other"));
+        const Snapshot before = snapshot(from);
+        ops.reset(src, dst);
+        QVERIFY(ops.selectBytes(name));
+        DialogScript script;
+        script.answer("dlgw", Qt::Key_F10);
+        move ? ops.panel->slot_move() : ops.panel->slot_copy();
+        QVERIFY(script.done());
+        QCOMPARE(script.names(), (QStringList{"dlgw", "zpd"}));
+        Snapshot expected;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (it.key().isEmpty() || it.key().startsWith(name))
+                expected.insert(it.key(), it.value());
+        }
+        QCOMPARE(snapshot(to), expected);
+        Snapshot left = before;
+        for (auto it = expected.cbegin(); move && it != expected.cend(); ++it) {
+            if (!it.key().isEmpty())
+                left.remove(it.key());
+        }
+        QCOMPARE(snapshot(from), left);
     }
 
     void copyAfterTheQuestion()

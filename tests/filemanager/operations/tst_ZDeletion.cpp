@@ -19,6 +19,47 @@ private slots:
         src = ops.fx.mkdir("src");
     }
 
+    // Such a name is asked about as the user can read it and deleted by its
+    // exact bytes, a folder with all it holds; its neighbour stays.
+    void rawByteNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("folder");
+        const QString r(QChar::ReplacementCharacter);
+        QTest::newRow("stray bytes") << QByteArray("bad\xff\xfe.txt") << "bad" + r + r + ".txt" << false;
+        QTest::newRow("cut sequence") << QByteArray("\xc3(") << r + "(" << false;
+        QTest::newRow("cyrillic") << QByteArray("\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb.txt")
+                                  << QString::fromUtf8("файл.txt") << false;
+        QTest::newRow("folder") << QByteArray("dir \xfe") << "dir " + r << true;
+    }
+    void rawByteNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        QFETCH(bool, folder);
+        const QByteArray at = QFile::encodeName(src) + '/' + name;
+        if (folder) {
+            QVERIFY(makeDirs(at + "/in\xff"));
+            QVERIFY(writeFile(at + "/in\xff/f\xc3(", "deep"));
+        } else {
+            QVERIFY(writeFile(at, "x"));
+        }
+        QVERIFY(writeFile(QFile::encodeName(src) + "/" + name + "-not", "stays"));
+        ops.reset(src, src);
+        QVERIFY(ops.selectBytes(name));
+        DialogScript script;
+        script.answer("dlg1", Qt::Key_F10);
+        ops.panel->slot_rmdir();
+        QVERIFY(script.done());
+        QCOMPARE(script.names(), QStringList{"dlg1"});
+        QCOMPARE(script.seen().first().title, zUtils->msg(folder ? IDS_DELETE_DIR : IDS_DELETE_FILE));
+        QCOMPARE(script.seen().first().text, src + "/" + shown + "\n");
+        QVERIFY(!exists(at));
+        QCOMPARE(readFile(at + "-not"), QByteArray("stays"));
+        QCOMPARE(ops.panel->count(), 2);
+    }
+
     void namesText_data()
     {
         QTest::addColumn<int>("entries");

@@ -34,6 +34,45 @@ private slots:
         ops.fx.write("src/g", "g");
     }
 
+    // An entry whose name is not valid UTF-8 takes a typed name; a folder of
+    // such a name takes a new folder.
+    void rawByteNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("stray bytes") << QByteArray("bad\xff\xfe.txt");
+        QTest::newRow("cut sequence") << QByteArray("\xc3(");
+        QTest::newRow("cyrillic") << QByteArray("\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb.txt");
+        QTest::newRow("folder") << QByteArray("dir \xfe/");
+    }
+    void rawByteNames()
+    {
+        QFETCH(QByteArray, name);
+        const bool folder = name.endsWith('/');
+        name.chop(folder ? 1 : 0);
+        const QByteArray at = QFile::encodeName(src) + '/' + name;
+        QVERIFY(folder ? makeDirs(at + "/in\xff") : writeFile(at, "contents " + name));
+        const Snapshot before = snapshot(at);
+        ops.reset(src, src);
+        QVERIFY(ops.selectBytes(name));
+        DialogScript script;
+        script.on("ZSingleCaptureDlg", type("plain name"));
+        ops.panel->slot_rename();
+        QVERIFY(script.done());
+        QCOMPARE(script.names(), QStringList{"ZSingleCaptureDlg"});
+        QVERIFY(!exists(at));
+        QCOMPARE(snapshot(QFile::encodeName(src) + "/plain name"), before);
+        QVERIFY(ops.row("plain name") > 0);
+        if (!folder)
+            return;
+        ops.reset(src + "/plain name/" + ZFileName::decode("in\xff"), src);
+        ops.multiSelect({});
+        script.on("", type("new"));
+        ops.panel->slot_mkdir();
+        QVERIFY(script.done());
+        QVERIFY(ops.row("new") > 0);
+        QVERIFY(exists(QFile::encodeName(src) + "/plain name/in\xff/new"));
+    }
+
     void renameTrimsTheName()
     {
         ops.reset(src, src);

@@ -1,12 +1,16 @@
 #include "KeyDriver.h"
 #include "PanelFixture.h"
 #include "ZDirListing.h"
+#include "ZFileName.h"
 #include "ZListBoxItem.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -79,6 +83,45 @@ private slots:
                  (QStringList{" space", "-dash", "..", ".hidden", "9nine", "Beta", "Zeta", "alpha", ".profile",
                               "A.txt", "_x", "b.txt"}));
         QCOMPARE(p->currentDir, root);
+    }
+
+    // Names that are not valid UTF-8 are listed, and each row leads back to
+    // the entry's exact bytes: the panel opens such a folder and sizes such a file.
+    void rawByteNamesAreListed()
+    {
+        const QByteArray root = QFile::encodeName(fx.mkdir("raw"));
+        const QList<QByteArray> files = {"bad\xff\xfe.txt", "\xc3(", "\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb.txt"};
+        // QTemporaryDir cannot remove what Qt cannot name.
+        const auto removeRaw = qScopeGuard([&root, &files] {
+            for (const QByteArray &name : files + QList<QByteArray>{"d\xff/in\xfe"})
+                ::unlink((root + '/' + name).constData());
+            ::rmdir((root + "/d\xff").constData());
+        });
+        for (const QByteArray &name : files) {
+            const int fd = ::open((root + '/' + name).constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, name.constData(), size_t(name.size())), ssize_t(name.size()));
+            ::close(fd);
+        }
+        QVERIFY(::mkdir((root + "/d\xff").constData(), 0755) == 0);
+        QVERIFY(::close(::open((root + "/d\xff/in\xfe").constData(), O_WRONLY | O_CREAT, 0644)) == 0);
+        zUtils->SecondLine = 1;
+        zUtils->ShowDate = 0;
+        QScopedPointer<FileBrowser> p(panel());
+        p->setDir(QFile::decodeName(root));
+        QList<QByteArray> listed;
+        for (int row = 0; row < p->count(); ++row)
+            listed << ZFileName::encode(p->itemName(row));
+        QCOMPARE(listed, (QList<QByteArray>{"..", "d\xff", "bad\xff\xfe.txt",
+                                            "\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb.txt", "\xc3("}));
+        QCOMPARE(p->itemName(3), QString::fromUtf8("файл.txt"));
+        for (int row = 2; row < 5; ++row)
+            QCOMPARE(lineTwo(*p, row), ZDirListing::sizeText(listed.at(row).size()));
+        p->setCurrentItem(1);
+        QCOMPARE(ZFileName::encode(p->currentItemPath), root + "/d\xff");
+        p->itemSelected(1);
+        QCOMPARE(ZFileName::encode(p->currentDir), root + "/d\xff");
+        QCOMPARE(ZFileName::encode(p->itemName(1)), QByteArray("in\xfe"));
     }
 
     void sizeTexts_data()
