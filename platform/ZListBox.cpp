@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QTimer>
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFrame>
-#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
