@@ -286,6 +286,27 @@ private slots:
         QCOMPARE(QDir(src).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), made.isEmpty() ? 2 : 3);
     }
 
+    // What the user leaves of the old name in the box keeps its bytes.
+    void copyWithNewNameKeepsTheUntouchedBytes()
+    {
+        const QByteArray at = QFile::encodeName(src) + "/bad\xff\xfe(";
+        QVERIFY(writeFile(at, "raw"));
+        ops.reset(src, dst);
+        QVERIFY(ops.selectBytes("bad\xff\xfe("));
+        DialogScript script;
+        script.on("", [](QWidget *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClicks(edit, ".2");
+            KeyDriver::click(d, Qt::Key_Return);
+        });
+        ops.panel->slot_copyWithNewName();
+        QVERIFY(script.done());
+        QCOMPARE(script.names(), (QStringList{"", "zpd"}));
+        QCOMPARE(readFile(at), QByteArray("raw"));
+        QCOMPARE(readFile(at + ".2"), QByteArray("raw"));
+    }
+
     void copyWithNewNameNotInMultiSelect()
     {
         ops.fx.write("src/f", "x");

@@ -113,6 +113,35 @@ private slots:
         QCOMPARE(readFile(QFile::encodeName(src) + "/g"), QByteArray("g"));
     }
 
+    // The name box holds the old name as it is: what the user leaves of it
+    // keeps its bytes.
+    void renameKeepsTheUntouchedBytes_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file") << false;
+        QTest::newRow("folder") << true;
+    }
+    void renameKeepsTheUntouchedBytes()
+    {
+        QFETCH(bool, folder);
+        const QByteArray at = QFile::encodeName(src) + "/bad\xff\xfe(";
+        QVERIFY(folder ? makeDirs(at + "/in\xfd") : writeFile(at, "raw"));
+        const Snapshot before = snapshot(at);
+        ops.reset(src, src);
+        QVERIFY(ops.selectBytes("bad\xff\xfe("));
+        DialogScript script;
+        script.on("ZSingleCaptureDlg", [](QWidget *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClicks(edit, ".2");
+            KeyDriver::click(d, Qt::Key_Return);
+        });
+        ops.panel->slot_rename();
+        QVERIFY(script.done());
+        QVERIFY(!exists(at));
+        QCOMPARE(snapshot(at + ".2"), before);
+    }
+
     void renameRefused()
     {
         ops.reset(src, src);
