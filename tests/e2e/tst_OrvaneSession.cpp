@@ -2,6 +2,7 @@
 // presses only: copy a file from the left panel to the right one, make a folder
 // there, rename it, open it and bookmark it, delete the file on the left and
 // leave through the menu. Then the trees, bookmarks.lst and Selvant.cfg show it.
+#include "TestFile.h"
 #include "VirtualDisplay.h"
 #include "ZConfig.h"
 
@@ -13,18 +14,6 @@
 
 namespace {
 constexpr int holdTime = 300;
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 
 bool copyFolder(const QString &from, const QString &to)
 {
@@ -134,9 +123,9 @@ private slots:
         QVERIFY(QFile::setPermissions(prog + QStringLiteral("/orvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(QFile::remove(prog + QStringLiteral("/Selvant.cfg")));
         const QByteArray song(70000, 's');
-        QVERIFY(writeFile(phone + QStringLiteral("/song.mp3"), song));
+        QVERIFY(TestFile::write(phone + QStringLiteral("/song.mp3"), song));
         const QString cfg = prog + QStringLiteral("/Selvant.cfg");
-        QVERIFY(writeFile(cfg, QStringLiteral("# session settings\n[General]\nTwoPanels = 1\nHoldTime = %1\n"
+        QVERIFY(TestFile::write(cfg, QStringLiteral("# session settings\n[General]\nTwoPanels = 1\nHoldTime = %1\n"
                                               "[Panel1]\nDefault = %2\n[Panel2]\nDefault = %3\n")
                                    .arg(holdTime)
                                    .arg(phone, card)
@@ -157,7 +146,7 @@ private slots:
         QVERIFY2(showing(2), "no copy question");
         key(QStringLiteral("Return"));
         QVERIFY(showing(1));
-        QTRY_COMPARE(readFile(card + QStringLiteral("/song.mp3")), song);
+        QTRY_COMPARE(TestFile::read(card + QStringLiteral("/song.mp3")), song);
 
         // A new folder in the right panel, key 7.
         key(QStringLiteral("Right"));
@@ -189,7 +178,7 @@ private slots:
         type(QStringLiteral("Tunes"));
         key(QStringLiteral("Return"));
         QVERIFY(showing(1));
-        QTRY_COMPARE(readFile(prog + QStringLiteral("/bookmarks.lst")), "Tunes||" + card.toUtf8() + "/Music\n");
+        QTRY_COMPARE(TestFile::read(prog + QStringLiteral("/bookmarks.lst")), "Tunes||" + card.toUtf8() + "/Music\n");
 
         // Delete the file on the left, key 8, yes.
         key(QStringLiteral("Left"));
@@ -211,10 +200,10 @@ private slots:
         QCOMPARE(QDir(card).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  (QStringList{"Music", "song.mp3"}));
         QCOMPARE(QDir(card + QStringLiteral("/Music")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-        QCOMPARE(readFile(card + QStringLiteral("/song.mp3")), song);
+        QCOMPARE(TestFile::read(card + QStringLiteral("/song.mp3")), song);
         QVERIFY(!QFileInfo::exists(prog + QStringLiteral("/bookmarks.lst_")));
 
-        const QByteArray written = readFile(cfg);
+        const QByteArray written = TestFile::read(cfg);
         QVERIFY2(written.startsWith("# session settings\n[General]\nTwoPanels = 1\nHoldTime = 300\n"), written.constData());
         const ZConfig settings(cfg);
         QCOMPARE(settings.readNumEntry(QStringLiteral("General"), QStringLiteral("TwoPanels")), 1);

@@ -1,5 +1,6 @@
 // Runs the built orvane from a temporary program folder on a virtual X server
 // and ends it with the right soft key, as a user would.
+#include "TestFile.h"
 #include "VirtualDisplay.h"
 #include "ZConfig.h"
 
@@ -8,22 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-} // namespace
 
 class tst_OrvaneStartup : public QObject
 {
@@ -54,12 +39,12 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("prog"));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
         QVERIFY(QFile::copy(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/orvane"), folder + QStringLiteral("/orvane")));
-        QVERIFY(writeFile(folder + QStringLiteral("/log.txt"), "stale"));
-        QVERIFY(writeFile(folder + QStringLiteral("/sub/file.txt"), "x"));
-        QVERIFY(writeFile(folder + QStringLiteral("/en.lng"), "[Strings]\nIDS_EXIT = Quit\n"));
+        QVERIFY(TestFile::write(folder + QStringLiteral("/log.txt"), "stale"));
+        QVERIFY(TestFile::write(folder + QStringLiteral("/sub/file.txt"), "x"));
+        QVERIFY(TestFile::write(folder + QStringLiteral("/en.lng"), "[Strings]\nIDS_EXIT = Quit\n"));
         const QString cfg = folder + QStringLiteral("/Selvant.cfg");
         if (!settings.isEmpty())
-            QVERIFY(writeFile(cfg, QString::fromUtf8(settings).arg(folder).toUtf8()));
+            QVERIFY(TestFile::write(cfg, QString::fromUtf8(settings).arg(folder).toUtf8()));
 
         QProcess orvane;
         orvane.setProcessEnvironment(m_screen.environment());
@@ -104,7 +89,7 @@ private slots:
             QCOMPARE(written.readNumEntry(QStringLiteral("General"), QStringLiteral("ActivePanelW")), 120);
             QCOMPARE(written.readEntry(QStringLiteral("Panel2"), QStringLiteral("Default")), QStringLiteral("/mmc/mmca1"));
         } else {
-            const QByteArray text = readFile(cfg);
+            const QByteArray text = TestFile::read(cfg);
             QVERIFY(text.startsWith("# by hand\n[General]\nHoldTime = 500\nLang = en.lng\nUseLastPath = 1\nMine = x\n"));
             QCOMPARE(written.readEntry(QStringLiteral("Panel1"), QStringLiteral("LastPath")), folder + QStringLiteral("/sub"));
             QCOMPARE(written.readEntry(QStringLiteral("Panel2"), QStringLiteral("LastPath")), folder);

@@ -38,11 +38,7 @@ struct OrvaneFixture : TempTree
         zUtils = nullptr;
     }
 
-    QByteArray read(const QString &rel) const
-    {
-        QFile f(path(rel));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString &rel) const { return TestFile::read(path(rel)); }
 
     static Orvane *window()
     {

@@ -1,3 +1,4 @@
+#include "TestFile.h"
 #include "ZConfig.h"
 
 #include <QDir>
@@ -11,23 +12,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(data), data.size());
-}
-
-} // namespace
-
 class tst_ZConfig : public QObject
 {
     Q_OBJECT
@@ -37,7 +21,8 @@ class tst_ZConfig : public QObject
     {
         const QString path = m_dir.filePath(QStringLiteral("test.cfg"));
         QFile::remove(path);
-        writeAll(path, contents);
+        if (!TestFile::write(path, contents))
+            qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 
@@ -114,7 +99,7 @@ private slots:
             QVERIFY(cfg.getGroupEntriesKeyList(QStringLiteral("G")).isEmpty());
             QVERIFY(cfg.writeEntry(QStringLiteral("G"), QStringLiteral("K"), 5));
         }
-        QCOMPARE(readAll(path), QByteArray("[G]\nK = 5\n"));
+        QCOMPARE(TestFile::read(path), QByteArray("[G]\nK = 5\n"));
     }
 
     // Writing changes the values it sets and nothing else, byte for byte.
@@ -150,7 +135,7 @@ private slots:
             QVERIFY(cfg.writeEntry(QStringLiteral("Panel1"), QStringLiteral("LastPath"), QStringLiteral("/a b/c")));
             QCOMPARE(cfg.readEntry(QStringLiteral("General"), QStringLiteral("Mine")), QStringLiteral("new"));
         }
-        QCOMPARE(readAll(path), after);
+        QCOMPARE(TestFile::read(path), after);
         ZConfig again(path);
         QCOMPARE(again.readEntry(QStringLiteral("Panel1"), QStringLiteral("LastPath")), QStringLiteral("/a b/c"));
     }
@@ -162,7 +147,7 @@ private slots:
             ZConfig cfg(path);
             QVERIFY(cfg.writeEntry(QString(), QStringLiteral("Top"), QStringLiteral("1")));
         }
-        QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBFTop = 1\n[G]\nK = V\n"));
+        QCOMPARE(TestFile::read(path), QByteArray("\xEF\xBB\xBFTop = 1\n[G]\nK = V\n"));
         QCOMPARE(ZConfig(path).readEntry(QString(), QStringLiteral("Top")), QStringLiteral("1"));
     }
 
@@ -171,7 +156,7 @@ private slots:
     {
         const QString target = m_dir.filePath(QStringLiteral("real.cfg"));
         const QString link = m_dir.filePath(QStringLiteral("link.cfg"));
-        writeAll(target, "[G]\nK = 1\n");
+        QVERIFY(TestFile::write(target, "[G]\nK = 1\n"));
         QFile::remove(link);
         QVERIFY(QFile::link(target, link));
         {
@@ -179,7 +164,7 @@ private slots:
             QVERIFY(cfg.writeEntry(QStringLiteral("G"), QStringLiteral("K"), 2));
         }
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readAll(target), QByteArray("[G]\nK = 2\n"));
+        QCOMPARE(TestFile::read(target), QByteArray("[G]\nK = 2\n"));
     }
 
     void unchangedValueLeavesFileAlone()
@@ -218,7 +203,7 @@ private slots:
             QVERIFY(!cfg.writeEntry(group, key, text));
             QCOMPARE(cfg.readEntry(QStringLiteral("G"), QStringLiteral("K")), QStringLiteral("old"));
         }
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(TestFile::read(path), before);
     }
 
     void groupEntriesInAscendingKeyOrder()
@@ -253,7 +238,7 @@ private slots:
             ZConfig cfg(path);
             cfg.writeEntry(QStringLiteral("G"), QStringLiteral("K"), 2);
         }
-        QCOMPARE(readAll(path), QByteArray("[G]\nK = 2\n"));
+        QCOMPARE(TestFile::read(path), QByteArray("[G]\nK = 2\n"));
         QCOMPARE(QFile::permissions(path) & 0x0fff, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
     }
 
@@ -264,7 +249,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("s.cfg"));
         const QByteArray before("[G]\nK = old\n");
-        writeAll(path, before);
+        QVERIFY(TestFile::write(path, before));
 
         rlimit old{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -282,7 +267,7 @@ private slots:
         std::signal(SIGXFSZ, previous);
 
         QVERIFY(!flushed);
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(TestFile::read(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"s.cfg"}));
     }
 
@@ -293,7 +278,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("s.cfg"));
         const QByteArray before("[G]\nK = old\n");
-        writeAll(path, before);
+        QVERIFY(TestFile::write(path, before));
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         bool flushed = true;
         {
@@ -303,7 +288,7 @@ private slots:
         }
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!flushed);
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(TestFile::read(path), before);
     }
 
     void unreadableFileIsNeverOverwritten()
@@ -320,7 +305,7 @@ private slots:
             QVERIFY(!cfg.flush());
         }
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(TestFile::read(path), before);
     }
 
     void randomBytesDoNotCrash()
@@ -341,7 +326,7 @@ private slots:
                 cfg.getGroupEntriesKeyList(QString());
                 QVERIFY(cfg.writeEntry(QStringLiteral("Fresh group"), QStringLiteral("Key"), QStringLiteral("v")));
             }
-            const QByteArray after = readAll(path);
+            const QByteArray after = TestFile::read(path);
             QVERIFY2(after.startsWith(junk), "the original bytes must stay in front");
             QCOMPARE(ZConfig(path).readEntry(QStringLiteral("Fresh group"), QStringLiteral("Key")), QStringLiteral("v"));
         }

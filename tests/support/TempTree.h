@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TestFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 // A temporary folder in which a test lays out its file tree by relative paths.
@@ -20,10 +21,8 @@ struct TempTree
     // A file that cannot be written leaves nothing sound to test against.
     QString write(const QString &rel, const QByteArray &bytes) const
     {
-        QFile f(path(rel));
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(f.fileName()));
-        f.write(bytes);
-        return f.fileName();
+        if (!TestFile::write(path(rel), bytes))
+            qFatal("cannot write %s", qPrintable(path(rel)));
+        return path(rel);
     }
 };

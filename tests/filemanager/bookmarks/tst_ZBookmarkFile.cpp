@@ -1,3 +1,4 @@
+#include "TestFile.h"
 #include "ZBookmarkFile.h"
 
 #include <QCoreApplication>
@@ -15,19 +16,6 @@ using Bookmarks = QList<ZBookmarkFile::Bookmark>;
 
 namespace {
 const char rewriteLoopFlag[] = "--rewrite-loop";
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 QStringList names(const Bookmarks &list)
 {
@@ -100,7 +88,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, expected);
-        writeFile(listPath(), content);
+        QVERIFY(TestFile::write(listPath(), content));
         Bookmarks list{{QStringLiteral("stale"), QStringLiteral("/x")}};
         QVERIFY(ZBookmarkFile(listPath()).read(&list));
         QCOMPARE(names(list), expected);
@@ -149,17 +137,17 @@ private slots:
         QFETCH(QString, newPath);
         QFETCH(QByteArray, after);
         if (before != "<missing>")
-            writeFile(listPath(), before);
+            QVERIFY(TestFile::write(listPath(), before));
         QVERIFY(ZBookmarkFile(listPath()).edit(oldName, newName, newPath));
-        QCOMPARE(readFile(listPath()), after);
+        QCOMPARE(TestFile::read(listPath()), after);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("bookmarks.lst_"))));
     }
 
     void removeDropsEveryLineOfTheName()
     {
-        writeFile(listPath(), "A||/1\nplain\nB||/b\n\nA||/2\n||/orphan\nAa||/3\n");
+        QVERIFY(TestFile::write(listPath(), "A||/1\nplain\nB||/b\n\nA||/2\n||/orphan\nAa||/3\n"));
         QVERIFY(ZBookmarkFile(listPath()).remove(QStringLiteral("A")));
-        QCOMPARE(readFile(listPath()), QByteArray("plain\nB||/b\n\n||/orphan\nAa||/3\n"));
+        QCOMPARE(TestFile::read(listPath()), QByteArray("plain\nB||/b\n\n||/orphan\nAa||/3\n"));
     }
 
     void contains_data()
@@ -176,7 +164,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, expected);
-        writeFile(listPath(), "Music||/mmc\nplain\n\n||/orphan\n");
+        QVERIFY(TestFile::write(listPath(), "Music||/mmc\nplain\n\n||/orphan\n"));
         QCOMPARE(ZBookmarkFile(listPath()).contains(name), expected);
     }
 
@@ -193,26 +181,26 @@ private slots:
     void failedWriteLeavesTheOldList()
     {
         const QByteArray old("A||/a\nB||/b\n");
-        writeFile(listPath(), old);
+        QVERIFY(TestFile::write(listPath(), old));
         // A twin that cannot be replaced: a folder with something in it.
         const QString twin = dir.filePath(QStringLiteral("bookmarks.lst_"));
         QVERIFY(QDir().mkpath(twin + QStringLiteral("/busy")));
         ZBookmarkFile file(listPath());
         QVERIFY(!file.edit(QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("/z")));
         QVERIFY(!file.remove(QStringLiteral("B")));
-        QCOMPARE(readFile(listPath()), old);
+        QCOMPARE(TestFile::read(listPath()), old);
         QVERIFY(QDir(twin).removeRecursively());
     }
 
     void staleTwinIsReplacedAndModeKept()
     {
-        writeFile(listPath(), "A||/a\n");
+        QVERIFY(TestFile::write(listPath(), "A||/a\n"));
         QVERIFY(QFile::setPermissions(listPath(), QFile::ReadOwner | QFile::WriteOwner));
         const QString twin = dir.filePath(QStringLiteral("bookmarks.lst_"));
-        writeFile(twin, "half a li");
+        QVERIFY(TestFile::write(twin, "half a li"));
         QVERIFY(QFile::setPermissions(twin, QFile::ReadOwner));
         QVERIFY(ZBookmarkFile(listPath()).edit(QString(), QStringLiteral("B"), QStringLiteral("/b")));
-        QCOMPARE(readFile(listPath()), QByteArray("A||/a\nB||/b\n"));
+        QCOMPARE(TestFile::read(listPath()), QByteArray("A||/a\nB||/b\n"));
         QVERIFY(!QFile::exists(twin));
         QCOMPARE(QFile::permissions(listPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
@@ -222,7 +210,7 @@ private slots:
     {
         const QByteArray flip = bigList("flip");
         const QByteArray flop = bigList("flop");
-        writeFile(listPath(), flip);
+        QVERIFY(TestFile::write(listPath(), flip));
         int sawFlop = 0;
         for (int round = 0; round < 12; ++round) {
             QProcess child;
@@ -233,7 +221,7 @@ private slots:
             child.kill();
             QVERIFY(child.waitForFinished());
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-            const QByteArray now = readFile(listPath());
+            const QByteArray now = TestFile::read(listPath());
             QVERIFY2(now == flip || now == flop, qPrintable(QStringLiteral("round %1: a list of %2 bytes is neither state")
                                                              .arg(round).arg(now.size())));
             sawFlop += now == flop;

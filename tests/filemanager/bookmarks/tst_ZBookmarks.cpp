@@ -1,4 +1,5 @@
 #include "KeyDriver.h"
+#include "TestFile.h"
 #include "ZBookmarkProps.h"
 #include "ZBookmarks.h"
 #include "ZLineEdit.h"
@@ -15,12 +16,6 @@
 
 namespace {
 enum MenuItem { Open = 0, Add = 2, Edit = 3, Delete = 4 };
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Fills the popup's fields the way a user does: select all, type over it.
 void fill(QWidget *popup, const char *field, const QString &text)
@@ -151,7 +146,7 @@ private slots:
         });
         QCOMPARE(result, 0);
         QCOMPARE(rows(&w), QStringList{"Music -> /mmc/mmca1/Music"});
-        QCOMPARE(readFile(listPath()), QByteArray("Music||/mmc/mmca1/Music\n"));
+        QCOMPARE(TestFile::read(listPath()), QByteArray("Music||/mmc/mmca1/Music\n"));
     }
 
     void addReplacesTheLineThatStartsWithSeparators()
@@ -162,7 +157,7 @@ private slots:
             answerPopup(QStringLiteral("B"), QStringLiteral("/b"));
             choose(d, Add);
         });
-        QCOMPARE(readFile(listPath()), QByteArray("A||/a\nB||/b\nplain\n"));
+        QCOMPARE(TestFile::read(listPath()), QByteArray("A||/a\nB||/b\nplain\n"));
     }
 
     // A taken name asks to change it; yes reopens the popup with an empty name and
@@ -183,14 +178,14 @@ private slots:
             choose(d, Add);
         });
         QCOMPARE(seen, (QStringList{QString(), "/ezxlocal/Music"}));
-        QCOMPARE(readFile(listPath()), QByteArray("Music||/mmc/mmca1/Music\nmusic||/ezxlocal/Music\n"));
+        QCOMPARE(TestFile::read(listPath()), QByteArray("Music||/mmc/mmca1/Music\nmusic||/ezxlocal/Music\n"));
 
         run(&w, [](QWidget *d) {
             answerPopup(QStringLiteral("Music"), QStringLiteral("/x"));
             KeyDriver::answerNextDialog(Qt::Key_Escape);
             choose(d, Add);
         });
-        QCOMPARE(readFile(listPath()), QByteArray("Music||/mmc/mmca1/Music\nmusic||/ezxlocal/Music\n"));
+        QCOMPARE(TestFile::read(listPath()), QByteArray("Music||/mmc/mmca1/Music\nmusic||/ezxlocal/Music\n"));
         QCOMPARE(rows(&w).size(), 2);
     }
 
@@ -221,7 +216,7 @@ private slots:
             choose(d, Edit);
         });
         QCOMPARE(seen, (QStringList{"B", "/b"}));
-        QCOMPARE(readFile(listPath()), QByteArray("A||/a\nBee||/mmc/mmca1/bee\nC||/c\nBee||/mmc/mmca1/bee\n"));
+        QCOMPARE(TestFile::read(listPath()), QByteArray("A||/a\nBee||/mmc/mmca1/bee\nC||/c\nBee||/mmc/mmca1/bee\n"));
         QCOMPARE(rows(&w), (QStringList{"A -> /a", "Bee -> /mmc/mmca1/bee", "C -> /c", "B -> /b2"}));
     }
 
@@ -230,7 +225,7 @@ private slots:
         writeList("A||/1\nB||/b\nplain\nA||/2\n");
         ZBookmarks w(true);
         run(&w, [](QWidget *d) { choose(d, Delete); });
-        QCOMPARE(readFile(listPath()), QByteArray("B||/b\nplain\n"));
+        QCOMPARE(TestFile::read(listPath()), QByteArray("B||/b\nplain\n"));
         QCOMPARE(rows(&w), (QStringList{"B -> /b", "A -> /2"}));
     }
 
@@ -293,7 +288,7 @@ private slots:
         ZBookmarks direct(false);
         direct.addBookmarkByButton(QString(), QStringLiteral("/ezxlocal/docs"));
         QCOMPARE(seen, QStringList{"/ezxlocal/docs"});
-        QCOMPARE(readFile(listPath()), after);
+        QCOMPARE(TestFile::read(listPath()), after);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "KeyDriver.h"
+#include "TestFile.h"
 #include "ZLineEdit.h"
 #include "ZMyCheckBox.h"
 #include "ZNumModule.h"
@@ -13,12 +14,6 @@
 namespace {
 const char *const boxes[] = {"zcbCustomIcons", "zcbCustomFolder", "zcbUseLastPath", "zcbTwoPanels", "zcbScrollBar",
                              "zcbProgressBar", "zcbAutoUpdate", "zcbSecondLine", "zcbShowDate"};
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Walks the form with the joystick from the first box: ticks or unticks every
 // box, types over both start folders and both numbers.
@@ -124,7 +119,7 @@ private slots:
         QCOMPARE(zUtils->FontSize, 14);
         QCOMPARE(zUtils->ActivePanelW, 160);
         // Written before the program ends: read back from the file alone.
-        const QByteArray written = readFile(cfg());
+        const QByteArray written = TestFile::read(cfg());
         QVERIFY(written.startsWith("# mine\n[General]\nHoldTime = 500\n"));
         ZUtils fresh(dir.filePath(QStringLiteral("orvane")));
         fresh.LoadSettings(cfg());
@@ -140,7 +135,7 @@ private slots:
     void cancelChangesNothing()
     {
         load("[General]\nTwoPanels = 2\nFontSize = 12\n");
-        const QByteArray before = readFile(cfg());
+        const QByteArray before = TestFile::read(cfg());
         auto *dlg = new ZOptions;
         KeyDriver::whenDialogRuns([](QWidget *d) {
             changeEverything(d, QStringLiteral("/a"), QStringLiteral("/b"), 18, 99);
@@ -148,7 +143,7 @@ private slots:
         });
         QCOMPARE(dlg->exec(), 0);
         delete dlg;
-        QCOMPARE(readFile(cfg()), before);
+        QCOMPARE(TestFile::read(cfg()), before);
         QCOMPARE(zUtils->TwoPanels, 2);
         QCOMPARE(zUtils->FontSize, 12);
         QCOMPARE(zUtils->ScrollBar, 1);

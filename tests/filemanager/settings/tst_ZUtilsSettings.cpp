@@ -1,3 +1,4 @@
+#include "TestFile.h"
 #include "ZConfig.h"
 #include "ZUtils.h"
 
@@ -5,23 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class tst_ZUtilsSettings : public QObject
 {
@@ -33,8 +17,8 @@ class tst_ZUtilsSettings : public QObject
     std::unique_ptr<ZUtils> load(const QByteArray &contents)
     {
         QFile::remove(cfgPath());
-        if (!contents.isNull())
-            writeFile(cfgPath(), contents);
+        if (!contents.isNull() && !TestFile::write(cfgPath(), contents))
+            qFatal("cannot write %s", qPrintable(cfgPath()));
         auto utils = std::make_unique<ZUtils>(m_dir.filePath(QStringLiteral("orvane")));
         utils->LoadSettings(utils->programDir + QStringLiteral("/Selvant.cfg"));
         return utils;
@@ -101,7 +85,7 @@ private slots:
         QFETCH(QString, expected1);
         QFETCH(QString, expected2);
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("dir")));
-        writeFile(m_dir.filePath(QStringLiteral("dir/notes.txt")), "x");
+        QVERIFY(TestFile::write(m_dir.filePath(QStringLiteral("dir/notes.txt")), "x"));
         const QString v = value.arg(m_dir.path());
         const auto u = load("[Panel1]\nLastPath = " + v.toUtf8() + "\n[Panel2]\nLastPath = " + v.toUtf8() + "\n");
         QCOMPARE(u->Panel1LastPath, expected1.arg(m_dir.path()));
@@ -122,7 +106,7 @@ private slots:
                                     "ShowDate = 0\nProgressBar = 1\nHistoryCount = 10\n\n[Panel1]\nLastPath = "
             + dir.toUtf8() + "\nDefault = /ezxlocal\n\n[Panel2]\nLastPath = " + dir.toUtf8()
             + "\nDefault = " + QString::fromUtf8("/mmc/mmca1/Музыка").toUtf8() + "\n";
-        QCOMPARE(readFile(cfgPath()), expected);
+        QCOMPARE(TestFile::read(cfgPath()), expected);
     }
 
     void saveKeepsWhatItDoesNotWrite()
@@ -138,7 +122,7 @@ private slots:
         u->CustomIconConfig = QStringLiteral("/other.cfg");
         u->ShowDate = 1;
         u->SaveSettings(cfgPath());
-        const QByteArray after = readFile(cfgPath());
+        const QByteArray after = TestFile::read(cfgPath());
         for (const QByteArray &line : before.split('\n')) {
             if (!line.startsWith("TwoPanels"))
                 QVERIFY2(after.contains(line + '\n'), line.constData());
@@ -162,7 +146,7 @@ private slots:
         QFETCH(QString, lastPath);
         QFETCH(QString, written);
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("a/b")));
-        writeFile(m_dir.filePath(QStringLiteral("a/b/notes.txt")), "x");
+        QVERIFY(TestFile::write(m_dir.filePath(QStringLiteral("a/b/notes.txt")), "x"));
         auto u = load(QByteArray());
         u->Panel1LastPath = lastPath.arg(m_dir.path());
         u->Panel2LastPath = lastPath.arg(m_dir.path());
