@@ -1,10 +1,10 @@
 #include "KeyDriver.h"
+#include "TestFile.h"
 #include "ZDetailItem.h"
 #include "ZDetailView.h"
 #include "ZHelpDialog.h"
 #include "ZUtils.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,11 +17,9 @@ class tst_ZHelpDialog : public QObject
     {
         delete zUtils;
         zUtils = new ZUtils(dir.filePath(QStringLiteral("orvane")));
-        QFile f(dir.filePath(QStringLiteral("test.lng")));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(lang);
-        f.close();
-        zUtils->LoadLang(f.fileName());
+        const QString file = dir.filePath(QStringLiteral("test.lng"));
+        QVERIFY(TestFile::write(file, lang));
+        zUtils->LoadLang(file);
     }
 
 private slots:

@@ -2,6 +2,7 @@
 
 #include "KeyDriver.h"
 #include "MediaFilePicker.h"
+#include "TestFile.h"
 #include "ZSingleSelectDlg.h"
 
 #include <QDir>
@@ -60,13 +61,6 @@ QByteArray pick(const QByteArray &start, const QStringList &choices, QList<Shown
     answerNext();
     return pickMediaFile(start.constData());
 }
-
-void makeFile(const QString &path)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("x");
-}
 }
 
 class tst_MediaFilePicker : public QObject
@@ -88,7 +82,7 @@ private slots:
             QVERIFY(t.mkpath(d));
         for (const char *f : {"media/a.wav", "media/b c.ogg", "media/.hidden", "media/sub/f.wav",
                               "music/m.wav", "music/pop/p.wav"})
-            makeFile(at(f));
+            QVERIFY(TestFile::write(at(f), "x"));
         QVERIFY(QFile::link(at("media/a.wav"), at("media/link-to-file")));
         QVERIFY(QFile::link(at("media/sub"), at("media/link-to-dir")));
         QVERIFY(QFile::link(at("nowhere"), at("media/broken")));

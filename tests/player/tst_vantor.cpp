@@ -1,6 +1,7 @@
 // The whole front-end as a process: command line, the player child, the keys
 // that end it, and the picker in front of the player.
 
+#include "TestFile.h"
 #include "VantorRun.h"
 
 #include <QTest>
@@ -13,13 +14,6 @@ const QString fast = "fast=1:lowres=1:skiploopfilter=nonkey";
 const QStringList pmtoolBoth{"-n -t 7200 -b 7200", "-n -b 20 -t 120"};
 
 QByteArray usageLine() { return "Usage: vantor [ -d DIR ] [ -- MPLAYER_OPTIONS]\n"; }
-
-void makeFile(const QString &path)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("RIFF");
-}
 }
 
 class tst_vantor : public QObject
@@ -186,7 +180,7 @@ private slots:
     {
         VantorRun run;
         QVERIFY(QDir(run.tmp.path()).mkpath("media/my music"));
-        makeFile(run.path("media/my music/a b.wav"));
+        QVERIFY(TestFile::write(run.path("media/my music/a b.wav"), "RIFF"));
         QVERIFY(run.start({"-p", "%REC", "-d", run.path("media"), "--", "-loop", "0"}));
         QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
         QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "my music/"

@@ -3,6 +3,7 @@
 #include "KeyDriver.h"
 #include "LauncherConfig.h"
 #include "TabLaunchBuild.h"
+#include "TestFile.h"
 #include "ZApplication.h"
 #include "ZGui.h"
 #include "ZListBox.h"
@@ -39,9 +40,7 @@ public:
     void write(const QString &name, const QByteArray &bytes) const
     {
         QDir().mkpath(QFileInfo(path(name)).path());
-        QFile f(path(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        QVERIFY(TestFile::write(path(name), bytes));
     }
 
     void script(const QString &name, const QString &body) const

@@ -54,9 +54,7 @@ private:
 
     void writeList(const QByteArray &data)
     {
-        QFile f(listPath());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(data);
+        QVERIFY(TestFile::write(listPath(), data));
     }
 
     static QStringList rows(ZBookmarks *w)

@@ -1,3 +1,4 @@
+#include "TestFile.h"
 #include "ZConfig.h"
 #include "ZMessages.h"
 
@@ -15,10 +16,8 @@ class tst_ZMessages : public QObject
     ZMessages loaded(const QByteArray &langFile)
     {
         const QString path = m_dir.filePath(QStringLiteral("lang.lng"));
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(langFile);
-        f.close();
+        if (!TestFile::write(path, langFile))
+            qFatal("cannot write %s", qPrintable(path));
         ZMessages messages;
         messages.load(path);
         return messages;

@@ -6,7 +6,6 @@
 #include "ZOptions.h"
 #include "ZUtils.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,10 +50,7 @@ private:
 
     void load(const QByteArray &settings)
     {
-        QFile f(cfg());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(settings);
-        f.close();
+        QVERIFY(TestFile::write(cfg(), settings));
         delete zUtils;
         zUtils = new ZUtils(dir.filePath(QStringLiteral("orvane")));
         zUtils->LoadSettings(cfg());
