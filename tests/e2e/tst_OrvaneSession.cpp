@@ -36,20 +36,13 @@ class tst_OrvaneSession : public QObject
 
     QString xdotool(const QStringList &args) { return m_screen.xdotool(args); }
 
-    QStringList windows()
-    {
-        const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                     QString::number(m_orvane.processId())});
-        return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
-    }
-
     // Waits until the program shows this many windows (the main window and the
     // dialogs running over it). Without a window manager nobody hands the X focus
     // on when a window comes or goes, so it is given to the topmost one here.
     bool showing(int count)
     {
         for (int i = 0; i < 200 && m_orvane.state() == QProcess::Running; ++i) {
-            const QStringList shown = windows();
+            const QStringList shown = m_screen.windowsOf(m_orvane.processId());
             if (shown.size() == count) {
                 if (m_main.isEmpty())
                     m_main = shown.first();

@@ -53,14 +53,7 @@ private slots:
         orvane.start(folder + QStringLiteral("/orvane"), {});
         QVERIFY(orvane.waitForStarted());
 
-        QString window;
-        for (int i = 0; i < 200 && window.isEmpty() && orvane.state() == QProcess::Running; ++i) {
-            window = m_screen.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                         QString::number(orvane.processId())})
-                         .section(QLatin1Char('\n'), 0, 0);
-            if (window.isEmpty())
-                QTest::qWait(50);
-        }
+        const QString window = m_screen.waitForWindow(orvane);
         QVERIFY2(!window.isEmpty(), "orvane showed no window");
         QVERIFY(!QFile::exists(folder + QStringLiteral("/log.txt")));
         QVERIFY(QFile::exists(cfg) == !settings.isEmpty()); // written at exit, not before

@@ -159,15 +159,7 @@ private slots:
             QTest::qWait(1500);
             QVERIFY2(p.state() == QProcess::Running, "ended on its own");
         } else {
-            bool shown = false;
-            for (int i = 0; i < 200 && !shown && p.state() == QProcess::Running; ++i) {
-                shown = !m_screen.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                           QString::number(p.processId())})
-                             .isEmpty();
-                if (!shown)
-                    QTest::qWait(50);
-            }
-            QVERIFY2(shown, "showed no window");
+            QVERIFY2(!m_screen.waitForWindow(p).isEmpty(), "showed no window");
         }
         ::kill(pid_t(p.processId()), SIGTERM);
         QVERIFY(p.waitForFinished(10000));

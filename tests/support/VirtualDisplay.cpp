@@ -1,6 +1,7 @@
 #include "VirtualDisplay.h"
 
 #include <QStandardPaths>
+#include <QTest>
 
 VirtualDisplay::~VirtualDisplay()
 {
@@ -55,4 +56,22 @@ QString VirtualDisplay::xdotool(const QStringList &args) const
     p.start(QStringLiteral("xdotool"), args);
     p.waitForFinished(5000);
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+QStringList VirtualDisplay::windowsOf(qint64 pid) const
+{
+    const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(pid)});
+    return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
+}
+
+QString VirtualDisplay::waitForWindow(const QProcess &program) const
+{
+    QString window;
+    for (int i = 0; i < 200 && window.isEmpty() && program.state() == QProcess::Running; ++i) {
+        window = windowsOf(program.processId()).value(0);
+        if (window.isEmpty())
+            QTest::qWait(50);
+    }
+    return window;
 }

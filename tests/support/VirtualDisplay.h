@@ -30,6 +30,13 @@ public:
     // Runs xdotool on this display and returns its trimmed output.
     QString xdotool(const QStringList &args) const;
 
+    // The ids of the windows process pid shows on this display.
+    QStringList windowsOf(qint64 pid) const;
+
+    // The first window program shows, waiting up to ten seconds while it runs;
+    // empty when none came.
+    QString waitForWindow(const QProcess &program) const;
+
 private:
     QProcess m_server;
     QString m_display;
