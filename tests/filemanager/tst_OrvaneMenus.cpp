@@ -1,7 +1,8 @@
-#include "KeyDriver.h"
-#include "OrvaneFixture.h"
 #include "FileBrowser.h"
+#include "KeyDriver.h"
+#include "MenuDriver.h"
 #include "MyBaseDlg.h"
+#include "OrvaneFixture.h"
 #include "ZAppInfoArea.h"
 #include "ZListBox.h"
 #include "ZOptionsMenu.h"
@@ -21,31 +22,9 @@ QString describe(QWidget *d)
     return QString::fromLatin1(d->metaObject()->className());
 }
 
-// Opens a window's options menu with the left soft key (and the submenu of the
-// item at pos, when subPos is given) and chooses the item with the joystick.
-void choose(QWidget *w, ZOptionsMenu *menu, int pos, int subPos = -1)
-{
-    KeyDriver::click(w, Qt::Key_F10);
-    QVERIFY(menu->isOpen());
-    auto walkTo = [](ZOptionsMenu *m, int target) {
-        for (int i = 0; i < 20 && m->currentIndex() != target; ++i)
-            KeyDriver::click(m, Qt::Key_Down);
-        QCOMPARE(m->currentIndex(), target);
-    };
-    walkTo(menu, pos);
-    if (subPos >= 0) {
-        ZOptionsMenu *sub = menu->subMenu(menu->idAt(pos));
-        KeyDriver::click(menu, Qt::Key_Return);
-        QVERIFY(sub->isOpen());
-        walkTo(sub, subPos);
-        menu = sub;
-    }
-    KeyDriver::click(menu, Qt::Key_Return);
-}
-
 void choose(Orvane *w, int pos, int subPos = -1)
 {
-    choose(w, w->optionsMenu, pos, subPos);
+    MenuDriver::choose(w, w->optionsMenu, pos, subPos);
 }
 }
 
@@ -236,7 +215,7 @@ private slots:
         KeyDriver::whenDialogRuns([exists](QWidget *d) {
             if (exists)
                 KeyDriver::click(d, Qt::Key_Down);
-            choose(d, d->findChild<ZOptionsMenu *>(), 0);
+            MenuDriver::choose(d, d->findChild<ZOptionsMenu *>(), 0);
         });
         choose(w.data(), 7);
         QVERIFY(!KeyDriver::topDialog());
@@ -257,7 +236,7 @@ private slots:
         {
             QScopedPointer<Orvane> w(fx.window());
             KeyDriver::click(w.data(), Qt::Key_Right);
-            KeyDriver::whenDialogRuns([](QWidget *d) { choose(d, d->findChild<ZOptionsMenu *>(), 0); });
+            KeyDriver::whenDialogRuns([](QWidget *d) { MenuDriver::choose(d, d->findChild<ZOptionsMenu *>(), 0); });
             choose(w.data(), 7);
             QCOMPARE(w->panel2->currentDir, target);
             zUtils->UseLastPath = 1;

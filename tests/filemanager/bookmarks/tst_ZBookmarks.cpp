@@ -1,4 +1,5 @@
 #include "KeyDriver.h"
+#include "MenuDriver.h"
 #include "TestFile.h"
 #include "ZBookmarkProps.h"
 #include "ZBookmarks.h"
@@ -66,16 +67,9 @@ private:
         return out;
     }
 
-    // Opens the window's menu and chooses an item with the joystick.
     static void choose(QWidget *window, int item)
     {
-        auto *menu = window->findChild<ZOptionsMenu *>();
-        KeyDriver::click(window, Qt::Key_F10);
-        QVERIFY(menu->isOpen());
-        for (int i = 0; i < 8 && menu->currentIndex() != item; ++i)
-            KeyDriver::click(menu, Qt::Key_Down);
-        QCOMPARE(menu->currentIndex(), item);
-        KeyDriver::click(menu, Qt::Key_Return);
+        MenuDriver::choose(window, window->findChild<ZOptionsMenu *>(), item);
     }
 
     // Runs the window; steps get the running window, then Escape closes it.
