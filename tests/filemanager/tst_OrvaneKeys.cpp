@@ -6,7 +6,7 @@
 #include "ZOptionsMenu.h"
 #include "ZRunningDialogs.h"
 
-#include <QKeyEvent>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -49,13 +49,6 @@ public:
 private:
     QPointer<QWidget> m_last;
 };
-
-void send(QWidget *w, QEvent::Type type, int key, bool repeat = false)
-{
-    QWidget *to = w->focusWidget() ? w->focusWidget() : w;
-    QKeyEvent e(type, key, Qt::NoModifier, QString(), repeat);
-    QApplication::sendEvent(to, &e);
-}
 }
 
 class tst_OrvaneKeys : public QObject
@@ -120,10 +113,10 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(int, message);
         Recorder rec;
-        send(w.data(), QEvent::KeyPress, key);
+        KeyDriver::press(w.data(), key);
         QTest::qWait(longPress ? holdMs * 2 : 0);
         QVERIFY(rec.seen.isEmpty());
-        send(w.data(), QEvent::KeyRelease, key);
+        KeyDriver::release(w.data(), key);
         const QString expected = message < 0 ? dialog : dialog + QLatin1Char(':') + zUtils->msg(MessageId(message));
         QCOMPARE(rec.seen.size(), 1);
         QVERIFY2(rec.seen.first().startsWith(expected), qPrintable(rec.seen.first()));
@@ -136,9 +129,9 @@ private slots:
     {
         Recorder rec;
         auto hold = [this](int key, bool longPress) {
-            send(w.data(), QEvent::KeyPress, key);
+            KeyDriver::press(w.data(), key);
             QTest::qWait(longPress ? holdMs * 2 : 0);
-            send(w.data(), QEvent::KeyRelease, key);
+            KeyDriver::release(w.data(), key);
         };
         fx.write("left/new.txt", "n");
         hold(Qt::Key_2, true);
@@ -167,10 +160,10 @@ private slots:
         fx.write("left/pic.png", "p");
         panel()->setDir(fx.path("left"));
         cursorOn(QStringLiteral("file.txt"));
-        send(w.data(), QEvent::KeyPress, Qt::Key_Asterisk);
+        KeyDriver::press(w.data(), Qt::Key_Asterisk);
         QTest::qWait(holdMs * 2);
         QVERIFY(!panel()->checkedListBox);
-        send(w.data(), QEvent::KeyRelease, Qt::Key_Asterisk);
+        KeyDriver::release(w.data(), Qt::Key_Asterisk);
         QVERIFY(panel()->checkedListBox);
         QStringList checked;
         for (int i = 0; i < panel()->count(); ++i) {
@@ -184,13 +177,13 @@ private slots:
     void secondKeyWhileOneIsHeld()
     {
         Recorder rec;
-        send(w.data(), QEvent::KeyPress, Qt::Key_2);
-        send(w.data(), QEvent::KeyPress, Qt::Key_5);
+        KeyDriver::press(w.data(), Qt::Key_2);
+        KeyDriver::press(w.data(), Qt::Key_5);
         QTest::qWait(holdMs / 4);
-        send(w.data(), QEvent::KeyRelease, Qt::Key_5);
+        KeyDriver::release(w.data(), Qt::Key_5);
         QCOMPARE(rec.seen, QStringList{"ZMessageDlg:" + zUtils->msg(IDS_COPY_Q)});
         QTest::qWait(holdMs * 2);
-        send(w.data(), QEvent::KeyRelease, Qt::Key_2);
+        KeyDriver::release(w.data(), Qt::Key_2);
         QTest::qWait(30);
         QCOMPARE(rec.seen.size(), 1);
     }
@@ -198,19 +191,19 @@ private slots:
     void pressKeysActAtThePress()
     {
         Recorder rec;
-        send(w.data(), QEvent::KeyPress, Qt::Key_8);
+        KeyDriver::press(w.data(), Qt::Key_8);
         QCOMPARE(rec.seen.size(), 1);
         QVERIFY2(rec.seen.first().startsWith(QStringLiteral("ZMessageDlg:")), qPrintable(rec.seen.first()));
-        send(w.data(), QEvent::KeyPress, Qt::Key_8, true);
+        KeyDriver::press(w.data(), Qt::Key_8, true);
         QCOMPARE(rec.seen.size(), 2);
-        send(w.data(), QEvent::KeyRelease, Qt::Key_8);
-        send(w.data(), QEvent::KeyPress, Qt::Key_3);
+        KeyDriver::release(w.data(), Qt::Key_8);
+        KeyDriver::press(w.data(), Qt::Key_3);
         QCOMPARE(rec.seen.size(), 3);
         QVERIFY(rec.seen.last().startsWith(QStringLiteral("ZMessageDlg:")));
-        send(w.data(), QEvent::KeyRelease, Qt::Key_3);
-        send(w.data(), QEvent::KeyPress, Qt::Key_0);
+        KeyDriver::release(w.data(), Qt::Key_3);
+        KeyDriver::press(w.data(), Qt::Key_0);
         QVERIFY(panel()->checkedListBox);
-        send(w.data(), QEvent::KeyRelease, Qt::Key_0);
+        KeyDriver::release(w.data(), Qt::Key_0);
         QVERIFY(QFile::exists(fx.path("left/file.txt")));
     }
 
@@ -273,9 +266,9 @@ private slots:
             });
             KeyDriver::click(question, Qt::Key_F10);
         });
-        send(w.data(), QEvent::KeyPress, Qt::Key_9);
+        KeyDriver::press(w.data(), Qt::Key_9);
         QTest::qWait(holdMs * 2);
-        send(w.data(), QEvent::KeyRelease, Qt::Key_9);
+        KeyDriver::release(w.data(), Qt::Key_9);
         QCOMPARE(offered, fx.path("left"));
         QCOMPARE(fx.read("prog/bookmarks.lst"), "Left||" + fx.path("left").toUtf8() + "\n");
     }
