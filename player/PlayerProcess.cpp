@@ -26,6 +26,17 @@ void reapPlayer(int)
     errno = savedErrno;
 }
 
+// Holds SIGCHLD back while playerPid is being set or used; returns the mask to
+// restore afterwards.
+sigset_t blockChildSignal()
+{
+    sigset_t chld, previous;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &chld, &previous);
+    return previous;
+}
+
 // The child's environment: the front-end's own with HOME replaced. Built before
 // the fork, since the child may only make async-signal-safe calls.
 QList<QByteArray> childEnvironment(const QByteArray &home)
@@ -68,10 +79,7 @@ bool PlayerProcess::start(const QByteArray &path, const QList<QByteArray> &args,
 
     // SIGCHLD stays blocked until playerPid is set, so a child that ends at once
     // is still reaped.
-    sigset_t chld, previous;
-    sigemptyset(&chld);
-    sigaddset(&chld, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &chld, &previous);
+    const sigset_t previous = blockChildSignal();
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -94,10 +102,7 @@ bool PlayerProcess::start(const QByteArray &path, const QList<QByteArray> &args,
 
 void PlayerProcess::kill()
 {
-    sigset_t chld, previous;
-    sigemptyset(&chld);
-    sigaddset(&chld, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &chld, &previous);
+    const sigset_t previous = blockChildSignal();
     if (playerPid > 0 && !playerReaped)
         ::kill(playerPid, SIGKILL);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
