@@ -77,8 +77,8 @@ bool PlayerProcess::start(const QByteArray &path, const QList<QByteArray> &args,
     sigemptyset(&reaper.sa_mask);
     sigaction(SIGCHLD, &reaper, nullptr);
 
-    // SIGCHLD stays blocked until playerPid is set, so a child that ends at once
-    // is still reaped.
+    // SIGCHLD stays blocked in this thread until playerPid is set, so a child
+    // that ends at once is still reaped.
     const sigset_t previous = blockChildSignal();
 
     const pid_t pid = fork();
@@ -91,9 +91,12 @@ bool PlayerProcess::start(const QByteArray &path, const QList<QByteArray> &args,
         _exit(127);
     }
 
-    playerPid = pid;
     playerReaped = 0;
+    playerPid = pid;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+    // The mask only holds SIGCHLD back in this thread; Qt's other threads may
+    // have taken it before playerPid was set, so look once more ourselves.
+    reapPlayer(SIGCHLD);
     close(fds[0]);
     pipeFd = fds[1];
     signal(SIGPIPE, SIG_IGN);
