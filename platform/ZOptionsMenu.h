@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ZCallSlot.h"
+
 #include <QFrame>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QVector>
 
-#include <type_traits>
 
 class QListWidget;
 
@@ -47,10 +48,7 @@ public:
         connect(this, &ZOptionsMenu::activated, receiver, [receiver, slot, id](int chosen) {
             if (chosen != id)
                 return;
-            if constexpr (std::is_member_function_pointer_v<Slot>)
-                (receiver->*slot)();
-            else
-                slot();
+            zCallSlot(receiver, slot);
         });
         return true;
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ZCallSlot.h"
+
 #include <QPointer>
 #include <QWidget>
 
-#include <type_traits>
 
 class QPushButton;
 class ZOptionsMenu;
@@ -35,10 +36,7 @@ public:
         connect(this, &ZSoftKey::clicked, receiver, [receiver, slot, key](int which) {
             if (which != key)
                 return;
-            if constexpr (std::is_member_function_pointer_v<Slot>)
-                (receiver->*slot)();
-            else
-                slot();
+            zCallSlot(receiver, slot);
         });
     }
 
