@@ -36,6 +36,14 @@ struct OpsPanel
         ops::removeAll(QFile::encodeName(fx.tmp.path()));
     }
 
+    // An empty "src" folder for the next test function, whatever the last one left.
+    QString freshSource()
+    {
+        fx.reset();
+        ops::removeAll(QFile::encodeName(fx.path(QStringLiteral("src"))));
+        return fx.mkdir(QStringLiteral("src"));
+    }
+
     int row(const QString &name) const
     {
         for (int i = 0; i < panel->count(); ++i) {

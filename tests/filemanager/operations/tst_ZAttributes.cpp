@@ -23,9 +23,7 @@ class tst_ZAttributes : public QObject
 private slots:
     void init()
     {
-        ops.fx.reset();
-        removeAll(QFile::encodeName(ops.fx.path("src")));
-        src = ops.fx.mkdir("src");
+        src = ops.freshSource();
     }
 
     // A name that is not valid UTF-8: the picker shows its mode and sets it,

@@ -19,10 +19,8 @@ class tst_ZCopyMove : public QObject
 private slots:
     void init()
     {
-        ops.fx.reset();
-        removeAll(QFile::encodeName(ops.fx.path("src")));
+        src = ops.freshSource();
         removeAll(QFile::encodeName(ops.fx.path("dst")));
-        src = ops.fx.mkdir("src");
         dst = ops.fx.mkdir("dst");
     }
 

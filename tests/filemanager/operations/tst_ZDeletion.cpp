@@ -14,9 +14,7 @@ class tst_ZDeletion : public QObject
 private slots:
     void init()
     {
-        ops.fx.reset();
-        removeAll(QFile::encodeName(ops.fx.path("src")));
-        src = ops.fx.mkdir("src");
+        src = ops.freshSource();
     }
 
     // Such a name is asked about as the user can read it and deleted by its

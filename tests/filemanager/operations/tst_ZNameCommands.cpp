@@ -27,9 +27,7 @@ class tst_ZNameCommands : public QObject
 private slots:
     void init()
     {
-        ops.fx.reset();
-        removeAll(QFile::encodeName(ops.fx.path("src")));
-        src = ops.fx.mkdir("src");
+        src = ops.freshSource();
         ops.fx.write("src/f", "f");
         ops.fx.write("src/g", "g");
     }
