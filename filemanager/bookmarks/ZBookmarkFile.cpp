@@ -1,39 +1,11 @@
 #include "ZBookmarkFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "ZAtomicFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QFile>
 
 namespace {
 const QByteArray separator("||");
-
-bool writeAll(int fd, const QByteArray &data)
-{
-    qint64 done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-void syncFolder(const QByteArray &file)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 QByteArray lineOf(const QString &name, const QString &path)
 {
@@ -146,23 +118,7 @@ bool ZBookmarkFile::replace(const QList<QByteArray> &lines) const
     for (const QByteArray &line : lines)
         data += line + '\n';
 
-    const QByteArray list = QFile::encodeName(m_path);
-    const QByteArray temp = QFile::encodeName(tempPath());
-    // A twin left behind by an interrupted rewrite is stale; start it afresh.
-    if (::unlink(temp.constData()) != 0 && errno != ENOENT)
-        return false;
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    struct stat old;
-    if (::stat(list.constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.constData(), list.constData()) != 0) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    syncFolder(list);
-    return true;
+    ZAtomicFile file(QFile::encodeName(m_path));
+    file.setTemporaryName(QFile::encodeName(tempPath()));
+    return file.open() && file.write(data.constData(), data.size()) && file.commit();
 }

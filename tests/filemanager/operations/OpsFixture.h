@@ -77,7 +77,7 @@ inline void removeAll(const QByteArray &path)
 }
 
 // Relative path -> "D" for a folder, "L:" + target for a link, "F:" + contents
-// for a file; links are not followed.
+// for a file, "P" for a FIFO, "S" for a socket; links are not followed.
 using Snapshot = QMap<QByteArray, QByteArray>;
 
 inline void snapshotInto(const QByteArray &root, const QByteArray &rel, Snapshot *out)
@@ -90,6 +90,10 @@ inline void snapshotInto(const QByteArray &root, const QByteArray &rel, Snapshot
         char target[4096];
         const ssize_t n = ::readlink(path.constData(), target, sizeof target);
         out->insert(rel, "L:" + QByteArray(target, int(qMax<ssize_t>(n, 0))));
+        return;
+    }
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        out->insert(rel, S_ISFIFO(st.st_mode) ? "P" : "S"); // opening one could wait for good
         return;
     }
     if (!S_ISDIR(st.st_mode)) {

@@ -1,6 +1,5 @@
 #include "OpsFixture.h"
 #include "ZFileCopier.h"
-#include "ZProgressDlg.h"
 
 #include <QTest>
 
@@ -34,13 +33,12 @@ private slots:
         for (int i = 0; i < size; ++i)
             data[i] = char(i * 7 + 3);
         QVERIFY(writeFile(root + "/src", data));
-        ZProgressDlg dlg("Copying...", " ");
         QList<int> seen;
-        connect(&dlg, &ZProgressDlg::progressSet, this, [&seen](int step) { seen.append(step); });
-        QCOMPARE(ZFileCopier::copy(root + "/src", root + "/dst", &dlg), ZFileCopier::Copied);
+        ZFileCopier::Progress progress;
+        progress.step = [&seen](int step) { seen.append(step); };
+        QCOMPARE(ZFileCopier::copy(root + "/src", root + "/dst", progress), ZFileCopier::Copied);
         QCOMPARE(seen, steps);
         QCOMPARE(readFile(root + "/dst"), data);
-        QCOMPARE(dlg.progressTotalStep(), 100);
     }
 
     void overwriteKeepsTargetModeAndLeavesNoTemporary()
@@ -50,7 +48,7 @@ private slots:
         QVERIFY(writeFile(root + "/src", "new contents"));
         QVERIFY(writeFile(root + "/dst", "old"));
         ::chmod((root + "/dst").constData(), 0600);
-        QVERIFY(ZFileCopier::CopyFile(dir.path() + "/src", dir.path() + "/dst", nullptr));
+        QVERIFY(ZFileCopier::CopyFile(dir.path() + "/src", dir.path() + "/dst"));
         QCOMPARE(readFile(root + "/dst"), QByteArray("new contents"));
         struct stat st;
         QVERIFY(::stat((root + "/dst").constData(), &st) == 0);
@@ -65,7 +63,7 @@ private slots:
         QVERIFY(writeFile(root + "/src", "data"));
         QVERIFY(writeFile(root + "/real", "old"));
         QVERIFY(::symlink("real", (root + "/link").constData()) == 0);
-        QCOMPARE(ZFileCopier::copy(root + "/src", root + "/link", nullptr), ZFileCopier::Copied);
+        QCOMPARE(ZFileCopier::copy(root + "/src", root + "/link"), ZFileCopier::Copied);
         QCOMPARE(readFile(root + "/real"), QByteArray("data"));
         QCOMPARE(snapshot(root).value("link"), QByteArray("L:real"));
     }
@@ -105,7 +103,7 @@ private slots:
         else if (how == "nofolder")
             target = root + "/none/src";
         const Snapshot before = snapshot(root);
-        QCOMPARE(int(ZFileCopier::copy(source, target, nullptr)), result);
+        QCOMPARE(int(ZFileCopier::copy(source, target)), result);
         QCOMPARE(snapshot(root), before);
     }
 };
