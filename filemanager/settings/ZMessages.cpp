@@ -130,6 +130,7 @@ constexpr Message Messages[] = {
     {"IDS_HELP_KEY_CLEAR_H", "История посещенных адресов", false},
     {"IDS_COPY_ONTO_ITSELF", "Невозможно скопировать файл сам в себя", false},
     {"IDS_COPY_INTO_ITSELF", "Невозможно скопировать каталог в самого себя", false},
+    {"IDS_NOT_COPIED", "Не скопировано:", false},
 };
 static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry per message key");
 

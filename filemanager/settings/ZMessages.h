@@ -122,6 +122,8 @@ enum MessageId {
     // Ours, after the handset's 114: copies that would overwrite their own source.
     IDS_COPY_ONTO_ITSELF,
     IDS_COPY_INTO_ITSELF,
+    // A copy or move that could not bring every entry: the entries follow.
+    IDS_NOT_COPIED,
     IDS_COUNT
 };
 

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <dirent.h>
@@ -180,6 +182,41 @@ public:
 
     bool mounted() const { return m_mounted; }
     QByteArray path() const { return QFile::encodeName(m_dir.path()); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+// An ext4 file system of the given size in an image of its own, half of its
+// blocks kept for root (as mkfs does with -m); needs root and mkfs.ext4.
+class ReservedFileSystem
+{
+public:
+    explicit ReservedFileSystem(const QByteArray &size)
+    {
+        if (::geteuid() != 0 || !m_dir.isValid())
+            return;
+        const QString image = m_dir.path() + QStringLiteral("/image");
+        const QString mountPoint = m_dir.path() + QStringLiteral("/mnt");
+        QDir().mkpath(mountPoint);
+        QProcess::execute(QStringLiteral("truncate"), {QStringLiteral("-s"), QString::fromLatin1(size), image});
+        if (QProcess::execute(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("50"), image}) != 0)
+            return;
+        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, mountPoint}) == 0;
+        if (m_mounted)
+            ::chmod(path().constData(), 0777);
+    }
+    ~ReservedFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(path().constData(), MNT_DETACH);
+    }
+    ReservedFileSystem(const ReservedFileSystem &) = delete;
+    ReservedFileSystem &operator=(const ReservedFileSystem &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QByteArray path() const { return QFile::encodeName(m_dir.path()) + "/mnt"; }
 
 private:
     QTemporaryDir m_dir;

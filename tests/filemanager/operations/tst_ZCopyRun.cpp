@@ -61,6 +61,7 @@ struct Scene
     QList<QByteArray> names;        // the sources, below src
     QList<ZCopyRun::Outcome> expect; // one per source
     std::unique_ptr<SmallFileSystem> fs;
+    std::unique_ptr<ReservedFileSystem> reserved;
     bool bindPermissions = false;
     std::function<void(ZCopyRun &, Scene &)> during;
     std::function<void(Scene &)> check;
@@ -87,6 +88,13 @@ struct Scene
         if (!fs->mounted())
             skip = "needs root to mount a small tmpfs";
         dest = fs->path();
+    }
+    void onReservedFs(const QByteArray &size)
+    {
+        reserved = std::make_unique<ReservedFileSystem>(size);
+        if (!reserved->mounted())
+            skip = "needs root, loop devices and mkfs.ext4 for a file system with reserved blocks";
+        dest = reserved->path();
     }
     void add(const QByteArray &name, ZCopyRun::Outcome outcome)
     {
@@ -121,6 +129,14 @@ void build(const QByteArray &scenario, Scene &s)
         makeDirs(src + "/f");
         writeFile(src + "/f/1", filled(600 << 10, '1'));
         writeFile(src + "/f/2", filled(600 << 10, '2'));
+        s.add("f", ZCopyRun::NoSpace);
+        s.check = [](Scene &s) { QVERIFY(!exists(s.dest + "/f")); };
+    } else if (scenario == "full: only root's reserved blocks are free") {
+        // About 6 MiB free, but only 2 MiB of them for the user.
+        s.onReservedFs("8M");
+        makeDirs(src + "/f");
+        writeFile(src + "/f/1", filled(2 << 20, '1'));
+        writeFile(src + "/f/2", filled(2 << 20, '2'));
         s.add("f", ZCopyRun::NoSpace);
         s.check = [](Scene &s) { QVERIFY(!exists(s.dest + "/f")); };
     } else if (scenario == "free space beyond 32 bits") {
@@ -482,7 +498,7 @@ private slots:
         const QList<QByteArray> scenarios = {
             "full: file larger than the disk", "full: old target kept until the copy is whole",
             "full: small files overflow the blocks", "full: folder larger than the free space",
-            "free space beyond 32 bits",
+            "full: only root's reserved blocks are free", "free space beyond 32 bits",
             "unreadable file inside a folder", "read-only destination", "source removed before its turn",
             "onto itself: same folder", "onto itself: through a link", "onto itself: through a hard link",
             "folder into itself", "folder into itself through a link", "symbolic-link cycle",
@@ -561,6 +577,68 @@ private slots:
         QVERIFY(!hasTemporaries(s.dest));
         if (s.check)
             s.check(s);
+    }
+
+    // The close key answered yes while a file is on its way: the run ends at the
+    // next block, the file half written is gone, nothing else is started.
+    void quitStopsAtTheNextBlock()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/src") && makeDirs(root + "/dst"));
+        QVERIFY(writeFile(root + "/src/a", filled(4 << 20, 'a')));
+        QVERIFY(writeFile(root + "/src/b", "b"));
+        ZCopyRun run(nullptr, {dir.path() + "/src/a", dir.path() + "/src/b"}, dir.path() + "/dst");
+        run.setMove(true);
+        connect(&run, &ZCopyRun::dialogShown, this, [](ZPopup *box) {
+            auto *progress = static_cast<ZProgressDlg *>(box);
+            connect(progress, &ZProgressDlg::progressSet, progress, [](int step) {
+                if (step == 10) {
+                    QEvent quit(QEvent::Quit); // what QCoreApplication::quit() sends
+                    QCoreApplication::sendEvent(qApp, &quit);
+                }
+            });
+        });
+        QCOMPARE(run.run(), ZCopyRun::Ran);
+        QVERIFY(run.quitRequested());
+        QCOMPARE(run.outcome(0), ZCopyRun::Partial);
+        QCOMPARE(run.outcome(1), ZCopyRun::NotReached);
+        QCOMPARE(run.removeCompletedSources().size(), 2);
+        QCOMPARE(snapshot(root + "/dst").keys(), QList<QByteArray>{""});
+        QCOMPARE(readFile(root + "/src/a"), filled(4 << 20, 'a'));
+    }
+
+    // A new file has no name until it is complete, so a killed copy leaves
+    // nothing; named temporaries that a killed writer left are cleared, and
+    // nothing else is.
+    void noNamedTemporaries()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/src") && makeDirs(root + "/dst") && makeDirs(root + "/outside"));
+        QVERIFY(writeFile(root + "/src/a", filled(1 << 20, 'a')));
+        // A process id that cannot run: above the kernel's limit.
+        QVERIFY(writeFile(root + "/dst/.orvane-2147483647-left", "left behind"));
+        QVERIFY(writeFile(root + "/outside/keep", "keep"));
+        QVERIFY(::symlink("../outside/keep", (root + "/dst/.orvane-2147483646-link").constData()) == 0);
+        const QByteArray running = ".orvane-" + QByteArray::number(qint64(::getppid())) + "-busy";
+        QVERIFY(writeFile(root + "/dst/" + running, "busy"));
+        ZCopyRun run(nullptr, {dir.path() + "/src/a"}, dir.path() + "/dst");
+        QList<QByteArray> seen;
+        connect(&run, &ZCopyRun::dialogShown, this, [&seen, root](ZPopup *box) {
+            connect(static_cast<ZProgressDlg *>(box), &ZProgressDlg::progressSet, box, [&seen, root](int step) {
+                if (step == 50)
+                    seen = snapshot(root + "/dst").keys();
+            });
+        });
+        QCOMPARE(run.run(), ZCopyRun::Ran);
+        QList<QByteArray> during = {"", ".orvane-2147483646-link", running};
+        std::sort(during.begin(), during.end());
+        QCOMPARE(seen, during);
+        QList<QByteArray> after = during + QList<QByteArray>{"a"};
+        std::sort(after.begin(), after.end());
+        QCOMPARE(snapshot(root + "/dst").keys(), after);
+        QCOMPARE(readFile(root + "/outside/keep"), QByteArray("keep"));
     }
 
     void freeSpaceUnknownCopiesNothing()
