@@ -1,6 +1,8 @@
 #include "ZUtils.h"
 
 #include "ZConfig.h"
+#include "ZPanelState.h"
+#include "ZPath.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,8 +37,7 @@ QString validLastPath(QString path, const QString &def)
 // A last folder as written: "/a/b/.." -> "/a", then a file's path -> its folder.
 void normaliseLastPath(QString &path)
 {
-    if (path.endsWith(QLatin1String("/..")))
-        path = ZUtils::cutLastDir(ZUtils::cutLastDir(path));
+    path = ZPath::normalised(path);
     if (!isFolder(path))
         path = ZUtils::cutLastDir(path);
 }
@@ -117,6 +118,51 @@ void ZUtils::SaveSettings(const QString &path)
     normaliseLastPath(Panel2LastPath);
     cfg.writeEntry(Panel2, QStringLiteral("LastPath"), Panel2LastPath);
     cfg.writeEntry(Panel2, QStringLiteral("Default"), Panel2Default);
+}
+
+void ZUtils::setPanelState(int index, ZPanelState *state)
+{
+    if (index == 1 || index == 2)
+        m_panels[index - 1] = state;
+}
+
+const ZPanelState &ZUtils::panelState(int index) const
+{
+    static const ZPanelState none;
+    const ZPanelState *state = index == 1 || index == 2 ? m_panels[index - 1] : nullptr;
+    return state ? *state : none;
+}
+
+QString ZUtils::panel1Path() const
+{
+    return panelState(1).folder;
+}
+
+QString ZUtils::panel2Path() const
+{
+    return panelState(2).folder;
+}
+
+QStringList ZUtils::panel1Highlighted() const
+{
+    const QString &entry = panelState(1).highlighted;
+    return entry.isEmpty() ? QStringList() : QStringList{entry};
+}
+
+QStringList ZUtils::panel2Highlighted() const
+{
+    const QString &entry = panelState(2).highlighted;
+    return entry.isEmpty() ? QStringList() : QStringList{entry};
+}
+
+QString ZUtils::panel1SavedItem() const
+{
+    return panelState(1).savedItem;
+}
+
+QString ZUtils::panel2SavedItem() const
+{
+    return panelState(2).savedItem;
 }
 
 void ZUtils::LoadLang(const QString &path)
