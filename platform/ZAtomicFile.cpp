@@ -151,7 +151,8 @@ bool ZAtomicFile::write(const char *data, qint64 length)
 
 bool ZAtomicFile::commit()
 {
-    if (m_fd < 0 || ::fsync(m_fd) != 0)
+    const bool sync = m_existed || m_syncNew;
+    if (m_fd < 0 || (sync && ::fsync(m_fd) != 0))
         return false;
     if (m_unnamed) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
@@ -160,7 +161,8 @@ bool ZAtomicFile::commit()
         if (!m_existed && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_target.constData(), AT_SYMLINK_FOLLOW) == 0) {
             ::close(m_fd);
             m_fd = -1;
-            syncFolder(m_folder);
+            if (sync)
+                syncFolder(m_folder);
             return true;
         }
         for (int attempt = 0; attempt < 16 && m_temporary.isEmpty(); ++attempt) {
@@ -180,7 +182,8 @@ bool ZAtomicFile::commit()
         return false;
     }
     m_temporary.clear();
-    syncFolder(m_folder);
+    if (sync)
+        syncFolder(m_folder);
     return true;
 }
 

@@ -29,6 +29,10 @@ public:
     void setNewMode(mode_t mode) { m_newMode = mode; }
     // The mode the file gets whether it existed or not.
     void setExactMode(mode_t mode) { m_exactMode = mode; m_haveExactMode = true; }
+    // Off: a new file is not synced on its own (a copier that syncs the whole
+    // file system once, before it deletes anything, saves a sync per file). A
+    // file that replaces another is always synced.
+    void setSyncNewFile(bool on) { m_syncNew = on; }
 
     // The file whose place is taken, after links; false when there is a folder
     // or another non-regular file at the path, or the new file cannot be made.
@@ -60,6 +64,7 @@ private:
     mode_t m_newMode = 0666;
     mode_t m_exactMode = 0;
     bool m_haveExactMode = false;
+    bool m_syncNew = true;
     bool m_existed = false;
     uid_t m_oldOwner = 0;
     gid_t m_oldGroup = 0;

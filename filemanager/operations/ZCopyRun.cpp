@@ -213,6 +213,12 @@ bool ZCopyRun::targetIsSource(const QByteArray &target) const
 
 QStringList ZCopyRun::removeCompletedSources() const
 {
+    // The copies are on the disk before any source goes.
+    const int fd = ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
     QStringList kept;
     for (int i = 0; i < m_sources.size(); ++i) {
         const Result &r = m_results.at(i);

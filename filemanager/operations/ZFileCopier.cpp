@@ -108,6 +108,7 @@ ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray
     }
 
     ZAtomicFile out(destination);
+    out.setSyncNewFile(false); // the run syncs once before a move deletes a source
     if (modes == KeepModes)
         out.setExactMode(st.st_mode & 07777);
     else
