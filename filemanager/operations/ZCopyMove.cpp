@@ -70,6 +70,7 @@ std::unique_ptr<ZCopyRun> ZCopyMove::copyFiles(const QStringList &sources, const
     run->setProgressBar(zUtils->ProgressBar == 1);
     run->setFontSize(zUtils->FontSize);
     run->setMove(move);
+    run->setRenameFirst(move);
     QObject::connect(run.get(), &ZCopyRun::hideRequested, run.get(), [this] { m_panel.leaveMultiSelect(); });
     switch (run->run()) {
     case ZCopyRun::NothingToDo:

@@ -111,11 +111,15 @@ ZCopyRun::Start ZCopyRun::run()
     createDialog();
     qApp->installEventFilter(this);
 
+    if (m_move && m_renameFirst)
+        renameSources(destination);
     // Every source is walked before anything is written, so that no target
     // can be written that resolves to a source still to come.
     QSet<QByteArray> walked;
-    for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i)
-        prepare(i, ZFileName::encode(m_sources.at(i)), &walked);
+    for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i) {
+        if (m_results.at(i).outcome != Renamed)
+            prepare(i, ZFileName::encode(m_sources.at(i)), &walked);
+    }
 
     for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i) {
         if (m_progress)
@@ -124,6 +128,8 @@ ZCopyRun::Start ZCopyRun::run()
         const QByteArray name = m_newName.isEmpty() ? lastComponent(source) : ZFileName::encode(m_newName);
         const QByteArray target = destination + '/' + name;
         Result &result = m_results[i];
+        if (result.outcome == Renamed)
+            continue;
         if (!result.folder) {
             showCopying(source, target, true);
             if (m_stop)
@@ -146,6 +152,46 @@ ZCopyRun::Start ZCopyRun::run()
     m_notice = nullptr;
     m_dialog.reset();
     return Ran;
+}
+
+void ZCopyRun::renameSources(const QByteArray &destination)
+{
+    for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i) {
+        const QByteArray source = ZFileName::encode(m_sources.at(i));
+        const QByteArray name = m_newName.isEmpty() ? lastComponent(source) : ZFileName::encode(m_newName);
+        if (name == ".." && ZFileName::isFolder(m_sources.at(i)))
+            return; // the run ends there; the copy pass says so
+        const QByteArray target = destination + '/' + name;
+        showCopying(source, target, false);
+        if (renameInto(source, target, destination))
+            m_results[i].outcome = Renamed;
+    }
+}
+
+bool ZCopyRun::renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const
+{
+    struct stat from;
+    if (::lstat(source.constData(), &from) != 0)
+        return false;
+    // The refusals (onto itself, into itself) are the copy pass's to tell.
+    if (ZFileId::of(target) == ZFileId::of(source))
+        return false;
+    if (S_ISDIR(from.st_mode) && ZFileId::isWithin(destination, source))
+        return false;
+    struct stat there;
+    if (::lstat(target.constData(), &there) != 0)
+        return ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
+    // A folder there is merged into by the copy; over anything else only where
+    // the user could write it, as the copy would.
+    if (S_ISDIR(there.st_mode) || S_ISDIR(from.st_mode))
+        return false;
+    if (S_ISREG(there.st_mode)) {
+        const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
 }
 
 void ZCopyRun::prepare(int index, const QByteArray &source, QSet<QByteArray> *walked)
@@ -214,7 +260,10 @@ bool ZCopyRun::targetIsSource(const QByteArray &target) const
 QStringList ZCopyRun::removeCompletedSources() const
 {
     // The copies are on the disk before any source goes.
-    const int fd = ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool copied = false;
+    for (const Result &r : m_results)
+        copied |= r.outcome == Complete;
+    const int fd = copied ? ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (fd >= 0) {
         ::syncfs(fd);
         ::close(fd);
@@ -222,6 +271,8 @@ QStringList ZCopyRun::removeCompletedSources() const
     QStringList kept;
     for (int i = 0; i < m_sources.size(); ++i) {
         const Result &r = m_results.at(i);
+        if (r.outcome == Renamed)
+            continue; // nothing left of it here
         if (r.outcome != Complete || !ZRemover::removeCopied(r.entries))
             kept.append(m_sources.at(i));
     }

@@ -32,7 +32,8 @@ public:
         Partial,    // something of it was not copied (failed, unreadable, a link cycle, Stop)
         NoSpace,    // a folder larger than the free space: nothing copied
         SameFile,   // the target is the source itself: nothing copied
-        IntoItself  // a folder into itself or its own sub-folder: nothing copied
+        IntoItself, // a folder into itself or its own sub-folder: nothing copied
+        Renamed     // a move within one file system: the source was renamed into place
     };
     enum Start { Ran, NothingToDo, FreeSpaceUnknown };
 
@@ -50,6 +51,12 @@ public:
     // The copy half of a move: links are copied as links, files keep their
     // permission bits and modification times (as mv does).
     void setMove(bool move) { m_move = move; }
+    // A move within one file system renames each source into place, as mv
+    // does (no space needed, modes, times and hard links kept, nothing exists
+    // twice); only where the rename is refused (another file system, a folder
+    // already there to merge into, a target the user may not write) is the
+    // source copied and deleted.
+    void setRenameFirst(bool on) { m_renameFirst = on; }
 
     Start run();
 
@@ -103,6 +110,8 @@ private:
     void createDialog();
     bool pulse(bool now = false);
     void showCopying(const QByteArray &from, const QByteArray &to, bool now);
+    void renameSources(const QByteArray &destination);
+    bool renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const;
     void prepare(int index, const QByteArray &source, QSet<QByteArray> *walked);
     void noteSource(const ZTreeEntry &entry);
     bool targetIsSource(const QByteArray &target) const;
@@ -123,6 +132,7 @@ private:
     bool m_useProgress = true;
     int m_fontSize = 0;
     bool m_move = false;
+    bool m_renameFirst = false;
     bool m_stop = false;
     bool m_quit = false;
     QList<Result> m_results;

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,11 @@ class tst_OrvaneFileSafety : public QObject
     QString m_main;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_prog, m_phone, m_card;
+    bool m_phoneMounted = false;
+
+    // A move within one file system is a rename; the copy half of a move
+    // needs the phone memory on a file system of its own.
+    bool phoneElsewhere() const { return m_phoneMounted; }
 
     QString xdotool(const QStringList &args) { return m_screen.xdotool(args); }
 
@@ -136,6 +142,8 @@ private slots:
         m_phone = m_dir->filePath(QStringLiteral("phone"));
         m_card = m_dir->filePath(QStringLiteral("card"));
         QVERIFY(QDir().mkpath(m_phone) && QDir().mkpath(m_card));
+        m_phoneMounted = ::geteuid() == 0
+            && ::mount("tmpfs", QFile::encodeName(m_phone).constData(), "tmpfs", 0, "size=400m,mode=0755") == 0;
         QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane"), m_prog));
         QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/img"), m_prog + QStringLiteral("/img")));
         QVERIFY(QFile::setPermissions(m_prog + QStringLiteral("/orvane"),
@@ -154,6 +162,8 @@ private slots:
             m_orvane.kill();
             m_orvane.waitForFinished();
         }
+        if (m_phoneMounted)
+            ::umount2(QFile::encodeName(m_phone).constData(), MNT_DETACH);
         m_dir.reset();
     }
 
@@ -161,6 +171,8 @@ private slots:
     // The move must keep a where it is, with them, and say so.
     void moveKeepsASourceThatChanged()
     {
+        if (!phoneElsewhere())
+            QSKIP("needs root to mount a tmpfs for a move across file systems");
         const QByteArray a = pattern(64 << 10, 'a');
         const QByteArray b = pattern(256 << 20, 'b');
         QVERIFY(TestFile::write(m_phone + QStringLiteral("/a"), a));
@@ -223,6 +235,8 @@ private slots:
     // whole, x is not written through the link and stays.
     void moveNeverWritesThroughALinkToASource()
     {
+        if (!phoneElsewhere())
+            QSKIP("needs root to mount a tmpfs for a move across file systems");
         QVERIFY(TestFile::write(m_phone + QStringLiteral("/x"), "x bytes"));
         QVERIFY(TestFile::write(m_phone + QStringLiteral("/y"), "y bytes"));
         QVERIFY(QFile::link(m_phone + QStringLiteral("/y"), m_card + QStringLiteral("/x")));

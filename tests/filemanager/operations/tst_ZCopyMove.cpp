@@ -18,10 +18,23 @@ class tst_ZCopyMove : public QObject
     Q_OBJECT
     OpsPanel ops;
     QString src, dst;
+    std::unique_ptr<SmallFileSystem> otherFs;
+
+    // A move within one file system renames; the copy half of a move needs
+    // the destination on another one.
+    bool destinationElsewhere()
+    {
+        otherFs = std::make_unique<SmallFileSystem>("64m");
+        if (!otherFs->mounted())
+            return false;
+        dst = QFile::decodeName(otherFs->path()) + "/dst";
+        return QDir().mkpath(dst);
+    }
 
 private slots:
     void init()
     {
+        otherFs.reset();
         src = ops.freshSource();
         removeAll(QFile::encodeName(ops.fx.path("dst")));
         dst = ops.fx.mkdir("dst");
@@ -156,6 +169,8 @@ private slots:
     // and the user is told that they were kept.
     void stopInTheMiddleOfAMove()
     {
+        if (!destinationElsewhere())
+            QSKIP("needs root to mount a tmpfs for a move across file systems");
         for (const char *n : {"a", "b", "c"})
             ops.fx.write(QString("src/") + n, QByteArray(2 << 20, n[0]));
         ops.reset(src, dst);
@@ -184,6 +199,8 @@ private slots:
 
     void leftSoftKeyLeavesMultiSelect()
     {
+        if (!destinationElsewhere())
+            QSKIP("needs root to mount a tmpfs for a move across file systems");
         ops.fx.write("src/a", QByteArray(1 << 20, 'a'));
         ops.fx.write("src/b", QByteArray(1 << 20, 'b'));
         ops.reset(src, dst);
@@ -266,6 +283,8 @@ private slots:
     void notCopiedIsTold()
     {
         QFETCH(bool, move);
+        if (move && !destinationElsewhere())
+            QSKIP("needs root to mount a tmpfs for a move across file systems");
         ops.fx.mkdir("src/d");
         ops.fx.write("src/d/f", "f");
         const QByteArray socketPath = QFile::encodeName(src) + "/d/sock";
@@ -276,7 +295,7 @@ private slots:
         QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
         ::close(fd);
         ops.fx.write("src/ro", "new");
-        ops.fx.write("dst/ro", "old");
+        QVERIFY(writeFile(QFile::encodeName(dst) + "/ro", "old"));
         ::chmod(QFile::encodeName(dst + "/ro").constData(), 0444);
         ops.reset(src, dst);
         ops.multiSelect({"d", "ro"});

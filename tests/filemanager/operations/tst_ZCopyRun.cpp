@@ -579,6 +579,111 @@ private slots:
             s.check(s);
     }
 
+    // A move within one file system renames each source; the copy is only
+    // where the rename is refused.
+    void renames_data()
+    {
+        QTest::addColumn<QByteArray>("scenario");
+        for (const char *s : {"onto an existing file", "onto a read-only file", "into itself", "a folder link",
+                              "an unreadable sub-folder", "a full disk", "a folder there already", "stop"})
+            QTest::newRow(s) << QByteArray(s);
+    }
+    void renames()
+    {
+        QFETCH(QByteArray, scenario);
+        QTemporaryDir dir;
+        std::unique_ptr<SmallFileSystem> fs;
+        QByteArray root = QFile::encodeName(dir.path());
+        if (scenario == "a full disk") {
+            fs = std::make_unique<SmallFileSystem>("1m");
+            if (!fs->mounted())
+                QSKIP("needs root to mount a small tmpfs");
+            root = fs->path();
+        }
+        const QByteArray src = root + "/src";
+        const QByteArray dst = root + "/dst";
+        QVERIFY(makeDirs(src) && makeDirs(dst) && makeDirs(root + "/outside"));
+        QVERIFY(writeFile(root + "/outside/o", "outside"));
+        QByteArray name = "f";
+        QByteArray destination = dst;
+        ZCopyRun::Outcome expected = ZCopyRun::Renamed;
+        bool bind = false;
+        QVERIFY(writeFile(src + "/f", "new"));
+        if (scenario == "onto an existing file") {
+            QVERIFY(writeFile(dst + "/f", "old"));
+        } else if (scenario == "onto a read-only file") {
+            QVERIFY(writeFile(dst + "/f", "old"));
+            ::chmod((dst + "/f").constData(), 0444);
+            bind = true;
+            expected = ZCopyRun::Partial;
+        } else if (scenario == "into itself") {
+            name = "d";
+            QVERIFY(makeDirs(src + "/d/sub"));
+            destination = src + "/d/sub";
+            expected = ZCopyRun::IntoItself;
+        } else if (scenario == "a folder link") {
+            name = "ln";
+            QVERIFY(::symlink((root + "/outside").constData(), (src + "/ln").constData()) == 0);
+        } else if (scenario == "an unreadable sub-folder") {
+            name = "d";
+            QVERIFY(makeDirs(src + "/d/shut"));
+            QVERIFY(writeFile(src + "/d/shut/f", "inside"));
+            ::chmod((src + "/d/shut").constData(), 0);
+            bind = true;
+        } else if (scenario == "a full disk") {
+            QVERIFY(writeFile(src + "/f", filled(700 << 10, 'f'))); // more than is free once more
+        } else if (scenario == "a folder there already") {
+            name = "d";
+            QVERIFY(makeDirs(src + "/d"));
+            QVERIFY(writeFile(src + "/d/g", "g"));
+            QVERIFY(makeDirs(dst + "/d"));
+            QVERIFY(writeFile(dst + "/d/h", "h"));
+            expected = ZCopyRun::Complete; // merged by the copy
+        } else if (scenario == "stop") {
+            expected = ZCopyRun::NotReached;
+        }
+        const Snapshot before = snapshot(src + '/' + name);
+        struct stat old;
+        QVERIFY(::lstat((src + '/' + name).constData(), &old) == 0);
+        ZCopyRun run(nullptr, {QFile::decodeName(src + '/' + name)}, QFile::decodeName(destination));
+        run.setMove(true);
+        run.setRenameFirst(true);
+        if (scenario == "stop") {
+            connect(&run, &ZCopyRun::dialogShown, this, [](ZPopup *box) {
+                QApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            });
+        }
+        QStringList kept;
+        {
+            PermissionBitsBind dropped;
+            if (bind && !dropped.binding())
+                QSKIP("cannot make permission bits bind for root here");
+            QCOMPARE(run.run(), ZCopyRun::Ran);
+            kept = run.removeCompletedSources();
+        }
+        QCOMPARE(int(run.outcome(0)), int(expected));
+        QCOMPARE(snapshot(root + "/outside").value("o"), QByteArray("F:outside"));
+        if (expected == ZCopyRun::Renamed) {
+            // The very same entry, now at the destination: nothing copied.
+            QVERIFY(kept.isEmpty());
+            QVERIFY(!exists(src + '/' + name));
+            struct stat now;
+            QVERIFY(::lstat((dst + '/' + name).constData(), &now) == 0);
+            QCOMPARE(quint64(now.st_ino), quint64(old.st_ino));
+            ::chmod((dst + "/d/shut").constData(), 0755);
+            QCOMPARE(snapshot(dst + '/' + name), before);
+        } else if (expected == ZCopyRun::Complete) {
+            QVERIFY(kept.isEmpty());
+            QCOMPARE(snapshot(dst + "/d").keys(), (QList<QByteArray>{"", "g", "h"}));
+        } else {
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(snapshot(src + '/' + name), before);
+        }
+        if (scenario == "onto a read-only file")
+            QCOMPARE(readFile(dst + "/f"), QByteArray("old"));
+        QVERIFY(!hasTemporaries(dst));
+    }
+
     // The close key answered yes while a file is on its way: the run ends at the
     // next block, the file half written is gone, nothing else is started.
     void quitStopsAtTheNextBlock()
