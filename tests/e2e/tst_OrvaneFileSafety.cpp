@@ -117,6 +117,11 @@ class tst_OrvaneFileSafety : public QObject
         m_orvane.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString program = m_prog + QStringLiteral("/orvane");
         if (asNobody) {
+            // A process that changed its user is not dumpable, so the leak
+            // checker of a sanitizer build cannot stop its threads at exit.
+            if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+                env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+            m_orvane.setProcessEnvironment(env);
             m_orvane.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(nobody), QStringLiteral("--regid=%1").arg(nobody),
                                                       QStringLiteral("--clear-groups"), program});
         } else {
