@@ -307,6 +307,7 @@ void ZCopyRun::createDialog()
 bool ZCopyRun::pulse(bool now)
 {
     if (now || !m_sincePulse.isValid() || m_sincePulse.nsecsElapsed() >= PulseNs) {
+        showPending();
         QCoreApplication::processEvents();
         m_sincePulse.restart();
     }
@@ -315,13 +316,24 @@ bool ZCopyRun::pulse(bool now)
 
 void ZCopyRun::showCopying(const QByteArray &from, const QByteArray &to, bool now)
 {
+    // The text is made only when the box can show it: at the next pulse.
+    m_pendingFrom = from;
+    m_pendingTo = to;
+    pulse(now);
+}
+
+void ZCopyRun::showPending()
+{
+    if (m_pendingFrom.isNull())
+        return;
     // Both names at once, so that a "%2" inside the first cannot be replaced again.
-    const QString text = m_copyTo.arg(ZFileName::shown(ZFileName::decode(from)), ZFileName::shown(ZFileName::decode(to)));
+    const QString text = m_copyTo.arg(ZFileName::shown(ZFileName::decode(m_pendingFrom)),
+                                      ZFileName::shown(ZFileName::decode(m_pendingTo)));
+    m_pendingFrom = QByteArray();
     if (m_progress)
         m_progress->setInstructText(text);
     else if (m_notice)
         m_notice->setMessageText(text);
-    pulse(now);
 }
 
 void ZCopyRun::reportNotCopied(const QByteArray &path)

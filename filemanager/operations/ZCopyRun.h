@@ -110,6 +110,7 @@ private:
     void createDialog();
     bool pulse(bool now = false);
     void showCopying(const QByteArray &from, const QByteArray &to, bool now);
+    void showPending();
     void renameSources(const QByteArray &destination);
     bool renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const;
     void prepare(int index, const QByteArray &source, QSet<QByteArray> *walked);
@@ -140,6 +141,8 @@ private:
     QSet<QByteArray> m_sourceIds; // what every source entry resolves to
     QList<Made> m_madeFolders;    // folders made by this run, modes still to set
     QElapsedTimer m_sincePulse;
+    QByteArray m_pendingFrom; // the file whose text is still to be shown
+    QByteArray m_pendingTo;
     std::unique_ptr<ZPopup> m_dialog;
     ZProgressDlg *m_progress = nullptr;
     ZNoticeDlg *m_notice = nullptr;
