@@ -1,6 +1,9 @@
 #include "FileBrowser.h"
 #include "KeyDriver.h"
+#include "MenuDriver.h"
 #include "OrvaneFixture.h"
+#include "operations/DialogScript.h"
+#include "ZAppInfoArea.h"
 #include "ZHoldKey.h"
 #include "ZLineEdit.h"
 #include "ZMessageDlg.h"
@@ -324,6 +327,107 @@ private slots:
         connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
         guard.start(5000);
         QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    // Each panel's folder as the rest of the program knows it (the copy's
+    // destination, the folder of copy under a new name) is the folder the
+    // panel shows, whichever way it got there.
+    void panelFolderIsTheFolderShown_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("shown1");
+        QTest::addColumn<QString>("shown2");
+        for (const char *way : {"start", "Return", "C", "history", "bookmarks", "held 7", "AutoUpdate"}) {
+            const QString w = QString::fromLatin1(way);
+            const QString one = w == "Return" ? "left/S" : w == "history" ? "right" : w == "bookmarks" ? "left/a" : "left";
+            QTest::newRow(way) << w << one << (w == "held 7" ? "left/a" : "right");
+        }
+    }
+    void panelFolderIsTheFolderShown()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, shown1);
+        QFETCH(QString, shown2);
+        fx.mkdir("left/S");
+        fx.write("prog/bookmarks.lst", "A||" + fx.path("left/a").toUtf8() + "\n");
+        zUtils->AutoUpdate = way == "AutoUpdate" ? 1 : 0;
+        panel()->setDir(fx.path("left"));
+        auto hold = [this](int key) {
+            KeyDriver::press(w.data(), key);
+            QTest::qWait(holdMs * 2);
+            KeyDriver::release(w.data(), key);
+        };
+        if (way != "start" && way != "held 7") {
+            cursorOn(QStringLiteral("S"));
+            KeyDriver::click(w.data(), Qt::Key_Return);
+            QCOMPARE(panel()->currentDir, fx.path("left/S"));
+        }
+        if (way != "start" && way != "held 7" && way != "Return")
+            KeyDriver::click(w.data(), Qt::Key_F3);
+        if (way == "history") {
+            KeyDriver::answerNextDialog(Qt::Key_Return);
+            hold(Qt::Key_F3);
+        } else if (way == "bookmarks") {
+            KeyDriver::whenDialogRuns([](QWidget *d) {
+                KeyDriver::click(d, Qt::Key_Down);
+                MenuDriver::choose(d, d->findChild<ZOptionsMenu *>(), 0);
+            });
+            KeyDriver::click(w.data(), Qt::Key_9);
+        } else if (way == "held 7") {
+            cursorOn(QStringLiteral("a"));
+            hold(Qt::Key_7);
+        } else if (way == "AutoUpdate") {
+            KeyDriver::click(w.data(), Qt::Key_Right);
+            KeyDriver::click(w.data(), Qt::Key_Left);
+        }
+        QVERIFY(!KeyDriver::topDialog());
+        QCOMPARE(w->panel1->currentDir, fx.path(shown1));
+        QCOMPARE(w->panel2->currentDir, fx.path(shown2));
+        QCOMPARE(zUtils->panel1Path(), fx.path(shown1));
+        QCOMPARE(zUtils->panel2Path(), fx.path(shown2));
+        QCOMPARE(w->activeBrowser, w->panel1);
+        QCOMPARE(w->infoArea->text(1), fx.path(shown1));
+    }
+
+    // Copy under a new name (5 held) copies into the folder on screen: after
+    // entering S and coming back, a name that exists in S leaves S alone; right
+    // after the start it works at all.
+    void copyUnderANewNameIntoTheFolderShown_data()
+    {
+        QTest::addColumn<bool>("visitS");
+        QTest::newRow("after Return and C") << true;
+        QTest::newRow("right after the start") << false;
+    }
+    void copyUnderANewNameIntoTheFolderShown()
+    {
+        QFETCH(bool, visitS);
+        fx.mkdir("left/S");
+        fx.write("left/S/x", "precious");
+        panel()->setDir(fx.path("left"));
+        if (visitS) {
+            cursorOn(QStringLiteral("S"));
+            KeyDriver::click(w.data(), Qt::Key_Return);
+            KeyDriver::click(w.data(), Qt::Key_F3);
+            QCOMPARE(panel()->currentDir, fx.path("left"));
+        }
+        cursorOn(QStringLiteral("file.txt"));
+        DialogScript script;
+        script.on("", [](QWidget *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("x"));
+            KeyDriver::click(d, Qt::Key_Return);
+        });
+        script.answer("zmd", Qt::Key_Return);
+        KeyDriver::press(w.data(), Qt::Key_5);
+        QTest::qWait(holdMs * 2);
+        KeyDriver::release(w.data(), Qt::Key_5);
+        QCOMPARE(script.names(), (QStringList{"", "zpd"}));
+        QVERIFY(!KeyDriver::topDialog());
+        QCOMPARE(fx.read("left/S/x"), QByteArray("precious"));
+        QCOMPARE(fx.read("left/x"), QByteArray("text"));
+        QCOMPARE(fx.read("left/file.txt"), QByteArray("text"));
+        QVERIFY(FileBrowserNames().contains(QStringLiteral("x")));
     }
 
 private:

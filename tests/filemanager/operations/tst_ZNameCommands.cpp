@@ -1,6 +1,8 @@
 #include "DialogScript.h"
 #include "OpsFixture.h"
 #include "OpsPanel.h"
+#include "PlainPanel.h"
+#include "ZNameCommands.h"
 
 #include <QLineEdit>
 
@@ -187,6 +189,25 @@ private slots:
             QVERIFY(!QFileInfo::exists(src + "/x"));
         }
         QVERIFY(!ops.panel->checkedListBox);
+    }
+
+    // Rename and new folder need no panel widget: the panel's state, and a
+    // panel that hears what changed.
+    void overPlainState()
+    {
+        PlainPanel plain(src, src);
+        plain.select("f");
+        DialogScript script;
+        script.on("ZSingleCaptureDlg", type("renamed"));
+        ZNameCommands(plain.source, plain).rename();
+        QVERIFY(script.done());
+        QCOMPARE(readFile(QFile::encodeName(src) + "/renamed"), QByteArray("f"));
+        QVERIFY(!QFile::exists(src + "/f"));
+        script.on("", type("made"));
+        ZNameCommands(plain.source, plain).mkdir();
+        QVERIFY(script.done());
+        QVERIFY(QFileInfo(src + "/made").isDir());
+        QCOMPARE(plain.asked, (QStringList{"list " + src, "list " + src, "leave multi-select"}));
     }
 };
 
