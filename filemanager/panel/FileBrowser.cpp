@@ -244,7 +244,7 @@ void FileBrowser::setDir(const QString &path)
             if (secondLine) {
                 const QString size = ZDirListing::sizeText(entry.size);
                 if (showDate)
-                    row->appendSubItem(row->textCell(), dates.text(entry.mtime), size, 70, 1);
+                    row->appendSubItem(row->textCell(), dates.text(entry.mtime), size, 70, 2);
                 else
                     row->appendSubItem(row->textCell(), size);
             }

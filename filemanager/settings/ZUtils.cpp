@@ -83,7 +83,8 @@ void ZUtils::LoadSettings(const QString &path)
                                      QStringLiteral("/ezxlocal/download/appwrite/setup/pe_extentions.cfg"));
     UseLastPath = cfg.readNumEntry(General, QStringLiteral("UseLastPath"), 0);
     TwoPanels = cfg.readNumEntry(General, QStringLiteral("TwoPanels"), 0);
-    ActivePanelW = cfg.readNumEntry(General, QStringLiteral("ActivePanelW"), 120);
+    // The options dialog's range: 0 would hide the active panel, 300 push one off the screen.
+    ActivePanelW = qBound(50, cfg.readNumEntry(General, QStringLiteral("ActivePanelW"), 120), 200);
     FontSize = clampFontSize(cfg.readNumEntry(General, QStringLiteral("FontSize"), 16));
     ScrollBar = cfg.readNumEntry(General, QStringLiteral("ScrollBar"), 1);
     AutoUpdate = cfg.readNumEntry(General, QStringLiteral("AutoUpdate"), 0);
@@ -168,6 +169,7 @@ QString ZUtils::panel2SavedItem() const
 void ZUtils::LoadLang(const QString &path)
 {
     messages.load(path);
+    messages.tellPlatform();
 }
 
 QString ZUtils::cutLastDir(const QString &path)
