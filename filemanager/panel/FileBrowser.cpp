@@ -13,6 +13,7 @@
 #include "ZNameCommands.h"
 #include "ZOperationDialogs.h"
 #include "ZPath.h"
+#include "ZProgramDir.h"
 #include "ZSingleSelectDlg.h"
 #include "ZUtils.h"
 
@@ -149,7 +150,7 @@ void FileBrowser::leaveMultiSelect()
 
 QString FileBrowser::getProgramDir(const QString &path)
 {
-    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return ZProgramDir::of(path);
 }
 
 void FileBrowser::setupKeys()
