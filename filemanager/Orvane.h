@@ -73,6 +73,7 @@ private:
     void CreateWindow(QWidget *parent);
     void CreateMenu(QWidget *parent);
     void CreateSoftKey(QWidget *parent);
+    void placePanels();
     void setupKeys();
     void layoutPanels();
     void setTabPicture();

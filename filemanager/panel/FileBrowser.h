@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZDirListing.h"
 #include "ZFileIcons.h"
 #include "ZListBox.h"
 #include "ZPanelActions.h"
@@ -10,6 +11,7 @@
 #include <memory>
 
 class ZKeyTable;
+class ZListBoxItem;
 
 // One file panel: the entries of one folder, folders first, each with its icon,
 // its name and an optional second line with size and date. The name of a row is
@@ -108,6 +110,11 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    struct RowStyle;
+    RowStyle rowStyle();
+    ZListBoxItem *newRow(const QString &name, bool parentRow, const QPixmap &icon);
+    ZListBoxItem *folderRow(const ZDirListing::Entry &entry, RowStyle &style);
+    ZListBoxItem *fileRow(const QString &folder, const ZDirListing::Entry &entry, RowStyle &style);
     void setupKeys();
     void pageUp();
     void pageDown();
