@@ -59,9 +59,11 @@ public:
     static QString getProgramDir(const QString &path);
 
 private:
-    ZPanelState m_state;
+    ZPanelState m_state; // declared before the names below that refer into it
 
 public:
+    // The panel's members by their usual names; the history, the multi-select
+    // mode and the entry under the cursor are parts of its state.
     QString programDir;
     QStringList &history = m_state.history;
     bool &checkedListBox = m_state.multiSelect;
