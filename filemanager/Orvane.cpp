@@ -5,17 +5,13 @@
 #include "ZAppInfoArea.h"
 #include "ZApplication.h"
 #include "ZBookmarks.h"
+#include "ZFileCommands.h"
 #include "ZHelpDialog.h"
-#include "ZAttributes.h"
-#include "ZCopyMove.h"
-#include "ZDeletion.h"
-#include "ZHoldKey.h"
 #include "ZKeyTable.h"
-#include "ZNameCommands.h"
 #include "ZOperationDialogs.h"
 #include "ZOptions.h"
-#include "ZPath.h"
 #include "ZOptionsMenu.h"
+#include "ZPath.h"
 #include "ZScrollView.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
@@ -354,51 +350,56 @@ void Orvane::slot_options()
     runDialog<ZOptions>();
 }
 
-// The file commands act on the active panel's state, the other panel's state
-// as destination, and tell the active panel what changed.
+// The file commands act on the active panel's state, with the other panel's
+// state as destination, and tell the active panel what changed.
+ZFileCommands Orvane::commands() const
+{
+    return ZFileCommands(activeBrowser->state(), otherBrowser()->state(), *activeBrowser);
+}
+
 void Orvane::slot_copy()
 {
-    ZCopyMove(activeBrowser->state(), otherBrowser()->state(), *activeBrowser).copy();
+    commands().copy();
 }
 
 void Orvane::slot_move()
 {
-    ZCopyMove(activeBrowser->state(), otherBrowser()->state(), *activeBrowser).move();
+    commands().move();
 }
 
 void Orvane::copyWithNewName()
 {
-    ZCopyMove(activeBrowser->state(), otherBrowser()->state(), *activeBrowser).copyWithNewName();
+    commands().copyWithNewName();
 }
 
 void Orvane::slot_mkdir()
 {
-    ZNameCommands(activeBrowser->state(), *activeBrowser).mkdir();
+    commands().mkdir();
 }
 
 void Orvane::slot_remove()
 {
-    ZDeletion(activeBrowser->state(), *activeBrowser).removeSelected(true);
+    commands().remove(true);
 }
 
 void Orvane::slot_rename()
 {
-    ZNameCommands(activeBrowser->state(), *activeBrowser).rename();
+    commands().rename();
 }
 
 void Orvane::slot_attrs()
 {
-    ZAttributes(activeBrowser->state().highlighted, activeBrowser).attrs();
+    commands().attrs();
 }
 
 void Orvane::slot_properties()
 {
-    ZAttributes(activeBrowser->state().highlighted, activeBrowser).properties();
+    commands().properties();
 }
 
 void Orvane::slot_freespaces()
 {
-    activeBrowser->slot_freespaces();
+    commands().freeSpaces();
 }
 
 void Orvane::slot_history()

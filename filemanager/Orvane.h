@@ -6,6 +6,7 @@
 
 class FileBrowser;
 class ZAppInfoArea;
+class ZFileCommands;
 class ZKeyTable;
 class ZOptionsMenu;
 class ZScrollView;
@@ -79,6 +80,7 @@ private:
     void setTabPicture();
     bool ask(const QString &title, const QString &text);
     FileBrowser *otherBrowser() const;
+    ZFileCommands commands() const;
     void copyWithNewName();
 
     std::unique_ptr<ZKeyTable> m_keys;

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ZFileCommands;
 class ZKeyTable;
 class ZListBoxItem;
 
@@ -121,6 +122,7 @@ private:
     void pageUp();
     void pageDown();
     int pageSize() const;
+    ZFileCommands commands();
     void storeOpenedPath(const QString &path);
     QString &lastPath() const;
     const ZPanelState &otherPanel() const;
