@@ -6,7 +6,11 @@
 
 #include <QTest>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 
 namespace {
@@ -211,13 +215,153 @@ private slots:
             if (!dropped && geteuid() == 0)
                 _exit(98);
         };
+        run.process.setProcessChannelMode(QProcess::SeparateChannels);
         QVERIFY(run.start({"-p", "%REC", "-d", run.path("locked")}, false));
         QVERIFY(run.finished());
         if (run.exitCode() == 98)
             QSKIP("running as root without CAP_SETPCAP: every folder is readable");
         QCOMPARE(run.exitCode(), 1);
+        const QByteArray err = run.process.readAllStandardError();
+        QVERIFY2(err.contains("vantor: cannot open the folder " + run.path("locked").toUtf8() + ": Permission denied\n"),
+                 err.constData());
         QVERIFY(run.pmtoolLines().isEmpty());
         QVERIFY(!run.recorded("ready"));
+    }
+
+    // A start folder that is not there, or not a folder: a message names it, and
+    // the program ends with status 1 before anything is shown or started.
+    void startFolderThatCannotBeListed_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("missing") << "nonexistent" << QByteArray("No such file or directory");
+        QTest::newRow("a file") << "file.wav" << QByteArray("Not a directory");
+    }
+    void startFolderThatCannotBeListed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, reason);
+        VantorRun run;
+        QVERIFY(TestFile::write(run.path("file.wav"), "RIFF"));
+        run.process.setProcessChannelMode(QProcess::SeparateChannels);
+        QVERIFY(run.start({"-p", "%REC", "-d", folder}, false));
+        QVERIFY(run.finished());
+        QCOMPARE(run.exitCode(), 1);
+        const QByteArray err = run.process.readAllStandardError();
+        QVERIFY2(err.contains("vantor: cannot open the folder " + run.path(folder).toUtf8() + ": " + reason + "\n"),
+                 err.constData());
+        QVERIFY(run.pmtoolLines().isEmpty());
+        QVERIFY(!run.recorded("ready"));
+    }
+
+    // Relative -d, -p and -h name what they name from where vantor was started,
+    // though the picker has moved the working directory since.
+    void relativePaths()
+    {
+        VantorRun run;
+        QVERIFY(QDir(run.tmp.path()).mkpath("media/sub"));
+        QVERIFY(QDir(run.tmp.path()).mkpath("players"));
+        QVERIFY(TestFile::write(run.path("media/sub/a.wav"), "RIFF"));
+        QVERIFY(QFile::link(RECORDING_PLAYER, run.path("players/rec")));
+        QVERIFY(run.start({"-p", "players/rec", "-h", "home/", "-d", "media"}));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "sub/"
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "a.wav"
+        QVERIFY(run.waitRecorderReady());
+        QCOMPARE(run.playerArgs(), (QStringList{"mplayer", "-slave", run.path("media/sub/a.wav")}));
+        QCOMPARE(run.record("home"), run.home().toUtf8());
+        QCOMPARE(run.record("cwd"), QDir(run.path("media/sub")).canonicalPath().toUtf8());
+        QVERIFY(run.key(Qt::Key_F2));
+        QVERIFY(run.finished());
+    }
+
+    // The picked file reaches the player as its bytes, whatever they are.
+    void pickedNameAsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9.wav");
+        QTest::newRow("two bad bytes") << QByteArray("bad\xff\xfe.txt");
+        QTest::newRow("cut sequence") << QByteArray("\xc3(");
+        QTest::newRow("line break") << QByteArray("a\nb.wav");
+        QTest::newRow("UTF-8") << QByteArray("\xd0\xbf\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.ogg");
+    }
+    void pickedNameAsBytes()
+    {
+        QFETCH(QByteArray, name);
+        VantorRun run;
+        const QByteArray media = QFile::encodeName(run.path("media"));
+        QCOMPARE(mkdir(media.constData(), 0755), 0);
+        const int fd = open((media + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        close(fd);
+        QVERIFY(run.start({"-p", "%REC", "-d", run.path("media")}));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg"));
+        QVERIFY(run.waitRecorderReady());
+        QCOMPARE(run.record("args"), QByteArray("mplayer\0-slave\0", 15) + media + '/' + name + '\0');
+        QVERIFY(run.key(Qt::Key_F2));
+        QVERIFY(run.finished());
+    }
+
+    // A signal ends the front-end through the quit sequence: "quit" to the
+    // player, the player killed when it does not end within the second, the
+    // power settings restored; then the front-end ends by that signal.
+    void endsOnSignal_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void endsOnSignal()
+    {
+        QFETCH(int, sig);
+        VantorRun run;
+        QVERIFY(run.start({"-p", "%REC"}));
+        QVERIFY(run.waitRecorderReady());
+        const int recorder = run.recorderPid();
+        QVERIFY(run.key(Qt::Key_Down));
+        QCOMPARE(::kill(pid_t(run.process.processId()), sig), 0);
+        QVERIFY(run.finished());
+        QCOMPARE(run.process.exitStatus(), QProcess::CrashExit);
+        int status = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(recorder, &status), 5000);
+        QCOMPARE(run.record("stdin"), QByteArray("pausing_keep seek +10\nquit\n"));
+        QVERIFY2(!run.recorded("eof"), "the player was not killed");
+        QCOMPARE(run.pmtoolLines(), pmtoolBoth);
+    }
+
+    // A player that stops reading (stopped with SIGSTOP, its pipe full) never
+    // freezes the window: every key is still handled at once. Once it has taken
+    // nothing for a while it is killed and the front-end ends.
+    void stuckPlayer()
+    {
+        VantorRun run;
+        QVERIFY(run.start({"-p", "%REC"}));
+        QVERIFY(run.waitRecorderReady());
+        const int recorder = run.recorderPid();
+        QCOMPARE(::kill(recorder, SIGSTOP), 0);
+        // A second writer of the same pipe fills it up.
+        const int filler = open(QByteArray("/proc/" + QByteArray::number(recorder) + "/fd/0").constData(),
+                                O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(filler >= 0);
+        const QByteArray block(4096, ' ');
+        while (::write(filler, block.constData(), size_t(block.size())) > 0) {
+        }
+        QCOMPARE(errno, EAGAIN);
+        close(filler);
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(run.key(Qt::Key_Down));
+        QVERIFY(run.key(Qt::Key_5));
+        QVERIFY(run.running());
+        QVERIFY(run.finished(15000));
+        QCOMPARE(run.exitCode(), 0);
+        int status = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(recorder, &status), 5000);
+        if (status)
+            QCOMPARE(WTERMSIG(status), SIGKILL);
+        QCOMPARE(run.pmtoolLines(), pmtoolBoth);
     }
 };
 
