@@ -100,6 +100,52 @@ private slots:
         QCOMPARE(entryTexts(gui->list1, 1), second);
     }
 
+    // Counts no real file reaches are cut to the documented maximum, so the
+    // window still comes up (at once) instead of building rows for ever.
+    void hugeCountsAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("items");
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("Items = 2147483647") << QByteArray("2147483647") << 1;
+        QTest::newRow("Items = 1000000, five tabs") << QByteArray("1000000") << 5;
+        QTest::newRow("Items = 1001") << QByteArray("1001") << 1;
+        QTest::newRow("Tabs = 2147483647") << QByteArray("3") << 2147483647;
+    }
+    void hugeCountsAreBounded()
+    {
+        QFETCH(QByteArray, items);
+        QFETCH(int, tabs);
+        QByteArray cfg = "[MAIN]\nTabs = " + QByteArray::number(tabs) + "\n";
+        for (int n = 1; n <= 5; ++n)
+            cfg += "[LIST" + QByteArray::number(n) + "]\nItems = " + items + "\nOption1 = first\nOption1000 = last\n"
+                "Option1001 = past the bound\n";
+        LauncherFolder f;
+        f.config(cfg);
+        ZGui *gui = f.start();
+        const int expected = qMin(items.toLongLong(), qint64(ZGui::maxEntries));
+        ZListBox *lists[] = {gui->list1, gui->list2, gui->list3, gui->list4, gui->list5};
+        for (int n = 0; n < qMin(tabs, 5); ++n) {
+            QCOMPARE(lists[n]->count(), expected);
+            QCOMPARE(lists[n]->item(0)->getSubItemText(1, 0), QString("first"));
+            if (expected == ZGui::maxEntries)
+                QCOMPARE(lists[n]->item(expected - 1)->getSubItemText(1, 0), QString("last"));
+        }
+        QCOMPARE(gui->tabWidget->count(), qMin(tabs, 5));
+    }
+
+    void menuItemsAreBounded()
+    {
+        QByteArray menu = "[NAVTAB]\nTab1Menu = MENU\n[MENU]\n";
+        for (int k = 1; k <= ZGui::maxMenuItems + 500; ++k)
+            menu += "Item" + QByteArray::number(k) + " = item " + QByteArray::number(k) + "\n";
+        LauncherFolder f;
+        f.config(menu);
+        ZGui *gui = f.start();
+        const QStringList items = menuTexts(gui->optionsMenu);
+        QCOMPARE(items.size(), ZGui::maxMenuItems);
+        QCOMPARE(items.last(), QString("item %1").arg(ZGui::maxMenuItems));
+    }
+
     void loadingAgainAppends()
     {
         LauncherFolder f;
