@@ -146,6 +146,50 @@ private slots:
         QCOMPARE(items.last(), QString("item %1").arg(ZGui::maxMenuItems));
     }
 
+    // Entry pictures are drawn at their own size, shape kept: files as they are,
+    // "!" pictures at SysIconSize; rows grow to hold them.
+    void picturesAtTheirOwnSize_data()
+    {
+        QTest::addColumn<QSize>("file");
+        QTest::addColumn<bool>("bang");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QSize>("drawn");
+        QTest::newRow("32 x 16 file") << QSize(32, 16) << false << QByteArray() << QSize(32, 16);
+        QTest::newRow("12 x 12 file") << QSize(12, 12) << false << QByteArray() << QSize(12, 12);
+        QTest::newRow("20 x 40 file") << QSize(20, 40) << false << QByteArray() << QSize(20, 40);
+        QTest::newRow("! at SysIconSize 32") << QSize(8, 8) << true << QByteArray("SysIconSize = 32\n") << QSize(32, 32);
+        QTest::newRow("! at SysIconSize 24") << QSize(40, 10) << true << QByteArray("SysIconSize = 24\n") << QSize(24, 24);
+    }
+    void picturesAtTheirOwnSize()
+    {
+        QFETCH(QSize, file);
+        QFETCH(bool, bang);
+        QFETCH(QByteArray, settings);
+        QFETCH(QSize, drawn);
+        LauncherFolder f;
+        QDir().mkpath(f.path("img"));
+        QPixmap picture(file);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(f.path("img/p.png"), "PNG"));
+        const QByteArray icon = bang ? "!" + f.path("img/p.png").toUtf8() : QByteArray("img/p.png");
+        f.config("[MAIN]\nTabs = 1\n[SETTINGS]\n" + settings + "[LIST1]\nItems = 2\nIcon1 = " + icon
+                 + "\nOption1 = one\nOption2 = two\n");
+        ZGui *gui = f.start();
+        gui->show();
+        QCOMPARE(gui->list1->count(), 2);
+        const QImage shot = gui->list1->grab().toImage();
+        QRect red;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixelColor(x, y) == QColor(Qt::red))
+                    red |= QRect(x, y, 1, 1);
+            }
+        }
+        QCOMPARE(red.size(), drawn);
+        QVERIFY(gui->list1->rowHeight() >= drawn.height());
+        QVERIFY(gui->list1->pictureCell().width() >= drawn.width());
+    }
+
     void loadingAgainAppends()
     {
         LauncherFolder f;
