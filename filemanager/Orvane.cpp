@@ -5,6 +5,7 @@
 #include "ZAppInfoArea.h"
 #include "ZApplication.h"
 #include "ZBookmarks.h"
+#include "ZFileName.h"
 #include "ZHelpDialog.h"
 #include "ZKeyTable.h"
 #include "ZMessageDlg.h"
@@ -15,7 +16,6 @@
 #include "ZUtils.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace {
@@ -326,9 +326,9 @@ void Orvane::slot_setSamePanel()
     QString path = entry;
     if (path.endsWith(QLatin1String("/..")))
         path = ZUtils::cutLastDir(path);
-    if (QFileInfo(entry).isFile())
+    if (ZFileName::isFile(entry))
         path = ZUtils::ExtractFilePath(entry);
-    if (!QFileInfo(path).isDir())
+    if (!ZFileName::isFolder(path))
         return;
     FileBrowser *other = activeBrowser == panel1 ? panel2 : panel1;
     other->addToHistory(other->currentDir);
@@ -419,7 +419,7 @@ void Orvane::slot_bookmarks()
     auto *bookmarks = new ZBookmarks(true);
     if (bookmarks->exec() != 0) {
         const QString path = bookmarks->selectedPath;
-        if (QFileInfo(path).isDir()) {
+        if (ZFileName::isFolder(path)) {
             activeBrowser->setDir(path);
             (zUtils->activePanel == 1 ? zUtils->Panel1LastPath : zUtils->Panel2LastPath) = path;
             updateAIA(path);

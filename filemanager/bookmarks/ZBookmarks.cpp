@@ -21,6 +21,16 @@ bool confirm(const QString &text)
     ZMessageDlg question(zUtils->msg(IDS_BOOKMARKS), text, ZMessageDlg::TypeConfirm, 0, nullptr, "dlgw");
     return question.exec() != 0;
 }
+
+bool saved(bool written)
+{
+    if (!written) {
+        ZMessageDlg notice(zUtils->msg(IDS_ERROR), zUtils->msg(IDS_BOOKMARKS_SAVE_ERROR), ZMessageDlg::TypeOK, 0,
+                           nullptr, "dlgw");
+        notice.exec();
+    }
+    return written;
+}
 }
 
 ZBookmarks::ZBookmarks(bool withWindow)
@@ -133,14 +143,14 @@ bool ZBookmarks::checkBookmarkExists2(const QString &name) const
     return list.contains(name);
 }
 
-void ZBookmarks::editBookmark(const QString &oldName, const QString &newName, const QString &newPath)
+bool ZBookmarks::editBookmark(const QString &oldName, const QString &newName, const QString &newPath)
 {
-    list.edit(oldName, newName, newPath);
+    return saved(list.edit(oldName, newName, newPath));
 }
 
-void ZBookmarks::delBookmark(const QString &name)
+bool ZBookmarks::delBookmark(const QString &name)
 {
-    list.remove(name);
+    return saved(list.remove(name));
 }
 
 bool ZBookmarks::askNewBookmark(QString *name, QString *path, bool checkFile)
@@ -155,6 +165,10 @@ bool ZBookmarks::askNewBookmark(QString *name, QString *path, bool checkFile)
         delete props;
         if (!given)
             return false;
+        // A list that cannot be changed is no reason to call the name taken: the
+        // add then says that the list could not be saved.
+        if (checkFile && !list.canChange())
+            return true;
         if (!(checkFile ? checkBookmarkExists2(*name) : checkBookmarkExists(*name)))
             return true;
         if (!confirm(zUtils->msg(IDS_BOOKMARKS_EXISTS)))
@@ -198,8 +212,10 @@ void ZBookmarks::slot_bookmark_add()
     QString path;
     if (!askNewBookmark(&name, &path, false))
         return;
-    editBookmark(QString(""), name, path);
-    insertRow(name, path, -1);
+    if (editBookmark(QString(""), name, path))
+        insertRow(name, path, -1);
+    else
+        LoadBookmarks();
 }
 
 void ZBookmarks::slot_bookmark_edit()
@@ -215,7 +231,10 @@ void ZBookmarks::slot_bookmark_edit()
     delete props;
     if (!given)
         return;
-    editBookmark(oldName, newName, newPath);
+    if (!editBookmark(oldName, newName, newPath)) {
+        LoadBookmarks();
+        return;
+    }
     listBox->removeItem(row);
     insertRow(newName, newPath, row);
     listBox->setCurrentItem(row);
@@ -226,6 +245,8 @@ void ZBookmarks::slot_bookmark_delete()
     const int row = listBox->currentItem();
     if (row < 0)
         return;
-    delBookmark(rowName(row));
-    listBox->removeItem(row);
+    if (delBookmark(rowName(row)))
+        listBox->removeItem(row);
+    else
+        LoadBookmarks();
 }

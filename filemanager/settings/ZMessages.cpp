@@ -130,6 +130,10 @@ constexpr Message Messages[] = {
     {"IDS_HELP_KEY_CLEAR_H", "История посещенных адресов", false},
     {"IDS_COPY_ONTO_ITSELF", "Невозможно скопировать файл сам в себя", false},
     {"IDS_COPY_INTO_ITSELF", "Невозможно скопировать каталог в самого себя", false},
+    {"IDS_BOOKMARKS_NAME_SEPARATOR", "Имя закладки не может содержать «||»", false},
+    {"IDS_TEXT_CONTROL_CHARS", "Текст не может содержать переводы строк и управляющие символы", false},
+    {"IDS_BOOKMARKS_SAVE_ERROR", "Не удалось сохранить список закладок", false},
+    {"IDS_NAME_LINE_BREAK_Q", "Имя содержит перевод строки. Всё равно использовать это имя?", false},
 };
 static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry per message key");
 

@@ -122,6 +122,11 @@ enum MessageId {
     // Ours, after the handset's 114: copies that would overwrite their own source.
     IDS_COPY_ONTO_ITSELF,
     IDS_COPY_INTO_ITSELF,
+    // Ours: typed text that a line-based file cannot hold, a list not saved.
+    IDS_BOOKMARKS_NAME_SEPARATOR,
+    IDS_TEXT_CONTROL_CHARS,
+    IDS_BOOKMARKS_SAVE_ERROR,
+    IDS_NAME_LINE_BREAK_Q,
     IDS_COUNT
 };
 

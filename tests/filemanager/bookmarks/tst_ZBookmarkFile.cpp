@@ -113,8 +113,8 @@ private slots:
                                              << QByteArray("Music||/mmc/mmca1/Music\n");
         QTest::newRow("add after a last line without line feed")
             << QByteArray("A||/a") << "" << "B" << "/b" << QByteArray("A||/a\nB||/b\n");
-        QTest::newRow("add replaces the line that starts with ||")
-            << QByteArray("A||/a\n||/orphan\nC||/c\n") << "" << "B" << "/b" << QByteArray("A||/a\nB||/b\nC||/c\n");
+        QTest::newRow("add keeps the line that starts with ||")
+            << QByteArray("A||/a\n||/orphan\nC||/c\n") << "" << "B" << "/b" << QByteArray("A||/a\n||/orphan\nC||/c\nB||/b\n");
         QTest::newRow("add keeps empty lines and lines without ||")
             << QByteArray("plain\n\nA||/a\n") << "" << "B" << "/b" << QByteArray("plain\n\nA||/a\nB||/b\n");
         QTest::newRow("edit in place keeps the order")
@@ -157,7 +157,7 @@ private slots:
         QTest::newRow("bookmark") << "Music" << true;
         QTest::newRow("other case") << "music" << false;
         QTest::newRow("line without ||") << "plain" << true;
-        QTest::newRow("empty name matches the || line") << "" << true;
+        QTest::newRow("empty name matches no line, not even the || line") << "" << false;
         QTest::newRow("unknown") << "Video" << false;
     }
     void contains()
