@@ -3,6 +3,7 @@
 #include "FileBrowser.h"
 #include "ZFileName.h"
 #include "ZFolderMaker.h"
+#include "ZLineText.h"
 #include "ZOperationDialogs.h"
 #include "ZSingleCaptureDlg.h"
 #include "ZUtils.h"
@@ -27,6 +28,13 @@ bool renameTo(const QString &from, const QString &to)
     return ::rename(source.constData(), target.constData()) == 0; // a file system without the flag
 }
 
+// A line break is legal in a name but almost always pasted by accident.
+bool nameWanted(QWidget *panel, const QString &name)
+{
+    return !ZLineText::hasLineBreak(name)
+        || ZOperationDialogs::ask(panel, QStringLiteral("Orvane"), zUtils->msg(IDS_NAME_LINE_BREAK_Q), "dlgw");
+}
+
 }
 
 ZNameCommands::ZNameCommands(FileBrowser *panel)
@@ -49,9 +57,10 @@ void ZNameCommands::rename()
         dlg->getLineEdit()->setText(name);
         dlg->getLineEdit()->setModified(true);
         const int result = dlg->exec();
-        const QString target = folder + QLatin1Char('/') + dlg->getLineEdit()->text().trimmed();
+        const QString typed = dlg->getLineEdit()->text().trimmed();
+        const QString target = folder + QLatin1Char('/') + typed;
         delete dlg;
-        if (result != 1)
+        if (result != 1 || !nameWanted(m_panel, typed))
             return;
         if (!ZFileName::exists(target)) {
             if (renameTo(old, target))
@@ -74,7 +83,7 @@ void ZNameCommands::mkdir()
     const int result = dlg->exec();
     const QString name = dlg->getResultText().trimmed();
     delete dlg;
-    if (result != 0 && !name.isEmpty()) {
+    if (result != 0 && !name.isEmpty() && nameWanted(m_panel, name)) {
         if (ZFolderMaker::makedir(m_panel->currentDir, name))
             m_panel->setDir(m_panel->currentDir);
         else

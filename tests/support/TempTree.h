@@ -14,7 +14,10 @@ struct TempTree
     QTemporaryDir tmp;
 
     // QTemporaryDir cannot remove names that are not UTF-8: remove by bytes first.
-    ~TempTree()
+    ~TempTree() { removeAll(); }
+
+    // Empties the folder, odd names included; the folder itself goes too.
+    void removeAll() const
     {
         if (!tmp.isValid())
             return;
