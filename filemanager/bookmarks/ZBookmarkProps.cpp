@@ -3,7 +3,7 @@
 #include "ZFormContainer.h"
 #include "ZLineEdit.h"
 #include "ZLineText.h"
-#include "ZMessageDlg.h"
+#include "ZOperationDialogs.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
@@ -45,8 +45,7 @@ void ZBookmarkProps::accept()
     else if (newName.contains(QLatin1String("||")))
         refused = IDS_BOOKMARKS_NAME_SEPARATOR;
     if (refused != IDS_COUNT) {
-        ZMessageDlg notice(zUtils->msg(IDS_ERROR), zUtils->msg(refused), ZMessageDlg::TypeOK, 0, this, "dlgw");
-        notice.exec();
+        ZOperationDialogs::tell(this, zUtils->msg(IDS_ERROR), zUtils->msg(refused), "dlgw");
         return;
     }
     name = newName;

@@ -5,7 +5,7 @@
 #include "ZFormContainer.h"
 #include "ZListBox.h"
 #include "ZListBoxItem.h"
-#include "ZMessageDlg.h"
+#include "ZOperationDialogs.h"
 #include "ZOptionsMenu.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
@@ -18,17 +18,13 @@ constexpr int textCell = 1;
 
 bool confirm(const QString &text)
 {
-    ZMessageDlg question(zUtils->msg(IDS_BOOKMARKS), text, ZMessageDlg::TypeConfirm, 0, nullptr, "dlgw");
-    return question.exec() != 0;
+    return ZOperationDialogs::ask(nullptr, zUtils->msg(IDS_BOOKMARKS), text, "dlgw");
 }
 
 bool saved(bool written)
 {
-    if (!written) {
-        ZMessageDlg notice(zUtils->msg(IDS_ERROR), zUtils->msg(IDS_BOOKMARKS_SAVE_ERROR), ZMessageDlg::TypeOK, 0,
-                           nullptr, "dlgw");
-        notice.exec();
-    }
+    if (!written)
+        ZOperationDialogs::tell(nullptr, zUtils->msg(IDS_ERROR), zUtils->msg(IDS_BOOKMARKS_SAVE_ERROR), "dlgw");
     return written;
 }
 }
@@ -156,15 +152,13 @@ bool ZBookmarks::delBookmark(const QString &name)
 bool ZBookmarks::askNewBookmark(QString *name, QString *path, bool checkFile)
 {
     for (;;) {
-        auto *props = new ZBookmarkProps(*name, *path, false);
-        const bool given = props->exec() == QDialog::Accepted;
-        if (given) {
-            *name = props->name;
-            *path = props->path;
+        {
+            ZBookmarkProps props(*name, *path, false);
+            if (props.exec() != QDialog::Accepted)
+                return false;
+            *name = props.name;
+            *path = props.path;
         }
-        delete props;
-        if (!given)
-            return false;
         // A list that cannot be changed is no reason to call the name taken: the
         // add then says that the list could not be saved.
         if (checkFile && !list.canChange())
@@ -224,13 +218,15 @@ void ZBookmarks::slot_bookmark_edit()
     if (row < 0)
         return;
     const QString oldName = rowName(row);
-    auto *props = new ZBookmarkProps(oldName, rowPath(row), true);
-    const bool given = props->exec() == QDialog::Accepted;
-    const QString newName = props->name;
-    const QString newPath = props->path;
-    delete props;
-    if (!given)
-        return;
+    QString newName;
+    QString newPath;
+    {
+        ZBookmarkProps props(oldName, rowPath(row), true);
+        if (props.exec() != QDialog::Accepted)
+            return;
+        newName = props.name;
+        newPath = props.path;
+    }
     if (!editBookmark(oldName, newName, newPath)) {
         LoadBookmarks();
         return;
