@@ -5,6 +5,7 @@
 #include "ZAppInfoArea.h"
 #include "ZApplication.h"
 #include "ZBookmarks.h"
+#include "ZFileName.h"
 #include "ZHelpDialog.h"
 #include "ZAttributes.h"
 #include "ZCopyMove.h"
@@ -20,7 +21,6 @@
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace {
@@ -316,9 +316,9 @@ void Orvane::slot_setSamePanel()
     QString path = entry;
     if (path.endsWith(QLatin1String("/..")))
         path = ZUtils::cutLastDir(path);
-    if (QFileInfo(entry).isFile())
+    if (ZFileName::isFile(entry))
         path = ZUtils::ExtractFilePath(entry);
-    if (!QFileInfo(path).isDir())
+    if (!ZFileName::isFolder(path))
         return;
     otherBrowser()->showFromOtherPanel(path);
 }
@@ -413,7 +413,7 @@ void Orvane::slot_bookmarks()
             return;
         path = bookmarks.selectedPath;
     }
-    if (QFileInfo(path).isDir()) {
+    if (ZFileName::isFolder(path)) {
         activeBrowser->setDir(path);
         (activeBrowser->panelIndex() == 1 ? zUtils->Panel1LastPath : zUtils->Panel2LastPath) = path;
         updateAIA(path);
