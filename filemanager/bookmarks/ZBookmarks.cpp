@@ -5,7 +5,7 @@
 #include "ZFormContainer.h"
 #include "ZListBox.h"
 #include "ZListBoxItem.h"
-#include "ZMessageDlg.h"
+#include "ZOperationDialogs.h"
 #include "ZOptionsMenu.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
@@ -18,8 +18,14 @@ constexpr int textCell = 1;
 
 bool confirm(const QString &text)
 {
-    ZMessageDlg question(zUtils->msg(IDS_BOOKMARKS), text, ZMessageDlg::TypeConfirm, 0, nullptr, "dlgw");
-    return question.exec() != 0;
+    return ZOperationDialogs::ask(nullptr, zUtils->msg(IDS_BOOKMARKS), text, "dlgw");
+}
+
+bool saved(bool written)
+{
+    if (!written)
+        ZOperationDialogs::tell(nullptr, zUtils->msg(IDS_ERROR), zUtils->msg(IDS_BOOKMARKS_SAVE_ERROR), "dlgw");
+    return written;
 }
 }
 
@@ -133,28 +139,30 @@ bool ZBookmarks::checkBookmarkExists2(const QString &name) const
     return list.contains(name);
 }
 
-void ZBookmarks::editBookmark(const QString &oldName, const QString &newName, const QString &newPath)
+bool ZBookmarks::editBookmark(const QString &oldName, const QString &newName, const QString &newPath)
 {
-    list.edit(oldName, newName, newPath);
+    return saved(list.edit(oldName, newName, newPath));
 }
 
-void ZBookmarks::delBookmark(const QString &name)
+bool ZBookmarks::delBookmark(const QString &name)
 {
-    list.remove(name);
+    return saved(list.remove(name));
 }
 
 bool ZBookmarks::askNewBookmark(QString *name, QString *path, bool checkFile)
 {
     for (;;) {
-        auto *props = new ZBookmarkProps(*name, *path, false);
-        const bool given = props->exec() == QDialog::Accepted;
-        if (given) {
-            *name = props->name;
-            *path = props->path;
+        {
+            ZBookmarkProps props(*name, *path, false);
+            if (props.exec() != QDialog::Accepted)
+                return false;
+            *name = props.name;
+            *path = props.path;
         }
-        delete props;
-        if (!given)
-            return false;
+        // A list that cannot be changed is no reason to call the name taken: the
+        // add then says that the list could not be saved.
+        if (checkFile && !list.canChange())
+            return true;
         if (!(checkFile ? checkBookmarkExists2(*name) : checkBookmarkExists(*name)))
             return true;
         if (!confirm(zUtils->msg(IDS_BOOKMARKS_EXISTS)))
@@ -198,8 +206,10 @@ void ZBookmarks::slot_bookmark_add()
     QString path;
     if (!askNewBookmark(&name, &path, false))
         return;
-    editBookmark(QString(""), name, path);
-    insertRow(name, path, -1);
+    if (editBookmark(QString(""), name, path))
+        insertRow(name, path, -1);
+    else
+        LoadBookmarks();
 }
 
 void ZBookmarks::slot_bookmark_edit()
@@ -208,14 +218,19 @@ void ZBookmarks::slot_bookmark_edit()
     if (row < 0)
         return;
     const QString oldName = rowName(row);
-    auto *props = new ZBookmarkProps(oldName, rowPath(row), true);
-    const bool given = props->exec() == QDialog::Accepted;
-    const QString newName = props->name;
-    const QString newPath = props->path;
-    delete props;
-    if (!given)
+    QString newName;
+    QString newPath;
+    {
+        ZBookmarkProps props(oldName, rowPath(row), true);
+        if (props.exec() != QDialog::Accepted)
+            return;
+        newName = props.name;
+        newPath = props.path;
+    }
+    if (!editBookmark(oldName, newName, newPath)) {
+        LoadBookmarks();
         return;
-    editBookmark(oldName, newName, newPath);
+    }
     listBox->removeItem(row);
     insertRow(newName, newPath, row);
     listBox->setCurrentItem(row);
@@ -226,6 +241,8 @@ void ZBookmarks::slot_bookmark_delete()
     const int row = listBox->currentItem();
     if (row < 0)
         return;
-    delBookmark(rowName(row));
-    listBox->removeItem(row);
+    if (delBookmark(rowName(row)))
+        listBox->removeItem(row);
+    else
+        LoadBookmarks();
 }

@@ -122,6 +122,19 @@ enum MessageId {
     // Ours, after the handset's 114: copies that would overwrite their own source.
     IDS_COPY_ONTO_ITSELF,
     IDS_COPY_INTO_ITSELF,
+    // Ours: the soft keys of the platform's own boxes (told to it by tellPlatform()).
+    IDS_SOFTKEY_YES,
+    IDS_SOFTKEY_NO,
+    IDS_SOFTKEY_OK,
+    IDS_SOFTKEY_CANCEL,
+    IDS_SOFTKEY_SELECT,
+    IDS_SOFTKEY_HIDE,
+    IDS_SOFTKEY_STOP,
+    // Ours: typed text that a line-based file cannot hold, a list not saved.
+    IDS_BOOKMARKS_NAME_SEPARATOR,
+    IDS_TEXT_CONTROL_CHARS,
+    IDS_BOOKMARKS_SAVE_ERROR,
+    IDS_NAME_LINE_BREAK_Q,
     IDS_COUNT
 };
 
@@ -142,6 +155,10 @@ public:
     void load(const QString &path);
 
     QString text(MessageId id) const;
+
+    // Gives the platform's boxes (questions, notices, entry boxes, the progress
+    // box) the soft-key texts of this table.
+    void tellPlatform() const;
 
     // The key as the language file names it, e.g. "IDS_EXIT".
     static const char *key(MessageId id);
