@@ -6,6 +6,7 @@
 #include "ZApplication.h"
 #include "ZBookmarks.h"
 #include "ZFileCommands.h"
+#include "ZFileName.h"
 #include "ZHelpDialog.h"
 #include "ZKeyTable.h"
 #include "ZOperationDialogs.h"
@@ -16,7 +17,6 @@
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace {
@@ -314,9 +314,9 @@ void Orvane::slot_setSamePanel()
     QString path = entry;
     if (path.endsWith(QLatin1String("/..")))
         path = ZUtils::cutLastDir(path);
-    if (QFileInfo(entry).isFile())
+    if (ZFileName::isFile(entry))
         path = ZUtils::ExtractFilePath(entry);
-    if (!QFileInfo(path).isDir())
+    if (!ZFileName::isFolder(path))
         return;
     otherBrowser()->showFromOtherPanel(path);
 }
@@ -416,7 +416,7 @@ void Orvane::slot_bookmarks()
             return;
         path = bookmarks.selectedPath;
     }
-    if (QFileInfo(path).isDir()) {
+    if (ZFileName::isFolder(path)) {
         activeBrowser->setDir(path);
         (activeBrowser->panelIndex() == 1 ? zUtils->Panel1LastPath : zUtils->Panel2LastPath) = path;
         updateAIA(path);

@@ -1,9 +1,11 @@
 #include "FileBrowser.h"
 #include "KeyDriver.h"
 #include "MenuDriver.h"
+#include "OddNames.h"
 #include "OrvaneFixture.h"
 #include "operations/DialogScript.h"
 #include "ZAppInfoArea.h"
+#include "ZFileName.h"
 #include "ZHoldKey.h"
 #include "ZLineEdit.h"
 #include "ZMessageDlg.h"
@@ -14,6 +16,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 const char panels[] = "[General]\nTwoPanels = 1\n[Panel1]\nDefault = %1/left\n[Panel2]\nDefault = %1/right\n";
@@ -277,6 +281,75 @@ private slots:
         QCOMPARE(fx.read("prog/bookmarks.lst"), "Left||" + fx.path("left").toUtf8() + "\n");
     }
 
+    // Held 7 opens a folder named in bytes that are not UTF-8 in the other panel,
+    // both from the folder's row and from a file inside it.
+    void heldSevenOnAnOddlyNamedFolder_data() { OddNames::addRows(); }
+    void heldSevenOnAnOddlyNamedFolder()
+    {
+        QFETCH(QByteArray, name);
+        const QByteArray folder = oddFolder(name);
+        QVERIFY(TestFile::writeAt(folder + "/inside.txt", "x"));
+        panel()->setDir(fx.path("left"));
+        cursorOn(ZFileName::decode(name));
+        holdKey(Qt::Key_7);
+        QCOMPARE(ZFileName::encode(w->panel2->currentDir), folder);
+        QCOMPARE(ZFileName::encode(zUtils->Panel2LastPath), folder);
+
+        w->panel2->setDir(fx.path("right"));
+        panel()->setDir(ZFileName::decode(folder));
+        cursorOn(QStringLiteral("inside.txt"));
+        holdKey(Qt::Key_7);
+        QCOMPARE(ZFileName::encode(w->panel2->currentDir), folder);
+        QCOMPARE(w->activeBrowser, w->panel1);
+    }
+
+    // Long 9 inside such a folder stores its real bytes, and a line with them
+    // opens it. A line break cannot be one line of the list: it is refused.
+    void bookmarkOfAnOddlyNamedFolder_data() { OddNames::addRows(); }
+    void bookmarkOfAnOddlyNamedFolder()
+    {
+        QFETCH(QByteArray, name);
+        const QByteArray folder = oddFolder(name);
+        const bool fits = !name.contains('\n');
+        panel()->setDir(ZFileName::decode(folder));
+        QString offered, notice;
+        KeyDriver::whenDialogRuns([&](QWidget *question) {
+            KeyDriver::whenDialogRuns([&](QWidget *popup) {
+                offered = popup->findChild<ZLineEdit *>(QStringLiteral("zlePath"))->text();
+                QTest::keyClicks(popup->findChild<ZLineEdit *>(QStringLiteral("zleName"))->lineEdit(),
+                                 QStringLiteral("Odd"));
+                if (!fits) {
+                    KeyDriver::whenDialogRuns([&notice](QWidget *n) {
+                        notice = static_cast<ZMessageDlg *>(n)->text();
+                        KeyDriver::click(n, Qt::Key_F10);
+                    });
+                }
+                KeyDriver::click(popup, Qt::Key_F10);
+                if (popup->isVisible())
+                    KeyDriver::click(popup, Qt::Key_Escape);
+            });
+            KeyDriver::click(question, Qt::Key_F10);
+        });
+        holdKey(Qt::Key_9);
+        QCOMPARE(ZFileName::encode(offered), folder);
+        if (!fits) {
+            QCOMPARE(notice, zUtils->msg(IDS_TEXT_CONTROL_CHARS));
+            QCOMPARE(fx.read("prog/bookmarks.lst"), QByteArray("<missing>"));
+            return;
+        }
+        QCOMPARE(fx.read("prog/bookmarks.lst"), "Odd||" + folder + "\n");
+
+        // A line written by hand, opened from the bookmarks window.
+        fx.write("prog/bookmarks.lst", "Other||/nowhere\nHand||" + folder + "\n");
+        panel()->setDir(fx.path("left"));
+        KeyDriver::whenDialogRuns([](QWidget *bookmarks) {
+            KeyDriver::click(bookmarks, Qt::Key_Down);
+            MenuDriver::choose(bookmarks, bookmarks->findChild<ZOptionsMenu *>(), 0);
+        });
+        KeyDriver::click(w.data(), Qt::Key_9);
+        QCOMPARE(ZFileName::encode(panel()->currentDir), folder);
+    }
+
     // The close key asks in every window; no leaves everything as it was.
     void closeKeyAnsweredNo_data()
     {
@@ -431,6 +504,23 @@ private slots:
     }
 
 private:
+    // A long press with a short hold time, for tests that hold keys many times.
+    void holdKey(int key)
+    {
+        zUtils->HoldTime = holdMs / 5;
+        KeyDriver::press(w.data(), key);
+        QTest::qWait(holdMs * 2 / 5);
+        KeyDriver::release(w.data(), key);
+        zUtils->HoldTime = holdMs;
+    }
+    // A folder inside the left one, named by bytes.
+    QByteArray oddFolder(const QByteArray &name) const
+    {
+        const QByteArray folder = QFile::encodeName(fx.path("left")) + '/' + name;
+        if (::mkdir(folder.constData(), 0755) != 0)
+            qFatal("cannot make %s", folder.constData());
+        return folder;
+    }
     QStringList FileBrowserNames() const
     {
         QStringList out;

@@ -4,6 +4,8 @@
 #include "PlainPanel.h"
 #include "ZNameCommands.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 using namespace ops;
@@ -71,6 +73,49 @@ private slots:
         QVERIFY(script.done());
         QVERIFY(ops.row("new") > 0);
         QVERIFY(exists(QFile::encodeName(src) + "/plain name/in\xff/new"));
+    }
+
+    // A pasted line break is legal in a name but rarely meant: the command asks
+    // before it makes the name, and no leaves everything as it was.
+    void lineBreakInANameAsksFirst_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("rename, yes") << true << true;
+        QTest::newRow("rename, no") << true << false;
+        QTest::newRow("new folder, yes") << false << true;
+        QTest::newRow("new folder, no") << false << false;
+    }
+    void lineBreakInANameAsksFirst()
+    {
+        QFETCH(bool, rename);
+        QFETCH(bool, yes);
+        ops.reset(src, src);
+        if (rename)
+            QVERIFY(ops.select("f"));
+        else
+            ops.multiSelect({});
+        const QString name = QStringLiteral("two\nlines");
+        DialogScript script;
+        script.on(rename ? "ZSingleCaptureDlg" : "", [&name](QWidget *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            QGuiApplication::clipboard()->setText(name);
+            edit->selectAll();
+            KeyDriver::click(edit, Qt::Key_V, Qt::ControlModifier);
+            KeyDriver::click(d, Qt::Key_Return);
+        }).answer("dlgw", yes ? Qt::Key_F10 : Qt::Key_Escape);
+        rename ? ops.panel->slot_rename() : ops.panel->slot_mkdir();
+        QVERIFY(script.done());
+        QCOMPARE(script.seen().last().text, zUtils->msg(IDS_NAME_LINE_BREAK_Q));
+        const QByteArray made = QFile::encodeName(src) + "/two\nlines";
+        QCOMPARE(exists(made), yes);
+        if (rename) {
+            QCOMPARE(exists(QFile::encodeName(src) + "/f"), !yes);
+            if (yes)
+                QCOMPARE(readFile(made), QByteArray("f"));
+        } else if (yes) {
+            QVERIFY(QFileInfo(src + "/" + name).isDir());
+        }
     }
 
     void renameTrimsTheName()
