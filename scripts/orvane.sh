@@ -7,7 +7,11 @@ build=$here/build
 "$here/scripts/setup.sh" "$build"
 program=$build/programs/orvane/orvane
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+# On a Wayland desktop, Qt's wayland platform (X through Xwayland only if that fails).
+if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-"wayland;xcb"} exec "$program" "$@"
+fi
+if [ -n "${DISPLAY:-}" ]; then
     exec "$program" "$@"
 fi
 
