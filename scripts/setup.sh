@@ -9,9 +9,11 @@ build=${1:-$here/build}
 # Build tools and Qt; qt6-qpa-plugins brings the xcb, offscreen and vnc platforms;
 # mplayer for the player; xvfb, xdotool and x11vnc for the start-up test and for
 # running orvane without a display; clang with its sanitizer and libFuzzer runtimes
-# for fuzz/; dpkg-dev for the package's library dependencies.
+# for fuzz/; dpkg-dev for the package's library dependencies; librsvg2-bin draws the
+# package's 48 px icons; desktop-file-utils and lintian check the package.
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-dejavu-core
-          mplayer xvfb xdotool x11vnc clang libclang-rt-14-dev dpkg-dev"
+          mplayer xvfb xdotool x11vnc clang libclang-rt-14-dev dpkg-dev
+          librsvg2-bin desktop-file-utils lintian"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
