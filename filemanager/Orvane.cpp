@@ -6,15 +6,20 @@
 #include "ZApplication.h"
 #include "ZBookmarks.h"
 #include "ZHelpDialog.h"
+#include "ZAttributes.h"
+#include "ZCopyMove.h"
+#include "ZDeletion.h"
+#include "ZHoldKey.h"
 #include "ZKeyTable.h"
-#include "ZMessageDlg.h"
+#include "ZNameCommands.h"
+#include "ZOperationDialogs.h"
 #include "ZOptions.h"
+#include "ZPath.h"
 #include "ZOptionsMenu.h"
 #include "ZScrollView.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 
@@ -48,10 +53,7 @@ Orvane::Orvane(QWidget *parent, const char *name, unsigned flags)
         show();
 }
 
-Orvane::~Orvane()
-{
-    delete m_keys;
-}
+Orvane::~Orvane() = default;
 
 void Orvane::CreateWindow(QWidget *parent)
 {
@@ -72,11 +74,10 @@ void Orvane::CreateWindow(QWidget *parent)
 
     scrollView = new ZScrollView(this);
     const QString itemType = QStringLiteral("%I%M");
-    panel1 = new FileBrowser(QStringLiteral("*"), false, itemType, this, {}, 40);
-    panel2 = new FileBrowser(QStringLiteral("*"), false, itemType, this, {}, 40);
+    panel1 = new FileBrowser(QStringLiteral("*"), false, itemType, this, {}, 40, 1);
+    panel2 = new FileBrowser(QStringLiteral("*"), false, itemType, this, {}, 40, 2);
     panel1->setDir(start1);
     panel2->setDir(start2);
-    zUtils->panel2Path = start2;
     activeBrowser = panel1;
     setContentWidget(scrollView);
 
@@ -186,9 +187,9 @@ void Orvane::CreateSoftKey(QWidget *parent)
 
 void Orvane::setupKeys()
 {
-    m_keys = new ZKeyTable(this, zUtils->holdTimer, zUtils->keyHeld, zUtils->HoldTime);
+    m_keys = std::make_unique<ZKeyTable>(this);
     m_keys->onHold(Qt::Key_1, [this] { slot_attrs(); }, [this] { slot_showhelp(); });
-    m_keys->onHold(Qt::Key_5, [this] { slot_copy(); }, [this] { activeBrowser->slot_copyWithNewName(); });
+    m_keys->onHold(Qt::Key_5, [this] { slot_copy(); }, [this] { copyWithNewName(); });
     m_keys->onHold(Qt::Key_7, [this] { slot_mkdir(); }, [this] { slot_setSamePanel(); });
     m_keys->onHold(Qt::Key_9, [this] { slot_bookmarks(); }, [this] {
         if (ask(zUtils->msg(IDS_BOOKMARKS), zUtils->msg(IDS_BOOKMARKS_ADD_Q)))
@@ -204,10 +205,7 @@ void Orvane::setupKeys()
 
 bool Orvane::ask(const QString &title, const QString &text)
 {
-    auto *dlg = new ZMessageDlg(title, text, ZMessageDlg::TypeConfirm, 0, this, "dlgw", true);
-    const bool yes = dlg->exec() != 0;
-    delete dlg;
-    return yes;
+    return ZOperationDialogs::ask(this, title, text, "dlgw");
 }
 
 void Orvane::prepareTimer()
@@ -262,13 +260,8 @@ void Orvane::layoutPanels()
 
 void Orvane::SwitchPage()
 {
-    auto savedItem = [](FileBrowser *panel) {
-        return panel->currentItemPath.isEmpty()
-            ? panel->currentDir + QLatin1Char('/') + panel->itemName(0)
-            : panel->currentItemPath;
-    };
-    zUtils->panel1SavedItem = savedItem(panel1);
-    zUtils->panel2SavedItem = savedItem(panel2);
+    panel1->saveCurrentItem();
+    panel2->saveCurrentItem();
     zUtils->activePanel = zUtils->activePanel == 1 ? 2 : 1;
     FileBrowser *active = zUtils->activePanel == 1 ? panel1 : panel2;
     FileBrowser *other = active == panel1 ? panel2 : panel1;
@@ -278,18 +271,16 @@ void Orvane::SwitchPage()
         other->hide();
     }
     activeBrowser = active;
-    const QString shown = active->currentDir;
-    zUtils->panel1Path = panel1->currentDir;
-    zUtils->panel2Path = panel2->currentDir;
+    const QString shown = active->state().folder;
     const bool autoUpdate = zUtils->AutoUpdate == 1;
     if (autoUpdate) {
-        panel1->setDir(zUtils->panel1Path);
-        panel2->setDir(zUtils->panel2Path);
+        panel1->setDir(zUtils->panel1Path());
+        panel2->setDir(zUtils->panel2Path());
     }
     other->setEnabled(false);
     active->setEnabled(true);
     if (autoUpdate)
-        active->setPrevCurrentItem(active == panel1 ? zUtils->panel1SavedItem : zUtils->panel2SavedItem);
+        active->setPrevCurrentItem(active->state().savedItem);
     active->setFocus();
     updateAIA(shown);
     setTabPicture();
@@ -310,7 +301,7 @@ void Orvane::switchToFullScreen()
 void Orvane::updateAIA(const QString &path)
 {
     infoArea->removeText(TextArea);
-    infoArea->appendText(TextArea, QDir::cleanPath(path), TextTag);
+    infoArea->appendText(TextArea, ZPath::normalised(path), TextTag);
 }
 
 void Orvane::slot_hideApp()
@@ -341,27 +332,20 @@ void Orvane::slot_setSamePanel()
         path = ZUtils::ExtractFilePath(entry);
     if (!QFileInfo(path).isDir())
         return;
-    FileBrowser *other = activeBrowser == panel1 ? panel2 : panel1;
-    other->addToHistory(other->currentDir);
-    other->slot_setSamePanel(path);
-    if (other == panel2) {
-        zUtils->Panel2LastPath = path;
-        zUtils->panel2SavedItem = path;
-        zUtils->panel2Path = path;
-    } else {
-        zUtils->Panel1LastPath = path;
-        zUtils->panel1SavedItem = path;
-        zUtils->panel1Path = path;
-    }
+    otherBrowser()->showFromOtherPanel(path);
+}
+
+FileBrowser *Orvane::otherBrowser() const
+{
+    return activeBrowser == panel1 ? panel2 : panel1;
 }
 
 namespace {
 template <typename Dialog>
 void runDialog()
 {
-    auto *dlg = new Dialog;
-    dlg->exec();
-    delete dlg;
+    Dialog dlg;
+    dlg.exec();
 }
 }
 
@@ -380,39 +364,46 @@ void Orvane::slot_options()
     runDialog<ZOptions>();
 }
 
+// The file commands act on the active panel's state, the other panel's state
+// as destination, and tell the active panel what changed.
 void Orvane::slot_copy()
 {
-    activeBrowser->slot_copy();
+    ZCopyMove(activeBrowser->state(), otherBrowser()->state(), *activeBrowser).copy();
 }
 
 void Orvane::slot_move()
 {
-    activeBrowser->slot_move();
+    ZCopyMove(activeBrowser->state(), otherBrowser()->state(), *activeBrowser).move();
+}
+
+void Orvane::copyWithNewName()
+{
+    ZCopyMove(activeBrowser->state(), otherBrowser()->state(), *activeBrowser).copyWithNewName();
 }
 
 void Orvane::slot_mkdir()
 {
-    activeBrowser->slot_mkdir();
+    ZNameCommands(activeBrowser->state(), *activeBrowser).mkdir();
 }
 
 void Orvane::slot_remove()
 {
-    activeBrowser->slot_rmdir();
+    ZDeletion(activeBrowser->state(), *activeBrowser).removeSelected(true);
 }
 
 void Orvane::slot_rename()
 {
-    activeBrowser->slot_rename();
+    ZNameCommands(activeBrowser->state(), *activeBrowser).rename();
 }
 
 void Orvane::slot_attrs()
 {
-    activeBrowser->slot_attrs();
+    ZAttributes(activeBrowser->state().highlighted, activeBrowser).attrs();
 }
 
 void Orvane::slot_properties()
 {
-    activeBrowser->slot_properties();
+    ZAttributes(activeBrowser->state().highlighted, activeBrowser).properties();
 }
 
 void Orvane::slot_freespaces()
@@ -427,22 +418,22 @@ void Orvane::slot_history()
 
 void Orvane::slot_bookmarks()
 {
-    auto *bookmarks = new ZBookmarks(true);
-    if (bookmarks->exec() != 0) {
-        const QString path = bookmarks->selectedPath;
-        if (QFileInfo(path).isDir()) {
-            activeBrowser->setDir(path);
-            (zUtils->activePanel == 1 ? zUtils->Panel1LastPath : zUtils->Panel2LastPath) = path;
-            updateAIA(path);
-        }
+    QString path;
+    {
+        ZBookmarks bookmarks(true);
+        if (bookmarks.exec() == 0)
+            return;
+        path = bookmarks.selectedPath;
     }
-    delete bookmarks;
+    if (QFileInfo(path).isDir()) {
+        activeBrowser->setDir(path);
+        (activeBrowser->panelIndex() == 1 ? zUtils->Panel1LastPath : zUtils->Panel2LastPath) = path;
+        updateAIA(path);
+    }
 }
 
 void Orvane::slot_addbookmark()
 {
-    const QString folder = activeBrowser->currentDir;
-    auto *bookmarks = new ZBookmarks(false);
-    bookmarks->addBookmarkByButton(QString(), folder);
-    delete bookmarks;
+    ZBookmarks bookmarks(false);
+    bookmarks.addBookmarkByButton(QString(), activeBrowser->state().folder);
 }

@@ -2,6 +2,8 @@
 
 #include "ZKbMainWidget.h"
 
+#include <memory>
+
 class FileBrowser;
 class ZAppInfoArea;
 class ZKeyTable;
@@ -75,8 +77,10 @@ private:
     void layoutPanels();
     void setTabPicture();
     bool ask(const QString &title, const QString &text);
+    FileBrowser *otherBrowser() const;
+    void copyWithNewName();
 
-    ZKeyTable *m_keys = nullptr;
+    std::unique_ptr<ZKeyTable> m_keys;
     // The close-key press that was let through: the same event passes the filter
     // again on its way from the window to the focused widget and its parents.
     const QEvent *m_closeKeyPassed = nullptr;

@@ -1,14 +1,18 @@
 #include "ZKeyTable.h"
 
-#include <QKeyEvent>
-#include <QTimer>
+#include "ZHoldKey.h"
 
-ZKeyTable::ZKeyTable(QObject *timerOwner, QTimer *&holdTimer, bool &keyHeld, const int &holdTime)
-    : m_timerOwner(timerOwner)
-    , m_holdTimer(holdTimer)
-    , m_keyHeld(keyHeld)
-    , m_holdTime(holdTime)
+#include <QKeyEvent>
+#include <QWidget>
+
+ZKeyTable::ZKeyTable(QWidget *owner)
+    : m_owner(owner)
 {
+}
+
+ZHoldKey *ZKeyTable::hold() const
+{
+    return ZHoldKey::of(m_owner);
 }
 
 void ZKeyTable::onPress(int key, Action action)
@@ -32,34 +36,32 @@ bool ZKeyTable::keyPress(QKeyEvent *event)
         if (act)
             act();
     } else if (!event->isAutoRepeat()) {
-        prepareTimer();
+        hold()->prepareTimer(event, it->shortPress, it->longPress);
     }
     return true;
 }
 
 bool ZKeyTable::keyRelease(QKeyEvent *event)
 {
+    ZHoldKey *h = hold();
     const auto it = m_keys.constFind(event->key());
-    if (it == m_keys.cend() || !it->holdTimed)
+    const bool holdKey = it != m_keys.cend() && it->holdTimed;
+    const bool heldKey = h->isHeldKey(event);
+    if (!holdKey && !heldKey)
         return false;
-    if (event->isAutoRepeat() || !m_keyHeld)
+    if (event->isAutoRepeat() || !h->keyHeld())
         return true;
-    const bool longPress = m_holdTimer && !m_holdTimer->isActive();
-    delete m_holdTimer;
-    m_holdTimer = nullptr;
-    const Action act = longPress ? it->longPress : it->shortPress;
-    if (act)
-        act();
-    m_keyHeld = false;
+    if (heldKey) {
+        h->finishHeld();
+    } else {
+        // Copied, as at the press.
+        const Entry entry = *it;
+        h->finish(entry.shortPress, entry.longPress);
+    }
     return true;
 }
 
 void ZKeyTable::prepareTimer()
 {
-    if (m_keyHeld)
-        return;
-    m_holdTimer = new QTimer(m_timerOwner);
-    m_holdTimer->setSingleShot(true);
-    m_holdTimer->start(m_holdTime);
-    m_keyHeld = true;
+    hold()->prepareTimer(nullptr);
 }

@@ -5,22 +5,22 @@
 #include <functional>
 
 class QKeyEvent;
-class QObject;
-class QTimer;
+class QWidget;
+class ZHoldKey;
 
-// A window's keypad commands: a table from key code to what the key does, either
-// at each press, or by how long it was held (short or long press). One long-press
-// state serves the whole program (the timer, the held flag and the hold time are
-// the caller's), so only one hold-timed key is tracked at a time, whichever table
-// saw its press: a second key pressed while one is held is not timed, and the
-// first release of a hold-timed key ends the hold with that key's action.
+// A widget's keypad commands: a table from key code to what the key does, either
+// at each press, or by how long it was held (short or long press). The hold
+// itself is timed by the hold state of the widget's window (ZHoldKey), shared by
+// every table in that window: a second key pressed while one is held is not
+// timed, and the first release of a hold-timed key, or of the held key whatever
+// code its release reports, ends the hold.
 class ZKeyTable
 {
 public:
     using Action = std::function<void()>;
 
-    // timerOwner parents the timers of the holds this table starts.
-    ZKeyTable(QObject *timerOwner, QTimer *&holdTimer, bool &keyHeld, const int &holdTime);
+    // owner is the widget whose key handlers use the table.
+    explicit ZKeyTable(QWidget *owner);
 
     // The key acts at every press, repeats included.
     void onPress(int key, Action action);
@@ -36,6 +36,8 @@ public:
     // Starts timing a hold unless one is being timed already.
     void prepareTimer();
 
+    ZHoldKey *hold() const;
+
 private:
     struct Entry
     {
@@ -44,9 +46,6 @@ private:
         bool holdTimed;
     };
 
-    QObject *m_timerOwner;
-    QTimer *&m_holdTimer;
-    bool &m_keyHeld;
-    const int &m_holdTime;
+    QWidget *m_owner;
     QHash<int, Entry> m_keys;
 };

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <cmath>
+
 namespace {
 constexpr int Margin = 2;
 constexpr int CellGap = 3;
@@ -36,6 +38,43 @@ int ZListBoxDelegate::textWidth(int rowWidth, bool withCheckBox, bool withPixmap
     return qMax(0, rowWidth - used);
 }
 
+QString ZListBoxDelegate::oneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = LineBreakMark;
+    }
+    return line;
+}
+
+double ZListBoxDelegate::contrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor ZListBoxDelegate::inactiveText(const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const QColor base = palette.color(QPalette::Disabled, QPalette::Base);
+    // From the base towards the text, the first mix that reads well enough.
+    for (int step = 40; step <= 100; ++step) {
+        const double t = step / 100.0;
+        const QColor mix = QColor::fromRgbF(float(base.redF() + (text.redF() - base.redF()) * t),
+                                            float(base.greenF() + (text.greenF() - base.greenF()) * t),
+                                            float(base.blueF() + (text.blueF() - base.blueF()) * t));
+        if (contrast(mix, base) >= MinContrast + 0.2)
+            return mix;
+    }
+    return text;
+}
+
 QString ZListBoxDelegate::elide(const QFontMetrics &metrics, const QString &text, int width, const QString &ellipsis)
 {
     if (metrics.horizontalAdvance(text) <= width)
@@ -55,6 +94,36 @@ QString ZListBoxDelegate::elide(const QFontMetrics &metrics, const QString &text
     return text.left(low) + ellipsis;
 }
 
+void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &sub, const QRect &rect,
+                                 const QFontMetrics &metrics, const QString &ellipsis, int marquee)
+{
+    const int width = rect.width();
+    if (!sub.twoPart) {
+        painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                          elide(metrics, oneLine(sub.left).mid(marquee), width, ellipsis));
+        return;
+    }
+    const QString left = oneLine(sub.left);
+    const QString right = oneLine(sub.right);
+    // The part with the priority keeps its whole text; the other one gives way,
+    // a blank apart from it.
+    const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
+    int leftWidth = width * sub.widthPercent / 100;
+    const int needLeft = metrics.horizontalAdvance(left);
+    const int needRight = metrics.horizontalAdvance(right);
+    if (sub.priority == 2 && needRight > width - leftWidth)
+        leftWidth = qMax(0, width - needRight - gap);
+    else if (sub.priority != 2 && needLeft > leftWidth)
+        leftWidth = qMin(width, needLeft + gap);
+    if (leftWidth > 0)
+        painter->drawText(QRect(rect.x(), rect.y(), leftWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          elide(metrics, left, leftWidth, ellipsis));
+    const int rightWidth = width - leftWidth;
+    if (rightWidth > 0)
+        painter->drawText(QRect(rect.x() + leftWidth, rect.y(), rightWidth, rect.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, elide(metrics, right, rightWidth, ellipsis));
+}
+
 void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const ZListBoxItem *item = m_list->item(index.row());
@@ -63,10 +132,13 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const bool current = index.row() == m_list->currentItem();
     const int state = current ? 1 : 0;
     const QPalette &pal = option.palette;
+    const bool enabled = m_list->isEnabled();
     painter->save();
     if (current)
         painter->fillRect(option.rect, pal.brush(QPalette::Highlight));
-    painter->setPen(pal.color(current ? QPalette::HighlightedText : QPalette::Text));
+    const QColor ink = current ? pal.color(QPalette::HighlightedText) : enabled ? pal.color(QPalette::Text)
+                                                                                : inactiveText(pal);
+    painter->setPen(ink);
 
     const QRect row = option.rect.adjusted(Margin, 0, -Margin, 0);
     int x = row.left();
@@ -87,35 +159,22 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
             }
             x += IconSize + CellGap;
         } else if (cell == item->textCell()) {
-            const int width = row.right() + 1 - x;
             int y = row.top() + Margin;
             const int lines = item->subItemCount(cell);
             for (int line = 0; line < lines; ++line) {
                 const int region = qMin(line, ZListBox::Regions - 1);
                 const QFontMetrics &metrics = m_list->itemFontMetrics(region, state);
                 painter->setFont(m_list->itemFont(region, state));
-                const QString ellipsis = m_list->ellipsis(region);
                 const ZListBoxItem::SubLine sub = item->subLine(cell, line);
-                const QRect lineRect(x, y, width, metrics.height());
-                if (!sub.twoPart) {
-                    QString text = sub.left;
-                    if (line == 0 && current)
-                        text = text.mid(m_list->marqueeOffset(index.row()));
-                    painter->drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter, elide(metrics, text, width, ellipsis));
-                } else {
-                    int leftWidth = width * sub.widthPercent / 100;
-                    const int needLeft = metrics.horizontalAdvance(sub.left);
-                    const int needRight = metrics.horizontalAdvance(sub.right);
-                    if (sub.priority == 2 && needRight > width - leftWidth)
-                        leftWidth = qMax(0, width - needRight);
-                    else if (sub.priority != 2 && needLeft > leftWidth)
-                        leftWidth = qMin(width, needLeft);
-                    painter->drawText(QRect(x, y, leftWidth, lineRect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                                      elide(metrics, sub.left, leftWidth, ellipsis));
-                    painter->drawText(QRect(x + leftWidth, y, width - leftWidth, lineRect.height()),
-                                      Qt::AlignRight | Qt::AlignVCenter,
-                                      elide(metrics, sub.right, width - leftWidth, ellipsis));
+                int lineX = x;
+                if (!sub.pixmap.isNull()) {
+                    const QSize size = sub.pixmap.size().boundedTo(QSize(metrics.height(), metrics.height()));
+                    painter->drawPixmap(QRect(QPoint(lineX, y + (metrics.height() - size.height()) / 2), size),
+                                        sub.pixmap);
+                    lineX += size.width() + CellGap;
                 }
+                drawLine(painter, sub, QRect(lineX, y, row.right() + 1 - lineX, metrics.height()), metrics,
+                         m_list->ellipsis(region), line == 0 && current ? m_list->marqueeOffset(index.row()) : 0);
                 y += metrics.height();
             }
             x = row.right() + 1;

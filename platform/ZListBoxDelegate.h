@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZListBoxItem.h"
+
 #include <QStyledItemDelegate>
 
 class ZListBox;
@@ -24,6 +26,22 @@ public:
     // text cut to width, ended with ellipsis when it had to be cut.
     static QString elide(const QFontMetrics &metrics, const QString &text, int width, const QString &ellipsis);
 
+    // A row shows each text line on one line: a line break in it is drawn as
+    // this mark.
+    static constexpr QChar LineBreakMark = QChar(0x21b5);
+    static QString oneLine(const QString &text);
+
+    // The text colour of a disabled list (the inactive panel): lighter than the
+    // text of an enabled one, yet at least MinContrast : 1 against the base.
+    static constexpr double MinContrast = 4.5;
+    static QColor inactiveText(const QPalette &palette);
+    // The WCAG contrast ratio of two colours.
+    static double contrast(const QColor &a, const QColor &b);
+
 private:
+    // One text line in rect; marquee: characters scrolled off its start.
+    static void drawLine(QPainter *painter, const ZListBoxItem::SubLine &sub, const QRect &rect,
+                         const QFontMetrics &metrics, const QString &ellipsis, int marquee);
+
     ZListBox *m_list;
 };

@@ -87,10 +87,11 @@ QPixmap ZListBoxItem::pixmap(int cell) const
 void ZListBoxItem::appendSubItem(int cell, const QString &text, bool cut, const QPixmap *pixmap)
 {
     Q_UNUSED(cut);
-    Q_UNUSED(pixmap);
     if (cell != m_layout->textCell)
         return;
-    if (!m_hasFirst && !m_more) {
+    const bool withPixmap = pixmap && !pixmap->isNull();
+    // The inline first line has no room for a picture.
+    if (!m_hasFirst && !m_more && !withPixmap) {
         m_first = text;
         m_hasFirst = true;
     } else {
@@ -98,6 +99,8 @@ void ZListBoxItem::appendSubItem(int cell, const QString &text, bool cut, const 
             m_more = std::make_unique<std::vector<SubLine>>();
         SubLine line;
         line.left = text;
+        if (withPixmap)
+            line.pixmap = *pixmap;
         m_more->push_back(line);
     }
     changed();
@@ -132,7 +135,7 @@ ZListBoxItem::SubLine ZListBoxItem::subLine(int cell, int line) const
     if (cell != m_layout->textCell || line < 0 || line >= subItemCount(cell))
         return {};
     if (m_hasFirst && line == 0)
-        return SubLine{m_first, QString(), 100, 1, false};
+        return SubLine{m_first, QString(), 100, 1, false, QPixmap()};
     return (*m_more)[size_t(line - (m_hasFirst ? 1 : 0))];
 }
 

@@ -26,6 +26,7 @@ public:
         int widthPercent = 100;
         int priority = 1;
         bool twoPart = false;
+        QPixmap pixmap; // drawn before the text
     };
 
     explicit ZListBoxItem(ZListBox *container = nullptr, const QString &itemType = QStringLiteral("%I%M"));
@@ -46,8 +47,8 @@ public:
     void setPixmap(int cell, const QPixmap &pixmap);
     QPixmap pixmap(int cell) const;
 
-    // Appends a one-part text line to the text cell. cut: end a text too long for
-    // the row with the list's ellipsis. The picture argument is accepted and ignored.
+    // Appends a one-part text line to the text cell, with pixmap (if any) before
+    // it. cut: end a text too long for the row with the list's ellipsis.
     void appendSubItem(int cell, const QString &text, bool cut = true, const QPixmap *pixmap = nullptr);
     // Appends a two-part text line (see SubLine).
     void appendSubItem(int cell, const QString &left, const QString &right, int widthPercent, int priority);

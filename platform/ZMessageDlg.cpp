@@ -2,18 +2,30 @@
 
 #include "ZMainWidget.h"
 #include "ZSoftKey.h"
+#include "ZSoftKeyTexts.h"
+#include "ZWrapLabel.h"
 
-#include <QLabel>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int Margin = 6;
+}
 
 ZMessageDlg::ZMessageDlg(const QString &title, const QString &text, int type, int timeout, QWidget *parent,
                          const char *name, bool modal, Qt::WindowFlags flags)
     : ZModalDialog(parent, name)
     , m_type(type == TypeConfirm ? TypeConfirm : TypeOK)
     , m_timeout(qMax(0, timeout))
-    , m_title(new QLabel(title, this))
-    , m_text(new QLabel(text, this))
+    , m_title(new ZWrapLabel(title, this))
+    , m_text(new ZWrapLabel(text))
+    , m_scroll(new QScrollArea(this))
     , m_softKey(new ZSoftKey(nullptr, this, this))
 {
     Q_UNUSED(modal);
@@ -22,24 +34,27 @@ ZMessageDlg::ZMessageDlg(const QString &title, const QString &text, int type, in
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
-    m_title->setWordWrap(true);
-    m_text->setWordWrap(true);
-    m_text->setTextFormat(Qt::PlainText);
-    m_title->setTextFormat(Qt::PlainText);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_text);
+    m_scroll->setBackgroundRole(QPalette::Window);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 0);
+    layout->setContentsMargins(Margin, Margin, Margin, 0);
     layout->addWidget(m_title);
-    layout->addWidget(m_text, 1);
+    layout->addWidget(m_scroll, 1);
     layout->addWidget(m_softKey);
     if (m_type == TypeConfirm) {
-        m_softKey->setText(ZSoftKey::LEFT, tr("Yes"));
-        m_softKey->setText(ZSoftKey::RIGHT, tr("No"));
+        m_softKey->setText(ZSoftKey::LEFT, ZSoftKeyTexts::text(ZSoftKeyTexts::Yes));
+        m_softKey->setText(ZSoftKey::RIGHT, ZSoftKeyTexts::text(ZSoftKeyTexts::No));
     } else {
-        m_softKey->setText(ZSoftKey::LEFT, tr("Ok"));
+        m_softKey->setText(ZSoftKey::LEFT, ZSoftKeyTexts::text(ZSoftKeyTexts::Ok));
     }
     m_softKey->setClickedSlot(ZSoftKey::LEFT, this, &QDialog::accept);
     m_softKey->setClickedSlot(ZSoftKey::RIGHT, this, &QDialog::reject);
     setFixedWidth(ZMainWidget::ScreenWidth);
+    fitText();
 }
 
 QString ZMessageDlg::title() const
@@ -57,4 +72,47 @@ int ZMessageDlg::exec()
     if (m_timeout > 0)
         QTimer::singleShot(m_timeout * 1000, this, [this] { done(m_type == TypeOK ? Accepted : Rejected); });
     return ZModalDialog::exec();
+}
+
+void ZMessageDlg::fitText()
+{
+    const int inner = ZMainWidget::ScreenWidth - 2 * Margin;
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->availableGeometry().height() : ZMainWidget::ScreenHeight;
+    const int most = qMin(ZMainWidget::ScreenHeight, screenHeight);
+    const int spacing = layout()->spacing();
+    const int around = Margin + m_title->heightForWidth(inner) + spacing + spacing + m_softKey->sizeHint().height();
+    int textHeight = m_text->heightForWidth(inner);
+    const int room = qMax(m_text->lineHeight(), most - around);
+    if (textHeight > room) {
+        // The scroll bar takes its width from the text, which grows once more.
+        textHeight = m_text->heightForWidth(inner - m_scroll->verticalScrollBar()->sizeHint().width());
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    } else {
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    m_scroll->setFixedHeight(qMin(textHeight, room));
+    m_scroll->verticalScrollBar()->setSingleStep(m_text->lineHeight());
+    setFixedHeight(qMin(most, around + m_scroll->height()));
+}
+
+void ZMessageDlg::showEvent(QShowEvent *event)
+{
+    fitText();
+    ZModalDialog::showEvent(event);
+}
+
+void ZMessageDlg::keyPressEvent(QKeyEvent *event)
+{
+    static const QHash<int, QAbstractSlider::SliderAction> scrolls = {
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+    };
+    if (const auto it = scrolls.constFind(event->key()); it != scrolls.constEnd()) {
+        m_scroll->verticalScrollBar()->triggerAction(*it);
+        return;
+    }
+    ZModalDialog::keyPressEvent(event);
 }

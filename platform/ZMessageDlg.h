@@ -2,12 +2,15 @@
 
 #include "ZModalDialog.h"
 
-class QLabel;
+class QScrollArea;
 class ZSoftKey;
+class ZWrapLabel;
 
 // The handset's message box: type 1 asks a yes/no question, type 2 shows a
 // notice. exec() returns 1 for yes (left soft key, Return) and 0 for no (right
 // soft key); a notice returns when it is closed by either soft key or Return.
+// The box grows with its text up to the height of the screen; a longer text
+// scrolls with the joystick (Up / Down by a line, Page Up / Page Down by a page).
 class ZMessageDlg : public ZModalDialog
 {
     Q_OBJECT
@@ -25,10 +28,18 @@ public:
 
     int exec() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Sizes the box to its text, at most the screen's height.
+    void fitText();
+
     int m_type;
     int m_timeout;
-    QLabel *m_title;
-    QLabel *m_text;
+    ZWrapLabel *m_title;
+    ZWrapLabel *m_text;
+    QScrollArea *m_scroll;
     ZSoftKey *m_softKey;
 };

@@ -1,24 +1,23 @@
 #include "ZNoticeDlg.h"
 
 #include "ZSoftKey.h"
+#include "ZSoftKeyTexts.h"
+#include "ZWrapLabel.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 ZNoticeDlg::ZNoticeDlg(int noticeType, const QString &title, const QString &text, QWidget *parent,
                        const char *name, bool modal, Qt::WindowFlags flags, bool last)
     : ZPopup(parent, name, modal, flags)
-    , m_message(new QLabel(this))
+    , m_message(new ZWrapLabel(QString(), this))
 {
     Q_UNUSED(noticeType);
     Q_UNUSED(last);
     setTitle(title);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
     m_messageText = text;
     m_message->setText(text);
     contentLayout()->addWidget(m_message);
-    getSoftKey()->setText(ZSoftKey::LEFT, tr("Ok"));
+    getSoftKey()->setText(ZSoftKey::LEFT, ZSoftKeyTexts::text(ZSoftKeyTexts::Ok));
     getSoftKey()->setClickedSlot(ZSoftKey::LEFT, this, &ZNoticeDlg::accept);
 }
 

@@ -2,7 +2,7 @@
 
 #include "ZPopup.h"
 
-class QLabel;
+class ZWrapLabel;
 
 // A notice box: a title and a message text. Shown without waiting while a long
 // operation runs, or run with exec() until the left soft key closes it.
@@ -22,6 +22,6 @@ protected:
     void refresh() override;
 
 private:
-    QLabel *m_message;
+    ZWrapLabel *m_message;
     QString m_messageText;
 };

@@ -1,30 +1,32 @@
 #include "ZPopup.h"
 
 #include "ZSoftKey.h"
+#include "ZMainWidget.h"
+#include "ZSoftKeyTexts.h"
+#include "ZWrapLabel.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QVBoxLayout>
 
 ZPopup::ZPopup(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
     : ZModalDialog(parent, name)
-    , m_title(new QLabel(this))
-    , m_instruct(new QLabel(this))
+    , m_title(new ZWrapLabel(QString(), this))
+    , m_instruct(new ZWrapLabel(QString(), this))
     , m_content(new QVBoxLayout)
     , m_softKey(new ZSoftKey(nullptr, this, this))
 {
     if (flags)
         setWindowFlags(windowFlags() | flags);
     setModal(modal);
+    // A box is as wide as the screen and grows with its texts up to its height.
+    setMinimumWidth(ZMainWidget::ScreenWidth);
+    setMaximumHeight(ZMainWidget::ScreenHeight);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
-    m_title->setWordWrap(true);
     m_title->hide();
-    m_instruct->setWordWrap(true);
-    m_instruct->setTextFormat(Qt::PlainText);
     m_instruct->hide();
     layout->addWidget(m_title);
     layout->addWidget(m_instruct);
@@ -75,6 +77,11 @@ void ZPopup::refreshNow()
     if (isVisible())
         m_lastRefresh.restart();
     refresh();
+    if (isVisible() && layout()) {
+        const int need = layout()->totalHeightForWidth(width());
+        if (need > height())
+            resize(width(), qMin(need, maximumHeight()));
+    }
 }
 
 void ZPopup::refresh()
@@ -101,8 +108,8 @@ QVBoxLayout *ZPopup::contentLayout() const
 
 void ZPopup::setOkCancelKeys()
 {
-    m_softKey->setText(ZSoftKey::LEFT, tr("OK"));
-    m_softKey->setText(ZSoftKey::RIGHT, tr("Cancel"));
+    m_softKey->setText(ZSoftKey::LEFT, ZSoftKeyTexts::text(ZSoftKeyTexts::Ok));
+    m_softKey->setText(ZSoftKey::RIGHT, ZSoftKeyTexts::text(ZSoftKeyTexts::Cancel));
     m_softKey->setClickedSlot(ZSoftKey::LEFT, this, &ZPopup::accept);
     m_softKey->setClickedSlot(ZSoftKey::RIGHT, this, &ZPopup::reject);
 }

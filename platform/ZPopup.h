@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class QLabel;
+class ZWrapLabel;
 class QVBoxLayout;
 class ZSoftKey;
 
@@ -61,8 +61,8 @@ protected:
 private:
     void refreshNow();
 
-    QLabel *m_title;
-    QLabel *m_instruct;
+    ZWrapLabel *m_title;
+    ZWrapLabel *m_instruct;
     QVBoxLayout *m_content;
     ZSoftKey *m_softKey;
     QString m_instructText;

@@ -1,6 +1,7 @@
 #include "ZProgressDlg.h"
 
 #include "ZSoftKey.h"
+#include "ZSoftKeyTexts.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -26,8 +27,8 @@ ZProgressDlg::ZProgressDlg(const QString &title, const QString &text, int style,
     contentLayout()->addWidget(m_meter);
     contentLayout()->addWidget(m_percent);
     contentLayout()->addStretch(1);
-    getSoftKey()->setText(ZSoftKey::LEFT, tr("Hide"));
-    getSoftKey()->setText(ZSoftKey::RIGHT, tr("Stop"));
+    getSoftKey()->setText(ZSoftKey::LEFT, ZSoftKeyTexts::text(ZSoftKeyTexts::Hide));
+    getSoftKey()->setText(ZSoftKey::RIGHT, ZSoftKeyTexts::text(ZSoftKeyTexts::Stop));
 }
 
 void ZProgressDlg::setProgressTotalStep(int total)

@@ -2,16 +2,17 @@
 
 #include "ZMainWidget.h"
 #include "ZSoftKey.h"
+#include "ZSoftKeyTexts.h"
+#include "ZWrapLabel.h"
 
-#include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
 
 ZSingleSelectDlg::ZSingleSelectDlg(const QString &title, const QString &text, QWidget *parent,
                                    const char *name, bool modal, Qt::WindowFlags flags, int reserved)
     : ZModalDialog(parent, name)
-    , m_title(new QLabel(title, this))
-    , m_prompt(new QLabel(text, this))
+    , m_title(new ZWrapLabel(title, this))
+    , m_prompt(new ZWrapLabel(text, this))
     , m_list(new QListWidget(this))
 {
     Q_UNUSED(modal);
@@ -30,8 +31,8 @@ ZSingleSelectDlg::ZSingleSelectDlg(const QString &title, const QString &text, QW
     connect(m_list, &QListWidget::itemDoubleClicked, this, &ZSingleSelectDlg::accept);
 
     auto *keys = new ZSoftKey(nullptr, this, this);
-    keys->setText(ZSoftKey::LEFT, tr("Select"));
-    keys->setText(ZSoftKey::RIGHT, tr("Cancel"));
+    keys->setText(ZSoftKey::LEFT, ZSoftKeyTexts::text(ZSoftKeyTexts::Select));
+    keys->setText(ZSoftKey::RIGHT, ZSoftKeyTexts::text(ZSoftKeyTexts::Cancel));
     keys->setClickedSlot(ZSoftKey::LEFT, this, &ZSingleSelectDlg::accept);
     keys->setClickedSlot(ZSoftKey::RIGHT, this, &ZSingleSelectDlg::reject);
 

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-class QLabel;
+class ZWrapLabel;
 class QListWidget;
 
 // A modal single-choice list: a title, a prompt and a list of entries. Return or
@@ -38,8 +38,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLabel *m_title;
-    QLabel *m_prompt;
+    ZWrapLabel *m_title;
+    ZWrapLabel *m_prompt;
     QListWidget *m_list;
     int m_checked = -1;
 };

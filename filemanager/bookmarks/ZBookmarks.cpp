@@ -5,7 +5,7 @@
 #include "ZFormContainer.h"
 #include "ZListBox.h"
 #include "ZListBoxItem.h"
-#include "ZMessageDlg.h"
+#include "ZOperationDialogs.h"
 #include "ZOptionsMenu.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
@@ -18,8 +18,7 @@ constexpr int textCell = 1;
 
 bool confirm(const QString &text)
 {
-    ZMessageDlg question(zUtils->msg(IDS_BOOKMARKS), text, ZMessageDlg::TypeConfirm, 0, nullptr, "dlgw");
-    return question.exec() != 0;
+    return ZOperationDialogs::ask(nullptr, zUtils->msg(IDS_BOOKMARKS), text, "dlgw");
 }
 }
 
@@ -146,15 +145,13 @@ void ZBookmarks::delBookmark(const QString &name)
 bool ZBookmarks::askNewBookmark(QString *name, QString *path, bool checkFile)
 {
     for (;;) {
-        auto *props = new ZBookmarkProps(*name, *path, false);
-        const bool given = props->exec() == QDialog::Accepted;
-        if (given) {
-            *name = props->name;
-            *path = props->path;
+        {
+            ZBookmarkProps props(*name, *path, false);
+            if (props.exec() != QDialog::Accepted)
+                return false;
+            *name = props.name;
+            *path = props.path;
         }
-        delete props;
-        if (!given)
-            return false;
         if (!(checkFile ? checkBookmarkExists2(*name) : checkBookmarkExists(*name)))
             return true;
         if (!confirm(zUtils->msg(IDS_BOOKMARKS_EXISTS)))
@@ -208,13 +205,15 @@ void ZBookmarks::slot_bookmark_edit()
     if (row < 0)
         return;
     const QString oldName = rowName(row);
-    auto *props = new ZBookmarkProps(oldName, rowPath(row), true);
-    const bool given = props->exec() == QDialog::Accepted;
-    const QString newName = props->name;
-    const QString newPath = props->path;
-    delete props;
-    if (!given)
-        return;
+    QString newName;
+    QString newPath;
+    {
+        ZBookmarkProps props(oldName, rowPath(row), true);
+        if (props.exec() != QDialog::Accepted)
+            return;
+        newName = props.name;
+        newPath = props.path;
+    }
     editBookmark(oldName, newName, newPath);
     listBox->removeItem(row);
     insertRow(newName, newPath, row);

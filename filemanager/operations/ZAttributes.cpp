@@ -1,6 +1,5 @@
 #include "ZAttributes.h"
 
-#include "FileBrowser.h"
 #include "ZFileName.h"
 #include "ZModeSetter.h"
 #include "ZNumModule.h"
@@ -35,14 +34,15 @@ Status status(const QString &path)
 
 }
 
-ZAttributes::ZAttributes(FileBrowser *panel)
-    : m_panel(panel)
+ZAttributes::ZAttributes(const QString &entry, QWidget *dialogParent)
+    : m_entry(entry)
+    , m_dialogParent(dialogParent)
 {
 }
 
 QString ZAttributes::target() const
 {
-    const QString path = m_panel->currentItemPath;
+    const QString &path = m_entry;
     if (path.isEmpty() || ZUtils::ExtractFileName(path) == QLatin1String(".."))
         return QString();
     return path;
@@ -53,16 +53,14 @@ void ZAttributes::attrs()
     const QString path = target();
     if (path.isEmpty())
         return;
-    auto *dlg = new ZNumPickerDlg(10, nullptr, "ZNumPickerDlg", {});
-    dlg->setTitle(zUtils->msg(IDS_ATTRS));
-    ZNumModule *module = dlg->getNumModule();
+    ZNumPickerDlg dlg(10, nullptr, "ZNumPickerDlg", {});
+    dlg.setTitle(zUtils->msg(IDS_ATTRS));
+    ZNumModule *module = dlg.getNumModule();
     module->setMaxValue(999);
     module->setMinValue(0);
     module->setValue(qMax(0, ZModeSetter::pickerValue(path)));
-    if (dlg->exec() != 0)
-        ZModeSetter::apply(path, dlg->getNumValue());
-    delete module;
-    delete dlg;
+    if (dlg.exec() != 0)
+        ZModeSetter::apply(path, dlg.getNumValue());
 }
 
 QString ZAttributes::sizeText(qint64 bytes)
@@ -112,5 +110,5 @@ void ZAttributes::properties()
     const QString path = target();
     if (path.isEmpty())
         return;
-    ZOperationDialogs::tell(m_panel, zUtils->msg(IDS_PROPERTIES), propertiesText(path), "dlgw");
+    ZOperationDialogs::tell(m_dialogParent, zUtils->msg(IDS_PROPERTIES), propertiesText(path), "dlgw");
 }

@@ -2,14 +2,16 @@
 
 #include <QString>
 
-class FileBrowser;
+class QWidget;
 
 // The permission bits (number picker) and the properties notice of the entry
 // under the cursor.
 class ZAttributes
 {
 public:
-    explicit ZAttributes(FileBrowser *panel);
+    // entry: the full path of the entry under the cursor; dialogParent: the
+    // parent of the properties notice.
+    ZAttributes(const QString &entry, QWidget *dialogParent);
 
     void attrs();
     void properties();
@@ -24,5 +26,6 @@ public:
 private:
     QString target() const;
 
-    FileBrowser *m_panel;
+    QString m_entry;
+    QWidget *m_dialogParent;
 };

@@ -5,16 +5,19 @@
 
 #include <memory>
 
-class FileBrowser;
 class ZCopyRun;
+class ZPanelActions;
+struct ZPanelState;
 
 // Copy and move of a panel's entries into the other panel's folder, and the
 // copy of one entry under a new name. A move deletes only the sources that
 // reached the destination in full and tells the user about the ones it kept.
+// It works on the two panels' states; the source panel hears of what changed
+// through its actions.
 class ZCopyMove
 {
 public:
-    explicit ZCopyMove(FileBrowser *panel);
+    ZCopyMove(const ZPanelState &source, const ZPanelState &destination, ZPanelActions &panel);
 
     void copy();
     void move();
@@ -30,8 +33,7 @@ public:
     static QString destinationOf(const QString &otherPanelPath);
 
 private:
-    QStringList sources() const;
-    void relistAfterMove(const QStringList &sources);
-
-    FileBrowser *m_panel;
+    const ZPanelState &m_source;
+    const ZPanelState &m_destination;
+    ZPanelActions &m_panel;
 };

@@ -1,27 +1,16 @@
 #include "ZDeletion.h"
 
-#include "FileBrowser.h"
 #include "ZFileName.h"
 #include "ZOperationDialogs.h"
+#include "ZPanelActions.h"
+#include "ZPanelState.h"
 #include "ZRemover.h"
 #include "ZUtils.h"
 
-
-ZDeletion::ZDeletion(FileBrowser *panel)
-    : m_panel(panel)
+ZDeletion::ZDeletion(const ZPanelState &panelState, ZPanelActions &panel)
+    : m_state(panelState)
+    , m_panel(panel)
 {
-}
-
-QStringList ZDeletion::selection() const
-{
-    if (!m_panel->checkedListBox)
-        return {m_panel->currentItemPath};
-    QStringList list;
-    for (int row = 0; row < m_panel->count(); ++row) {
-        if (m_panel->itemChecked(row))
-            list.append(m_panel->currentDir + QLatin1Char('/') + m_panel->itemName(row));
-    }
-    return list;
 }
 
 QString ZDeletion::namesText(const QStringList &entries)
@@ -36,7 +25,7 @@ QString ZDeletion::namesText(const QStringList &entries)
 
 void ZDeletion::removeSelected(bool confirm)
 {
-    const QStringList list = selection();
+    const QStringList list = m_state.selection();
     if (list.isEmpty() || list.first().isEmpty())
         return;
     if (list.size() == 1 && ZUtils::ExtractFileName(list.first()) == QLatin1String(".."))
@@ -44,20 +33,16 @@ void ZDeletion::removeSelected(bool confirm)
     if (confirm) {
         const MessageId title = list.size() > 1 ? IDS_DELETE_SELECTED
                                 : ZFileName::isFolder(list.first()) ? IDS_DELETE_DIR : IDS_DELETE_FILE;
-        if (!ZOperationDialogs::ask(m_panel, zUtils->msg(title), namesText(list), "dlg1")) {
-            if (m_panel->checkedListBox)
-                m_panel->setCheckedListBox();
+        if (!ZOperationDialogs::ask(m_panel.dialogParent(), zUtils->msg(title), namesText(list), "dlg1")) {
+            m_panel.leaveMultiSelect();
             return;
         }
     }
-    const int row = m_panel->currentItem();
     for (const QString &entry : list) {
         if (!ZRemover::DeleteFile(entry) && confirm)
-            ZOperationDialogs::tell(m_panel, zUtils->msg(IDS_ERROR), zUtils->msg(IDS_UNABLE_DELETE), "dlgz");
+            ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR), zUtils->msg(IDS_UNABLE_DELETE),
+                                    "dlgz");
     }
-    m_panel->setDir(ZUtils::ExtractFilePath(list.first()));
-    const int count = m_panel->count();
-    m_panel->setCurrentItem(row < count ? row : count - 1, true);
-    if (m_panel->checkedListBox)
-        m_panel->setCheckedListBox();
+    m_panel.listFolderKeepingRow(ZUtils::ExtractFilePath(list.first()));
+    m_panel.leaveMultiSelect();
 }

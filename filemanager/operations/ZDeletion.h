@@ -3,13 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-class FileBrowser;
+class ZPanelActions;
+struct ZPanelState;
 
 // Deletion of a panel's entry under the cursor or of its checked entries.
 class ZDeletion
 {
 public:
-    explicit ZDeletion(FileBrowser *panel);
+    ZDeletion(const ZPanelState &panelState, ZPanelActions &panel);
 
     // With confirm: asks first and tells each failure.
     void removeSelected(bool confirm);
@@ -19,7 +20,6 @@ public:
     static QString namesText(const QStringList &entries);
 
 private:
-    QStringList selection() const;
-
-    FileBrowser *m_panel;
+    const ZPanelState &m_state;
+    ZPanelActions &m_panel;
 };

@@ -1,9 +1,10 @@
 #include "ZNameCommands.h"
 
-#include "FileBrowser.h"
 #include "ZFileName.h"
 #include "ZFolderMaker.h"
 #include "ZOperationDialogs.h"
+#include "ZPanelActions.h"
+#include "ZPanelState.h"
 #include "ZSingleCaptureDlg.h"
 #include "ZUtils.h"
 
@@ -29,57 +30,61 @@ bool renameTo(const QString &from, const QString &to)
 
 }
 
-ZNameCommands::ZNameCommands(FileBrowser *panel)
-    : m_panel(panel)
+ZNameCommands::ZNameCommands(const ZPanelState &panelState, ZPanelActions &panel)
+    : m_state(panelState)
+    , m_panel(panel)
 {
 }
 
 void ZNameCommands::rename()
 {
     for (;;) {
-        const QString old = m_panel->currentItemPath;
+        const QString old = m_state.highlighted;
         if (old.isEmpty())
             return;
         const QString name = ZUtils::ExtractFileName(old);
         const QString folder = ZUtils::ExtractFilePath(old);
         if (name == QLatin1String(".."))
             return;
-        auto *dlg = new ZSingleCaptureDlg(zUtils->msg(IDS_RENAMING), zUtils->msg(IDS_ENTER_FILENAME), 0, nullptr,
-                                          "ZSingleCaptureDlg", true, {}, 0);
-        dlg->getLineEdit()->setText(name);
-        dlg->getLineEdit()->setModified(true);
-        const int result = dlg->exec();
-        const QString target = folder + QLatin1Char('/') + dlg->getLineEdit()->text().trimmed();
-        delete dlg;
-        if (result != 1)
-            return;
+        QString typed;
+        {
+            ZSingleCaptureDlg dlg(zUtils->msg(IDS_RENAMING), zUtils->msg(IDS_ENTER_FILENAME), 0, nullptr,
+                                  "ZSingleCaptureDlg", true, {}, 0);
+            dlg.getLineEdit()->setText(name);
+            dlg.getLineEdit()->setModified(true);
+            if (dlg.exec() != 1)
+                return;
+            typed = dlg.getLineEdit()->text().trimmed();
+        }
+        const QString target = folder + QLatin1Char('/') + typed;
+        QWidget *parent = m_panel.dialogParent();
         if (!ZFileName::exists(target)) {
             if (renameTo(old, target))
-                m_panel->setDir(folder);
+                m_panel.listFolder(folder);
             else
-                ZOperationDialogs::tell(m_panel, zUtils->msg(IDS_ERROR), zUtils->msg(IDS_RENAME_ERROR), "dlgz");
+                ZOperationDialogs::tell(parent, zUtils->msg(IDS_ERROR), zUtils->msg(IDS_RENAME_ERROR), "dlgz");
             return;
         }
-        if (ZOperationDialogs::tell(m_panel, zUtils->msg(IDS_ERROR), zUtils->msg(IDS_RENAME_FILEEXISTS), "dlgz") != 1)
+        if (ZOperationDialogs::tell(parent, zUtils->msg(IDS_ERROR), zUtils->msg(IDS_RENAME_FILEEXISTS), "dlgz") != 1)
             return;
     }
 }
 
 void ZNameCommands::mkdir()
 {
-    if (m_panel->currentDir.isEmpty())
+    const QString folder = m_state.folder;
+    if (folder.isEmpty())
         return;
-    auto *dlg = new ZSingleCaptureDlg(zUtils->msg(IDS_MAKING), zUtils->msg(IDS_ENTER_DIRNAME), 0, m_panel, nullptr,
-                                      true, {}, 0);
-    const int result = dlg->exec();
-    const QString name = dlg->getResultText().trimmed();
-    delete dlg;
+    ZSingleCaptureDlg dlg(zUtils->msg(IDS_MAKING), zUtils->msg(IDS_ENTER_DIRNAME), 0, m_panel.dialogParent(), nullptr,
+                          true, {}, 0);
+    const int result = dlg.exec();
+    const QString name = dlg.getResultText().trimmed();
     if (result != 0 && !name.isEmpty()) {
-        if (ZFolderMaker::makedir(m_panel->currentDir, name))
-            m_panel->setDir(m_panel->currentDir);
+        if (ZFolderMaker::makedir(folder, name))
+            m_panel.listFolder(folder);
         else
-            ZOperationDialogs::tell(m_panel, zUtils->msg(IDS_ERROR), zUtils->msg(IDS_MKDIR_ERROR), "about");
+            ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR), zUtils->msg(IDS_MKDIR_ERROR),
+                                    "about");
     }
-    if (m_panel->checkedListBox)
-        m_panel->setCheckedListBox();
+    m_panel.leaveMultiSelect();
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-class FileBrowser;
+class ZPanelActions;
+struct ZPanelState;
 
 // Rename of the entry under the cursor and a new folder in the panel's folder,
 // each asking for the name in the platform's text-entry box.
 class ZNameCommands
 {
 public:
-    explicit ZNameCommands(FileBrowser *panel);
+    ZNameCommands(const ZPanelState &panelState, ZPanelActions &panel);
 
     void rename();
     void mkdir();
 
 private:
-    FileBrowser *m_panel;
+    const ZPanelState &m_state;
+    ZPanelActions &m_panel;
 };

@@ -10,8 +10,9 @@
 #include "ZFileOpener.h"
 #include "ZKeyTable.h"
 #include "ZListBoxItem.h"
-#include "ZMessageDlg.h"
 #include "ZNameCommands.h"
+#include "ZOperationDialogs.h"
+#include "ZPath.h"
 #include "ZSingleSelectDlg.h"
 #include "ZUtils.h"
 
@@ -54,13 +55,14 @@ private:
 }
 
 FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QString &itemType, QWidget *parent,
-                         Qt::WindowFlags flags, int widgetClass)
+                         Qt::WindowFlags flags, int widgetClass, int panelIndex)
     : ZListBox(itemType, parent, flags, widgetClass)
     , m_nameFilter(nameFilter)
     , m_foldersOnly(foldersOnly)
-    , m_keys(new ZKeyTable(this, zUtils->holdTimer, zUtils->keyHeld, zUtils->HoldTime))
+    , m_keys(std::make_unique<ZKeyTable>(this))
 {
-    zUtils->keyHeld = false;
+    m_state.index = panelIndex == 2 ? 2 : 1;
+    zUtils->setPanelState(m_state.index, &m_state);
     programDir = zUtils->programDir;
     setDir(QDir::currentPath());
     connect(this, &ZListBox::highlighted, this, &FileBrowser::itemHighlighted);
@@ -84,7 +86,65 @@ FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QStr
 
 FileBrowser::~FileBrowser()
 {
-    delete m_keys;
+    if (zUtils && &zUtils->panelState(m_state.index) == &m_state)
+        zUtils->setPanelState(m_state.index, nullptr);
+}
+
+const ZPanelState &FileBrowser::state()
+{
+    m_state.checked.clear();
+    for (int row = 0; checkedListBox && row < count(); ++row) {
+        if (itemChecked(row))
+            m_state.checked.append(currentDir + QLatin1Char('/') + itemName(row));
+    }
+    return m_state;
+}
+
+const ZPanelState &FileBrowser::otherPanel() const
+{
+    return zUtils->panelState(m_state.index == 1 ? 2 : 1);
+}
+
+QString &FileBrowser::lastPath() const
+{
+    return m_state.index == 1 ? zUtils->Panel1LastPath : zUtils->Panel2LastPath;
+}
+
+void FileBrowser::saveCurrentItem()
+{
+    m_state.savedItem = currentItemPath.isEmpty() ? currentDir + QLatin1Char('/') + itemName(0) : currentItemPath;
+}
+
+void FileBrowser::showFromOtherPanel(const QString &path)
+{
+    addToHistory(currentDir);
+    slot_setSamePanel(path);
+    lastPath() = path;
+    m_state.savedItem = path;
+}
+
+void FileBrowser::listFolder(const QString &folder)
+{
+    setDir(folder);
+}
+
+void FileBrowser::listFolderKeepingRow(const QString &folder)
+{
+    const int row = currentItem();
+    setDir(folder);
+    const int n = count();
+    setCurrentItem(row < n ? row : n - 1, true);
+}
+
+void FileBrowser::refresh()
+{
+    slot_refreshCurrentDir();
+}
+
+void FileBrowser::leaveMultiSelect()
+{
+    if (checkedListBox)
+        setCheckedListBox();
 }
 
 QString FileBrowser::getProgramDir(const QString &path)
@@ -129,6 +189,9 @@ QString FileBrowser::itemName(int row) const
 void FileBrowser::setDir(const QString &path)
 {
     clear();
+    // What the panel shows from now on, even when it cannot be read: the title
+    // bar names it, and the commands act on it.
+    m_state.folder = ZPath::normalised(QDir(path).absolutePath());
     ZDirListing listing;
     if (!listing.read(path, zUtils->ShowDate == 1))
         return;
@@ -181,7 +244,7 @@ void FileBrowser::setDir(const QString &path)
             if (secondLine) {
                 const QString size = ZDirListing::sizeText(entry.size);
                 if (showDate)
-                    row->appendSubItem(row->textCell(), dates.text(entry.mtime), size, 70, 1);
+                    row->appendSubItem(row->textCell(), dates.text(entry.mtime), size, 70, 2);
                 else
                     row->appendSubItem(row->textCell(), size);
             }
@@ -218,19 +281,7 @@ void FileBrowser::slot_refreshCurrentDir()
 
 void FileBrowser::itemHighlighted(int row)
 {
-    const QString path = currentDir + QLatin1Char('/') + itemName(row);
-    QStringList &highlighted = zUtils->activePanel == 1 ? zUtils->panel1Highlighted : zUtils->panel2Highlighted;
-    highlighted = QStringList{path};
-    currentItemPath = path;
-}
-
-QString FileBrowser::withoutLeadingSlash(const QString &path)
-{
-    if (path.contains(QLatin1String("//")))
-        return path.mid(2);
-    if (path.contains(QLatin1Char('/')))
-        return path.mid(1);
-    return path;
+    currentItemPath = currentDir + QLatin1Char('/') + itemName(row);
 }
 
 void FileBrowser::itemSelected(int row)
@@ -243,7 +294,7 @@ void FileBrowser::itemSelected(int row)
         const QString left = currentDir;
         setDir(path);
         if (name == ParentName)
-            setPrevCurrentItem(withoutLeadingSlash(left));
+            setPrevCurrentItem(ZPath::lastName(left));
         else
             setCurrentItem(0);
         emit picked(path);
@@ -257,13 +308,7 @@ void FileBrowser::itemSelected(int row)
 
 void FileBrowser::storeOpenedPath(const QString &path)
 {
-    if (zUtils->activePanel == 1) {
-        zUtils->panel1Path = path;
-        zUtils->Panel1LastPath = path;
-    } else {
-        zUtils->panel2Path = path;
-        zUtils->Panel2LastPath = path;
-    }
+    lastPath() = path;
 }
 
 void FileBrowser::GoBack()
@@ -273,7 +318,7 @@ void FileBrowser::GoBack()
     const QString left = currentDir;
     const QString parent = ZUtils::cutLastDir(currentDir);
     setDir(parent);
-    setPrevCurrentItem(withoutLeadingSlash(left));
+    setPrevCurrentItem(ZPath::lastName(left));
     emit isFilePicked(false);
     emit picked(parent);
     addToHistory(parent);
@@ -281,10 +326,8 @@ void FileBrowser::GoBack()
 
 void FileBrowser::setPrevCurrentItem(const QString &path)
 {
-    QString name = path;
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0)
-        name = path.mid(slash + 1);
+    // A slash at the start is kept: "/alpha" names no row.
+    const QString name = path.lastIndexOf(QLatin1Char('/')) > 0 ? ZPath::lastName(path) : path;
     const int n = count();
     for (int row = 0; row < n; ++row) {
         if (itemName(row) == name) {
@@ -386,11 +429,7 @@ void FileBrowser::addToHistory(const QString &path)
 {
     if (uint(history.size()) >= uint(zUtils->HistoryCount) && !history.isEmpty())
         history.removeFirst();
-    QString normal = path;
-    if (normal.startsWith(QLatin1String("//")))
-        normal.remove(0, 1);
-    if (normal.endsWith(QLatin1String("/..")))
-        normal = ZUtils::cutLastDir(ZUtils::cutLastDir(normal));
+    QString normal = ZPath::normalised(path);
     if (!ZFileName::isFolder(normal))
         normal = ZUtils::cutLastDir(normal);
     history.removeAll(normal);
@@ -401,20 +440,23 @@ void FileBrowser::slot_history()
 {
     if (history.isEmpty())
         return;
-    auto *dlg = new ZSingleSelectDlg(zUtils->msg(IDS_HISTORY), zUtils->msg(IDS_HISTORY_SELECT), nullptr,
-                                     "ZSingleSelectDlg", true);
-    QListWidget *list = dlg->getListBox();
-    if (zUtils->FontSize > 0) {
-        QFont font = QApplication::font();
-        font.setPixelSize(zUtils->FontSize);
-        list->setFont(font);
+    int chosen = -1;
+    {
+        ZSingleSelectDlg dlg(zUtils->msg(IDS_HISTORY), zUtils->msg(IDS_HISTORY_SELECT), nullptr, "ZSingleSelectDlg",
+                             true);
+        QListWidget *list = dlg.getListBox();
+        if (zUtils->FontSize > 0) {
+            QFont font = QApplication::font();
+            font.setPixelSize(zUtils->FontSize);
+            list->setFont(font);
+        }
+        list->setTextElideMode(Qt::ElideRight);
+        dlg.addItemsList(history);
+        if (dlg.exec() != 1)
+            return;
+        chosen = dlg.getCheckedItemIndex();
     }
-    list->setTextElideMode(Qt::ElideRight);
-    dlg->addItemsList(history);
-    const int result = dlg->exec();
-    const int chosen = dlg->getCheckedItemIndex();
-    delete dlg;
-    if (result != 1 || chosen < 0 || chosen >= history.size())
+    if (chosen < 0 || chosen >= history.size())
         return;
     const QString folder = history.at(chosen);
     if (!ZFileName::isFolder(folder))
@@ -423,10 +465,7 @@ void FileBrowser::slot_history()
     emit isFilePicked(false);
     emit picked(folder);
     addToHistory(folder);
-    if (zUtils->activePanel == 1)
-        zUtils->Panel1LastPath = folder;
-    else
-        zUtils->Panel2LastPath = folder;
+    lastPath() = folder;
 }
 
 void FileBrowser::launchApp(const QString &path)
@@ -454,36 +493,32 @@ void FileBrowser::slot_viewfile()
         QCoreApplication::processEvents();
         return;
     }
-    auto *dlg = new ZMessageDlg(QStringLiteral("Orvane"), zUtils->msg(IDS_TEXTVIEWER).arg(viewer), ZMessageDlg::TypeOK,
-                                0, this, "dlgw", true);
-    dlg->exec();
-    delete dlg;
+    ZOperationDialogs::tell(this, QStringLiteral("Orvane"), zUtils->msg(IDS_TEXTVIEWER).arg(viewer), "dlgw");
 }
 
 void FileBrowser::slot_copy()
 {
-    ZCopyMove(this).copy();
+    ZCopyMove(state(), otherPanel(), *this).copy();
 }
 
 void FileBrowser::slot_move()
 {
-    ZCopyMove(this).move();
+    ZCopyMove(state(), otherPanel(), *this).move();
 }
 
 void FileBrowser::CopyMove(bool move)
 {
-    ZCopyMove(this).CopyMove(move);
+    ZCopyMove(state(), otherPanel(), *this).CopyMove(move);
 }
 
 void FileBrowser::copyFiles(const QStringList &sources, const QString &destination, bool move, const QString &newName)
 {
-    ZCopyMove(this).copyFiles(sources, destination, move, newName);
+    ZCopyMove(state(), otherPanel(), *this).copyFiles(sources, destination, move, newName);
 }
 
 void FileBrowser::slotHideButtClicked()
 {
-    if (checkedListBox)
-        setCheckedListBox();
+    leaveMultiSelect();
 }
 
 void FileBrowser::slot_rmdir()
@@ -493,38 +528,37 @@ void FileBrowser::slot_rmdir()
 
 void FileBrowser::removeSelected(bool confirm)
 {
-    ZDeletion(this).removeSelected(confirm);
+    ZDeletion(state(), *this).removeSelected(confirm);
 }
 
 void FileBrowser::slot_rename()
 {
-    ZNameCommands(this).rename();
+    ZNameCommands(state(), *this).rename();
 }
 
 void FileBrowser::slot_copyWithNewName()
 {
-    ZCopyMove(this).copyWithNewName();
+    ZCopyMove(state(), otherPanel(), *this).copyWithNewName();
 }
 
 void FileBrowser::slot_mkdir()
 {
-    ZNameCommands(this).mkdir();
+    ZNameCommands(state(), *this).mkdir();
 }
 
 void FileBrowser::slot_attrs()
 {
-    ZAttributes(this).attrs();
+    ZAttributes(currentItemPath, this).attrs();
 }
 
 void FileBrowser::slot_properties()
 {
-    ZAttributes(this).properties();
+    ZAttributes(currentItemPath, this).properties();
 }
 
 void FileBrowser::slot_freespaces()
 {
     qDebug() << "*** slot_freespaces() running...";
-    auto *dlg = new ZFSPropsDialog;
-    dlg->exec();
-    delete dlg;
+    ZFSPropsDialog dlg;
+    dlg.exec();
 }

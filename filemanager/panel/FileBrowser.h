@@ -2,22 +2,47 @@
 
 #include "ZFileIcons.h"
 #include "ZListBox.h"
+#include "ZPanelActions.h"
+#include "ZPanelState.h"
 
 #include <QStringList>
+
+#include <memory>
 
 class ZKeyTable;
 
 // One file panel: the entries of one folder, folders first, each with its icon,
 // its name and an optional second line with size and date. The name of a row is
 // the first text line of its text cell (cell 1 in normal mode, cell 2 in
-// multi-select mode). Shared state (active panel, paths, settings) lives in zUtils.
-class FileBrowser : public ZListBox
+// multi-select mode). The panel knows its number (1 left, 2 right) and owns its
+// state (ZPanelState), which zUtils reaches by that number; the settings live in
+// zUtils. The file commands get the state and the panel's actions, never the
+// panel itself.
+class FileBrowser : public ZListBox, public ZPanelActions
 {
     Q_OBJECT
 public:
     FileBrowser(const QString &nameFilter, bool foldersOnly, const QString &itemType, QWidget *parent = nullptr,
-                Qt::WindowFlags flags = {}, int widgetClass = 0);
+                Qt::WindowFlags flags = {}, int widgetClass = 0, int panelIndex = 1);
     ~FileBrowser() override;
+
+    int panelIndex() const { return m_state.index; }
+    // What the panel shows, with the checked entries as of now: the state the
+    // file commands work on.
+    const ZPanelState &state();
+    // Remembers the entry under the cursor (or the first row) to return to
+    // after both panels are re-read.
+    void saveCurrentItem();
+    // Shows path as asked from the other panel: its folder history gets the
+    // folder left, its last folder and saved entry become path.
+    void showFromOtherPanel(const QString &path);
+
+    // ZPanelActions
+    QWidget *dialogParent() override { return this; }
+    void listFolder(const QString &folder) override;
+    void listFolderKeepingRow(const QString &folder) override;
+    void refresh() override;
+    void leaveMultiSelect() override;
 
     void setDir(const QString &path);
     void addToHistory(const QString &path);
@@ -31,13 +56,18 @@ public:
     // The text of path up to and including its last "/".
     static QString getProgramDir(const QString &path);
 
+private:
+    ZPanelState m_state;
+
+public:
     QString programDir;
-    QStringList history;
-    bool checkedListBox = false;
+    QStringList &history = m_state.history;
+    bool &checkedListBox = m_state.multiSelect;
     bool allSelected = false;
-    bool stopRequested = false;
+    // The folder of the last listing that could be read (the state's folder is
+    // the one asked for, readable or not).
     QString currentDir;
-    QString currentItemPath;
+    QString &currentItemPath = m_state.highlighted;
 
 signals:
     void picked(const QString &path);
@@ -83,12 +113,13 @@ private:
     void pageDown();
     int pageSize() const;
     void storeOpenedPath(const QString &path);
+    QString &lastPath() const;
+    const ZPanelState &otherPanel() const;
     void setAllChecked(bool checked);
     static QString lowerExtension(const QString &name);
-    static QString withoutLeadingSlash(const QString &path);
 
     QString m_nameFilter;
     bool m_foldersOnly;
     ZFileIcons m_icons;
-    ZKeyTable *m_keys;
+    std::unique_ptr<ZKeyTable> m_keys;
 };

@@ -1,6 +1,7 @@
 #include "ZMessages.h"
 
 #include "ZConfig.h"
+#include "ZSoftKeyTexts.h"
 #include "ZUtils.h"
 
 namespace {
@@ -130,6 +131,13 @@ constexpr Message Messages[] = {
     {"IDS_HELP_KEY_CLEAR_H", "История посещенных адресов", false},
     {"IDS_COPY_ONTO_ITSELF", "Невозможно скопировать файл сам в себя", false},
     {"IDS_COPY_INTO_ITSELF", "Невозможно скопировать каталог в самого себя", false},
+    {"IDS_SOFTKEY_YES", "Да", false},
+    {"IDS_SOFTKEY_NO", "Нет", false},
+    {"IDS_SOFTKEY_OK", "Ок", false},
+    {"IDS_SOFTKEY_CANCEL", "Отмена", false},
+    {"IDS_SOFTKEY_SELECT", "Выбрать", false},
+    {"IDS_SOFTKEY_HIDE", "Скрыть", false},
+    {"IDS_SOFTKEY_STOP", "Стоп", false},
 };
 static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry per message key");
 
@@ -157,6 +165,21 @@ void ZMessages::load(const QString &path)
 QString ZMessages::text(MessageId id) const
 {
     return id >= 0 && id < IDS_COUNT ? QString::fromUtf8(m_utf8[id]) : QString();
+}
+
+void ZMessages::tellPlatform() const
+{
+    static const struct {
+        ZSoftKeyTexts::Text key;
+        MessageId text;
+    } softKeys[] = {
+        {ZSoftKeyTexts::Yes, IDS_SOFTKEY_YES},       {ZSoftKeyTexts::No, IDS_SOFTKEY_NO},
+        {ZSoftKeyTexts::Ok, IDS_SOFTKEY_OK},         {ZSoftKeyTexts::Cancel, IDS_SOFTKEY_CANCEL},
+        {ZSoftKeyTexts::Select, IDS_SOFTKEY_SELECT}, {ZSoftKeyTexts::Hide, IDS_SOFTKEY_HIDE},
+        {ZSoftKeyTexts::Stop, IDS_SOFTKEY_STOP},
+    };
+    for (const auto &k : softKeys)
+        ZSoftKeyTexts::setText(k.key, text(k.text));
 }
 
 const char *ZMessages::key(MessageId id)

@@ -122,6 +122,14 @@ enum MessageId {
     // Ours, after the handset's 114: copies that would overwrite their own source.
     IDS_COPY_ONTO_ITSELF,
     IDS_COPY_INTO_ITSELF,
+    // Ours: the soft keys of the platform's own boxes (told to it by tellPlatform()).
+    IDS_SOFTKEY_YES,
+    IDS_SOFTKEY_NO,
+    IDS_SOFTKEY_OK,
+    IDS_SOFTKEY_CANCEL,
+    IDS_SOFTKEY_SELECT,
+    IDS_SOFTKEY_HIDE,
+    IDS_SOFTKEY_STOP,
     IDS_COUNT
 };
 
@@ -142,6 +150,10 @@ public:
     void load(const QString &path);
 
     QString text(MessageId id) const;
+
+    // Gives the platform's boxes (questions, notices, entry boxes, the progress
+    // box) the soft-key texts of this table.
+    void tellPlatform() const;
 
     // The key as the language file names it, e.g. "IDS_EXIT".
     static const char *key(MessageId id);

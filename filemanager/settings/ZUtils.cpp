@@ -1,6 +1,8 @@
 #include "ZUtils.h"
 
 #include "ZConfig.h"
+#include "ZPanelState.h"
+#include "ZPath.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,8 +37,7 @@ QString validLastPath(QString path, const QString &def)
 // A last folder as written: "/a/b/.." -> "/a", then a file's path -> its folder.
 void normaliseLastPath(QString &path)
 {
-    if (path.endsWith(QLatin1String("/..")))
-        path = ZUtils::cutLastDir(ZUtils::cutLastDir(path));
+    path = ZPath::normalised(path);
     if (!isFolder(path))
         path = ZUtils::cutLastDir(path);
 }
@@ -82,7 +83,8 @@ void ZUtils::LoadSettings(const QString &path)
                                      QStringLiteral("/ezxlocal/download/appwrite/setup/pe_extentions.cfg"));
     UseLastPath = cfg.readNumEntry(General, QStringLiteral("UseLastPath"), 0);
     TwoPanels = cfg.readNumEntry(General, QStringLiteral("TwoPanels"), 0);
-    ActivePanelW = cfg.readNumEntry(General, QStringLiteral("ActivePanelW"), 120);
+    // The options dialog's range: 0 would hide the active panel, 300 push one off the screen.
+    ActivePanelW = qBound(50, cfg.readNumEntry(General, QStringLiteral("ActivePanelW"), 120), 200);
     FontSize = clampFontSize(cfg.readNumEntry(General, QStringLiteral("FontSize"), 16));
     ScrollBar = cfg.readNumEntry(General, QStringLiteral("ScrollBar"), 1);
     AutoUpdate = cfg.readNumEntry(General, QStringLiteral("AutoUpdate"), 0);
@@ -119,9 +121,55 @@ void ZUtils::SaveSettings(const QString &path)
     cfg.writeEntry(Panel2, QStringLiteral("Default"), Panel2Default);
 }
 
+void ZUtils::setPanelState(int index, ZPanelState *state)
+{
+    if (index == 1 || index == 2)
+        m_panels[index - 1] = state;
+}
+
+const ZPanelState &ZUtils::panelState(int index) const
+{
+    static const ZPanelState none;
+    const ZPanelState *state = index == 1 || index == 2 ? m_panels[index - 1] : nullptr;
+    return state ? *state : none;
+}
+
+QString ZUtils::panel1Path() const
+{
+    return panelState(1).folder;
+}
+
+QString ZUtils::panel2Path() const
+{
+    return panelState(2).folder;
+}
+
+QStringList ZUtils::panel1Highlighted() const
+{
+    const QString &entry = panelState(1).highlighted;
+    return entry.isEmpty() ? QStringList() : QStringList{entry};
+}
+
+QStringList ZUtils::panel2Highlighted() const
+{
+    const QString &entry = panelState(2).highlighted;
+    return entry.isEmpty() ? QStringList() : QStringList{entry};
+}
+
+QString ZUtils::panel1SavedItem() const
+{
+    return panelState(1).savedItem;
+}
+
+QString ZUtils::panel2SavedItem() const
+{
+    return panelState(2).savedItem;
+}
+
 void ZUtils::LoadLang(const QString &path)
 {
     messages.load(path);
+    messages.tellPlatform();
 }
 
 QString ZUtils::cutLastDir(const QString &path)

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class QDateTime;
-class QTimer;
+struct ZPanelState;
 
 // The file manager's one utility object (global zUtils, made and destroyed by
 // main): the program folder, every setting of Selvant.cfg, the state the main
@@ -63,16 +63,28 @@ public:
     // Every "/n" becomes a line feed.
     static QString replaceCRLF(const QString &text);
 
+    // ---- The panels' shared state ------------------------------------------------
+    // Each panel owns its state (ZPanelState) and registers it here under its
+    // number, 1 or 2; the names below read it. A number no panel registered
+    // reads as an empty state.
+    void setPanelState(int index, ZPanelState *state);
+    const ZPanelState &panelState(int index) const;
+    // The folder panel 1 (2) shows: the destination of copy and move from the other panel.
+    QString panel1Path() const;
+    QString panel2Path() const;
+    // The entry under the panel's cursor, as a one-entry list.
+    QStringList panel1Highlighted() const;
+    QStringList panel2Highlighted() const;
+    // The entry the panel's cursor returns to after a switch re-read both panels.
+    QString panel1SavedItem() const;
+    QString panel2SavedItem() const;
+
     // ---- Data (declaration order as the settings file describes them) ---------
     QString programDir;
     int CustomIcons = 0;
     int CustomFolder = 0;
     QString CustomIconConfig;
-    QStringList panel1Highlighted;
-    QStringList panel2Highlighted;
-    QString panel1Path;
-    QString panel2Path;
-    int activePanel = 1;
+    int activePanel = 1; // the panel that has the keys
     QString Panel1Default;
     QString Panel2Default;
     QString Panel1LastPath;
@@ -82,8 +94,6 @@ public:
     int ActivePanelW = 0;
     int FontSize = 0;
     int ScrollBar = 0;
-    QString panel1SavedItem;
-    QString panel2SavedItem;
     int AutoUpdate = 0;
     int SecondLine = 0;
     int ShowDate = 0;
@@ -91,8 +101,6 @@ public:
     int HistoryCount = 0;
     int HoldTime = 0;
     QString TextViewerPath;
-    QTimer *holdTimer = nullptr; // owned by the widget that made it
-    bool keyHeld = false;
     QString Lang;
     ZMessages messages;
 
@@ -101,6 +109,7 @@ public:
 
 private:
     QString m_programPath;
+    ZPanelState *m_panels[2] = {nullptr, nullptr};
 };
 
 extern ZUtils *zUtils;

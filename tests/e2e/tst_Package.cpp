@@ -129,10 +129,10 @@ class tst_Package : public QObject
         }
     }
 
-    // Waits until the program shows this many windows and gives the X focus to the
-    // topmost one (without a window manager nobody else does); its title, or
-    // nothing when the windows did not come.
-    QString showing(QProcess &p, int count)
+    // Waits until the program shows this many windows, the topmost one with this
+    // title when one is given, and gives it the X focus (without a window manager
+    // nobody else does); the topmost one's title, or nothing when they did not come.
+    QString showing(QProcess &p, int count, const QString &title = QString())
     {
         for (int i = 0; i < 400 && p.state() == QProcess::Running; ++i) {
             const QStringList shown = visibleWindowsOf(p);
@@ -144,8 +144,11 @@ class tst_Package : public QObject
                     if (id != m_main)
                         top = id;
                 }
-                m_screen.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), top});
-                return m_screen.xdotool({QStringLiteral("getwindowname"), top});
+                const QString name = m_screen.xdotool({QStringLiteral("getwindowname"), top});
+                if (title.isEmpty() || name == title) {
+                    m_screen.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), top});
+                    return name;
+                }
             }
             QTest::qWait(25);
         }
@@ -166,6 +169,11 @@ class tst_Package : public QObject
             QTest::qWait(holdMs);
             m_screen.xdotool({QStringLiteral("keyup"), name});
         }
+        QTest::qWait(80);
+    }
+    void type(const QString &text)
+    {
+        m_screen.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
         QTest::qWait(80);
     }
     bool ended(QProcess &p)
@@ -292,7 +300,8 @@ private slots:
     }
 
     // A new user: the first start makes the program folder under the home folder
-    // and opens the home folder with English texts; a bookmark added by keys and
+    // and opens the home folder with English texts (a folder made by key 7 lands
+    // there, the dialogs have English titles); a bookmark added by keys and
     // a setting changed in the options dialog are there at the next start.
     void firstStartsOfAUser()
     {
@@ -313,23 +322,37 @@ private slots:
         QVERIFY2(first.contains("\nLang = English.lng\n"), first.constData());
         QVERIFY2(first.contains("\n[Panel1]\nDefault = " + home.toUtf8() + "\n"), first.constData());
 
-        // Held 9 asks to bookmark the folder shown: the home folder.
-        key(QStringLiteral("9"), 1400);
-        QCOMPARE(showing(m_user, 2), QStringLiteral("Bookmarks"));
-        key(QStringLiteral("Return"));
-        QCOMPARE(showing(m_user, 2), QStringLiteral("New bookmark"));
-        m_screen.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("Home")});
+        // Key 7 makes a folder in the folder shown: the home folder.
+        key(QStringLiteral("7"));
+        QCOMPARE(showing(m_user, 2, QStringLiteral("Creating...")), QStringLiteral("Creating..."));
+        type(QStringLiteral("Made"));
         key(QStringLiteral("Return"));
         QVERIFY(!showing(m_user, 1).isEmpty());
+        QTRY_VERIFY(QFileInfo(home + QStringLiteral("/Made")).isDir());
+
+        // Key 9 lists the bookmarks; its menu's second item adds one.
+        key(QStringLiteral("9"));
+        QCOMPARE(showing(m_user, 2, QStringLiteral("Bookmarks")), QStringLiteral("Bookmarks"));
+        key(QStringLiteral("F10"));
+        key(QStringLiteral("Down"));
+        key(QStringLiteral("Return"));
+        QCOMPARE(showing(m_user, 3, QStringLiteral("New bookmark")), QStringLiteral("New bookmark"));
+        type(QStringLiteral("Home"));
+        key(QStringLiteral("Down"));
+        type(home);
+        key(QStringLiteral("Return"));
+        QCOMPARE(showing(m_user, 2, QStringLiteral("Bookmarks")), QStringLiteral("Bookmarks"));
         const QString bookmarks = folder + QStringLiteral("/bookmarks.lst");
         QTRY_COMPARE(TestFile::read(bookmarks), "Home||" + home.toUtf8() + "\n");
+        key(QStringLiteral("Escape"));
+        QVERIFY(!showing(m_user, 1).isEmpty());
 
         // Options (the third menu item): tick the fourth switch, two panels; accept.
         key(QStringLiteral("F10"));
         key(QStringLiteral("Down"));
         key(QStringLiteral("Down"));
         key(QStringLiteral("Return"));
-        QCOMPARE(showing(m_user, 2), QStringLiteral("Settings"));
+        QCOMPARE(showing(m_user, 2, QStringLiteral("Settings")), QStringLiteral("Settings"));
         for (int i = 0; i < 3; ++i)
             key(QStringLiteral("Down"));
         key(QStringLiteral("Return"));

@@ -53,8 +53,8 @@ private slots:
         const QString two = useLastPath ? fx.path("last2") : m_right;
         QCOMPARE(w->panel1->currentDir, one);
         QCOMPARE(w->panel2->currentDir, two);
-        QCOMPARE(zUtils->panel2Path, two);
-        QCOMPARE(zUtils->panel1Path, QString());
+        QCOMPARE(zUtils->panel2Path(), two);
+        QCOMPARE(zUtils->panel1Path(), one);
         QCOMPARE(zUtils->activePanel, 1);
         QCOMPARE(w->activeBrowser, w->panel1);
         QCOMPARE(w->infoArea->text(1), one);
@@ -83,7 +83,7 @@ private slots:
         QScopedPointer<Orvane> w(window());
         QCOMPARE(w->panel1->currentDir, fx.path(opened1));
         QCOMPARE(w->panel2->currentDir, fx.path(opened2));
-        QCOMPARE(zUtils->panel2Path, fx.path(opened2));
+        QCOMPARE(zUtils->panel2Path(), fx.path(opened2));
         QCOMPARE(w->infoArea->text(1), fx.path(opened1));
         QVERIFY(w->panel1->count() > 0);
         QCOMPARE(w->panel1->itemName(0), QStringLiteral(".."));
@@ -152,8 +152,8 @@ private slots:
         KeyDriver::click(w.data(), Qt::Key_Right);
         QVERIFY(w->panel1->isVisible());
         QVERIFY(!w->panel2->isVisible());
-        QCOMPARE(zUtils->panel1Path, m_left);
-        QCOMPARE(zUtils->panel2Path, m_right);
+        QCOMPARE(zUtils->panel1Path(), m_left);
+        QCOMPARE(zUtils->panel2Path(), m_right);
     }
 
     void autoUpdateRereadsBothPanels_data()
@@ -171,7 +171,7 @@ private slots:
         QScopedPointer<Orvane> w(window());
         w->panel1->setPrevCurrentItem(QStringLiteral("b"));
         KeyDriver::click(w.data(), Qt::Key_Right);
-        QCOMPARE(zUtils->panel1SavedItem, m_left + "/b");
+        QCOMPARE(zUtils->panel1SavedItem(), m_left + "/b");
         // Deleted from outside while panel 2 is active.
         QVERIFY(QDir(m_left + "/c").removeRecursively());
         QVERIFY(QDir(m_right + "/a").removeRecursively());
@@ -242,7 +242,7 @@ private slots:
         w->slot_setSamePanel();
         QCOMPARE(w->panel2->currentDir, fx.path(opened));
         QCOMPARE(zUtils->Panel2LastPath, fx.path(opened));
-        QCOMPARE(zUtils->panel2Path, fx.path(opened));
+        QCOMPARE(zUtils->panel2Path(), fx.path(opened));
         QCOMPARE(w->panel2->history, QStringList{m_right});
         QCOMPARE(zUtils->activePanel, 1);
         QCOMPARE(w->infoArea->text(1), m_left);

@@ -1,6 +1,7 @@
 #include "FileBrowser.h"
 #include "KeyDriver.h"
 #include "OrvaneFixture.h"
+#include "ZHoldKey.h"
 #include "ZLineEdit.h"
 #include "ZMessageDlg.h"
 #include "ZOptionsMenu.h"
@@ -120,7 +121,7 @@ private slots:
         const QString expected = message < 0 ? dialog : dialog + QLatin1Char(':') + zUtils->msg(MessageId(message));
         QCOMPARE(rec.seen.size(), 1);
         QVERIFY2(rec.seen.first().startsWith(expected), qPrintable(rec.seen.first()));
-        QVERIFY(!zUtils->keyHeld);
+        QVERIFY(!ZHoldKey::of(w.data())->keyHeld());
         QVERIFY(QFile::exists(fx.path("left/file.txt")));
         QVERIFY(!QFile::exists(fx.path("right/file.txt")));
     }
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(panel()->currentDir, dir);
         QCOMPARE(panel()->currentItem(), row);
         QVERIFY(!panel()->checkedListBox);
-        QVERIFY(!zUtils->keyHeld);
+        QVERIFY(!ZHoldKey::of(w.data())->keyHeld());
         QCOMPARE(w->activeBrowser, w->panel1);
     }
 

@@ -1,28 +1,29 @@
 #include "KeyDriver.h"
+#include "ZHoldKey.h"
 #include "ZKeyTable.h"
 
+#include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-// The program-wide long-press state the tables share.
-QTimer *holdTimer = nullptr;
-bool keyHeld = false;
-int holdTime = 150;
+constexpr int holdTime = 150;
 
 // A widget driven by a key table; unused keys go on to its parent, as a panel's
-// go on to the main window.
+// go on to the main window. Tables in one window share its hold state.
 class Keyed : public QWidget
 {
 public:
     explicit Keyed(QWidget *parent = nullptr)
         : QWidget(parent)
-        , table(this, holdTimer, keyHeld, holdTime)
+        , table(this)
     {
         setFocusPolicy(Qt::StrongFocus);
+        hold()->setHoldTime(holdTime);
     }
+    ZHoldKey *hold() { return ZHoldKey::of(this); }
     ZKeyTable table;
     QStringList unused;
 
@@ -48,6 +49,13 @@ void sendKey(QWidget *w, QEvent::Type type, int key, bool autoRepeat = false)
     QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
     QApplication::sendEvent(w, &e);
 }
+
+// A key event as a keyboard sends it, with the scan code of the physical key.
+void sendScanned(QWidget *w, QEvent::Type type, int key, quint32 scanCode, Qt::KeyboardModifiers mods = {})
+{
+    QKeyEvent e(type, key, mods, scanCode, 0, 0);
+    QApplication::sendEvent(w, &e);
+}
 }
 
 class tst_ZKeyTable : public QObject
@@ -64,8 +72,6 @@ private slots:
     void init()
     {
         done.clear();
-        keyHeld = false;
-        holdTimer = nullptr;
     }
 
     void pressLength_data()
@@ -83,14 +89,13 @@ private slots:
         Keyed w;
         w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
         sendKey(&w, QEvent::KeyPress, Qt::Key_5);
-        QVERIFY(keyHeld);
+        QVERIFY(w.hold()->keyHeld());
         QTest::qWait(heldMs);
         QVERIFY2(done.isEmpty(), "nothing acts before the release");
         sendKey(&w, QEvent::KeyRelease, Qt::Key_5);
         QCOMPARE(done, QStringList{expected});
-        QVERIFY(!keyHeld);
-        QVERIFY(!holdTimer);
-        QVERIFY(w.findChildren<QTimer *>().isEmpty());
+        QVERIFY(!w.hold()->keyHeld());
+        QVERIFY(!w.hold()->holdTimer().isActive());
     }
 
     void desktopKeyRepeatDoesNotEndTheHold()
@@ -118,10 +123,13 @@ private slots:
         window.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
         window.show();
         sendKey(panel, QEvent::KeyPress, Qt::Key_2);
-        QTimer *first = holdTimer;
-        QCOMPARE(first->parent(), panel);
+        ZHoldKey *hold = panel->hold();
+        QCOMPARE(hold, window.hold());
+        QVERIFY(hold->holdTimer().isActive());
+        const int left = hold->holdTimer().remainingTime();
+        QTest::qWait(5);
         sendKey(panel, QEvent::KeyPress, Qt::Key_5);
-        QCOMPARE(holdTimer, first);
+        QVERIFY2(hold->holdTimer().remainingTime() < left, "the second key does not restart the timing");
         QTest::qWait(20);
         sendKey(panel, QEvent::KeyRelease, Qt::Key_5);
         QCOMPARE(done, QStringList{"copy"});
@@ -150,7 +158,7 @@ private slots:
         sendKey(&w, QEvent::KeyPress, Qt::Key_8, true);
         sendKey(&w, QEvent::KeyPress, Qt::Key_8, true);
         QCOMPARE(done.size(), 3);
-        QVERIFY(!keyHeld);
+        QVERIFY(!w.hold()->keyHeld());
         sendKey(&w, QEvent::KeyRelease, Qt::Key_8);
         sendKey(&w, QEvent::KeyPress, Qt::Key_4);
         QCOMPARE(w.unused, (QStringList{"release 56", "press 52"}));
@@ -165,7 +173,7 @@ private slots:
         w.table.onHold(Qt::Key_1, log("attributes"), [&] {
             QEventLoop loop;
             QTimer::singleShot(20, &loop, [&] {
-                heldInside = keyHeld;
+                heldInside = w.hold()->keyHeld();
                 loop.quit();
             });
             loop.exec();
@@ -176,7 +184,87 @@ private slots:
         sendKey(&w, QEvent::KeyRelease, Qt::Key_1);
         QVERIFY(heldInside);
         QCOMPARE(done, QStringList{"help"});
-        QVERIFY(!keyHeld);
+        QVERIFY(!w.hold()->keyHeld());
+    }
+
+    // "*" is Shift+8 on the main row: with Shift let go first, the release comes
+    // as 8 from the same physical key. It still ends the hold of "*" with its
+    // own action, and the next short press is short.
+    void releaseReportingAnotherKey_data()
+    {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("short") << 0 << "select all";
+        QTest::newRow("long") << 300 << "same extension";
+    }
+    void releaseReportingAnotherKey()
+    {
+        QFETCH(int, heldMs);
+        QFETCH(QString, expected);
+        Keyed w;
+        w.table.onHold(Qt::Key_Asterisk, log("select all"), log("same extension"));
+        w.table.onPress(Qt::Key_8, log("delete"));
+        w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
+        constexpr quint32 eight = 17;
+        sendScanned(&w, QEvent::KeyPress, Qt::Key_Shift, 50);
+        sendScanned(&w, QEvent::KeyPress, Qt::Key_Asterisk, eight, Qt::ShiftModifier);
+        QTest::qWait(heldMs);
+        sendScanned(&w, QEvent::KeyRelease, Qt::Key_Shift, 50, Qt::ShiftModifier);
+        sendScanned(&w, QEvent::KeyRelease, Qt::Key_8, eight);
+        QCOMPARE(done, QStringList{expected});
+        QVERIFY(!w.hold()->keyHeld());
+        sendScanned(&w, QEvent::KeyPress, Qt::Key_5, 14);
+        sendScanned(&w, QEvent::KeyRelease, Qt::Key_5, 14);
+        QCOMPARE(done, (QStringList{expected, "copy"}));
+    }
+
+    // The window loses the keyboard while 5 is down, so its release goes
+    // elsewhere; the hold is dropped and the next press of 6 is timed afresh.
+    void focusLossDropsTheHold()
+    {
+        Keyed w;
+        w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
+        w.table.onHold(Qt::Key_6, log("move"), log("rename"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        sendScanned(&w, QEvent::KeyPress, Qt::Key_5, 14);
+        QVERIFY(w.hold()->keyHeld());
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!w.hold()->keyHeld());
+        QTest::qWait(300);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        sendScanned(&w, QEvent::KeyPress, Qt::Key_6, 15);
+        sendScanned(&w, QEvent::KeyRelease, Qt::Key_6, 15);
+        QCOMPARE(done, QStringList{"move"});
+    }
+
+    // A dialog that opens while 5 is down takes the release; the hold ends
+    // there, without an action.
+    void dialogOpeningDropsTheHold()
+    {
+        Keyed w;
+        w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
+        w.table.onHold(Qt::Key_6, log("move"), log("rename"));
+        w.show();
+        sendScanned(&w, QEvent::KeyPress, Qt::Key_5, 14);
+        {
+            QDialog dialog;
+            QTimer::singleShot(0, &dialog, [&] {
+                sendScanned(&dialog, QEvent::KeyRelease, Qt::Key_5, 14);
+                dialog.accept();
+            });
+            dialog.exec();
+        }
+        QVERIFY(!w.hold()->keyHeld());
+        QTest::qWait(300);
+        sendScanned(&w, QEvent::KeyPress, Qt::Key_6, 15);
+        sendScanned(&w, QEvent::KeyRelease, Qt::Key_6, 15);
+        QCOMPARE(done, QStringList{"move"});
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A real panel over real folders for the file commands, with zUtils set up
-// the way the main window leaves it (panel 1 active, panel 2 elsewhere).
+// the way the main window leaves it (panel 1 active, panel 2 elsewhere). The
+// other panel is only its state: the commands need no more of it.
 
 #include "../panel/PanelFixture.h"
 #include "OpsFixture.h"
@@ -13,6 +14,7 @@ struct OpsPanel
 {
     PanelFixture fx;
     std::unique_ptr<FileBrowser> panel;
+    ZPanelState other;
 
     void reset(const QString &folder, const QString &otherFolder)
     {
@@ -20,13 +22,15 @@ struct OpsPanel
         fx.reset();
         zUtils->activePanel = 1;
         zUtils->ProgressBar = 1;
-        zUtils->panel2Path = otherFolder;
+        other = ZPanelState();
+        other.index = 2;
+        other.folder = otherFolder;
+        zUtils->setPanelState(2, &other);
         panel = std::make_unique<FileBrowser>(QStringLiteral("*"), false, QStringLiteral("%I%M"), nullptr,
-                                              Qt::WindowFlags{}, 40);
+                                              Qt::WindowFlags{}, 40, 1);
         panel->resize(240, 280);
         panel->show();
         panel->setDir(folder);
-        zUtils->panel1Path = folder;
     }
     // The temporary folder goes by its bytes: QTemporaryDir cannot remove
     // names that are not valid UTF-8.

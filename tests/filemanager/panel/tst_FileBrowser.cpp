@@ -1,5 +1,6 @@
 #include "KeyDriver.h"
 #include "PanelFixture.h"
+#include "ZHoldKey.h"
 #include "ZDirListing.h"
 #include "ZFileName.h"
 #include "ZListBoxItem.h"
@@ -52,9 +53,12 @@ private slots:
         QFETCH(int, scrollBar);
         zUtils->FontSize = fontSize;
         zUtils->ScrollBar = scrollBar;
-        zUtils->keyHeld = true;
+        // A hold left over from another panel's window does not carry over.
+        QScopedPointer<FileBrowser> before(panel());
+        KeyDriver::press(before.data(), Qt::Key_2);
+        QVERIFY(ZHoldKey::of(before.data())->keyHeld());
         QScopedPointer<FileBrowser> p(panel());
-        QVERIFY(!zUtils->keyHeld);
+        QVERIFY(!ZHoldKey::of(p.data())->keyHeld());
         QCOMPARE(p->vScrollBarMode(), scrollBar == 0 ? int(ZListBox::AlwaysOff) : int(ZListBox::Auto));
         for (int region = 0; region < ZListBox::Regions; ++region) {
             QVERIFY(p->marquee(region));
@@ -328,7 +332,8 @@ private slots:
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked.at(0).at(0).toString(), top + "/..");
         QCOMPARE(p->history.last(), fx.path("nav/a"));
-        QCOMPARE(zUtils->panel1Path, top + "/..");
+        // The panel's folder is the one it shows, the path it was opened by is the last path.
+        QCOMPARE(zUtils->panel1Path(), fx.path("nav/a"));
         QCOMPARE(zUtils->Panel1LastPath, top + "/..");
         // Into b, cursor on the first row.
         KeyDriver::click(p.data(), Qt::Key_Return);
@@ -342,7 +347,8 @@ private slots:
         QCOMPARE(filePicked.count(), 1);
         QCOMPARE(filePicked.at(0).at(0).toBool(), false);
         QCOMPARE(picked.last().at(0).toString(), fx.path("nav/a"));
-        QCOMPARE(zUtils->panel1Highlighted, QStringList{fx.path("nav/a/b")});
+        QCOMPARE(zUtils->panel1Path(), fx.path("nav/a"));
+        QCOMPARE(zUtils->panel1Highlighted(), QStringList{fx.path("nav/a/b")});
         QCOMPARE(p->currentItemPath, fx.path("nav/a/b"));
     }
 
@@ -387,15 +393,15 @@ private slots:
         const QString dir = fx.mkdir("sel");
         const QString file = fx.write("sel/note.txt", "short");
         zUtils->activePanel = 2;
-        QScopedPointer<FileBrowser> p(panel());
+        QScopedPointer<FileBrowser> p(new FileBrowser("*", false, "%I%M", nullptr, {}, 40, 2));
         p->setDir(dir);
         p->setCurrentItem(1);
         p->itemSelected(1);
         QCOMPARE(p->currentItemPath, file);
-        QCOMPARE(zUtils->panel2Path, file);
+        QCOMPARE(zUtils->panel2Path(), dir);
         QCOMPARE(zUtils->Panel2LastPath, file);
-        QCOMPARE(zUtils->panel2Highlighted, QStringList{file});
-        QVERIFY(zUtils->panel1Highlighted.isEmpty());
+        QCOMPARE(zUtils->panel2Highlighted(), QStringList{file});
+        QVERIFY(zUtils->panel1Highlighted().isEmpty());
     }
 
     void selectionToggles()

@@ -59,8 +59,9 @@ private slots:
 
     void table()
     {
-        // The handset's 114 and our two for copies onto or into themselves.
-        QCOMPARE(int(IDS_COUNT), 116);
+        // The handset's 114, our two for copies onto or into themselves and the
+        // seven soft-key texts of the platform's boxes.
+        QCOMPARE(int(IDS_COUNT), 123);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
@@ -70,7 +71,7 @@ private slots:
             if (ZMessages::takesLineBreaks(MessageId(i)))
                 lineBreaks << key;
         }
-        QCOMPARE(keys.size(), 116);
+        QCOMPARE(keys.size(), 123);
         QCOMPARE(lineBreaks, QStringList({"IDS_COPY_TO", "IDS_PROPERTIES_CONTENT", "IDS_RIGHTS",
                                           "IDS_BOOKMARKS_EXISTS", "IDS_TEXTVIEWER"}));
     }

@@ -66,6 +66,26 @@ private slots:
         QCOMPARE(u->TwoPanels, twoPanels);
     }
 
+    void activePanelWidthClamped_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("width");
+        QTest::newRow("0") << QByteArray("ActivePanelW = 0") << 50;
+        QTest::newRow("-5") << QByteArray("ActivePanelW = -5") << 50;
+        QTest::newRow("49") << QByteArray("ActivePanelW = 49") << 50;
+        QTest::newRow("50") << QByteArray("ActivePanelW = 50") << 50;
+        QTest::newRow("160") << QByteArray("ActivePanelW = 160") << 160;
+        QTest::newRow("200") << QByteArray("ActivePanelW = 200") << 200;
+        QTest::newRow("300") << QByteArray("ActivePanelW = 300") << 200;
+        QTest::newRow("missing") << QByteArray() << 120;
+    }
+    void activePanelWidthClamped()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, width);
+        QCOMPARE(load("[General]\n" + line + "\n")->ActivePanelW, width);
+    }
+
     void lastPathAsRead_data()
     {
         QTest::addColumn<QString>("value");    // %1 = the test folder

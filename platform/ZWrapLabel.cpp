@@ -1,0 +1,87 @@
+#include "ZWrapLabel.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
+
+ZWrapLabel::ZWrapLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int ZWrapLabel::lineHeight() const
+{
+    return fontMetrics().lineSpacing();
+}
+
+int ZWrapLabel::textWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    return qMax(1, width - m.left() - m.right() - 2 * margin());
+}
+
+int ZWrapLabel::layOut(QTextLayout *layout, int width) const
+{
+    QTextOption option(alignment());
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->setFont(font());
+    int height = 0;
+    const int leading = fontMetrics().leading();
+    // Line breaks of the text start new lines, as in any label.
+    QString shown = text();
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout->setText(shown);
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += qCeil(line.height()) + leading;
+    }
+    layout->endLayout();
+    return qMax(0, height - leading);
+}
+
+int ZWrapLabel::heightForWidth(int width) const
+{
+    QTextLayout layout;
+    const QMargins m = contentsMargins();
+    return layOut(&layout, textWidth(width)) + m.top() + m.bottom() + 2 * margin();
+}
+
+QSize ZWrapLabel::sizeHint() const
+{
+    int natural = 0;
+    for (const QString &line : text().split(QLatin1Char('\n')))
+        natural = qMax(natural, fontMetrics().horizontalAdvance(line));
+    natural += 2 * margin() + contentsMargins().left() + contentsMargins().right();
+    const int width = qMin(natural, maximumWidth());
+    return QSize(width, heightForWidth(width));
+}
+
+QSize ZWrapLabel::minimumSizeHint() const
+{
+    // Any width will do: the text wraps into it.
+    return QSize(fontMetrics().averageCharWidth(), heightForWidth(width() > 0 ? width() : 1));
+}
+
+void ZWrapLabel::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    QTextLayout layout;
+    const int height = layOut(&layout, box.width());
+    int y = box.top();
+    if (alignment() & Qt::AlignVCenter)
+        y += qMax(0, (box.height() - height) / 2);
+    else if (alignment() & Qt::AlignBottom)
+        y += qMax(0, box.height() - height);
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    layout.draw(&painter, QPointF(box.left(), y));
+}

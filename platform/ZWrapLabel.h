@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+
+class QTextLayout;
+
+// A label of plain text that always fits its width: lines wrap between words,
+// and a word longer than the line (a path, a long file name) wraps anywhere, so
+// its height grows with the text instead of its width.
+class ZWrapLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ZWrapLabel(const QString &text = QString(), QWidget *parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The height of one line, the step by which a box scrolls the text.
+    int lineHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Lays the text out in textWidth; returns the height used.
+    int layOut(QTextLayout *layout, int textWidth) const;
+    int textWidth(int width) const;
+};
