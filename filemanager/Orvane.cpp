@@ -5,6 +5,7 @@
 #include "ZAppInfoArea.h"
 #include "ZApplication.h"
 #include "ZBookmarks.h"
+#include "ZFileName.h"
 #include "ZHelpDialog.h"
 #include "ZAttributes.h"
 #include "ZCopyMove.h"
@@ -20,7 +21,6 @@
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace {
@@ -33,7 +33,7 @@ constexpr int IconArea = 3;
 // has entries and a way up.
 QString existingFolder(QString path)
 {
-    while (!QFileInfo(path).isDir() && path != QLatin1String("/"))
+    while (!ZFileName::isFolder(path) && path != QLatin1String("/"))
         path = ZUtils::cutLastDir(path);
     return path;
 }
@@ -328,9 +328,9 @@ void Orvane::slot_setSamePanel()
     QString path = entry;
     if (path.endsWith(QLatin1String("/..")))
         path = ZUtils::cutLastDir(path);
-    if (QFileInfo(entry).isFile())
+    if (ZFileName::isFile(entry))
         path = ZUtils::ExtractFilePath(entry);
-    if (!QFileInfo(path).isDir())
+    if (!ZFileName::isFolder(path))
         return;
     otherBrowser()->showFromOtherPanel(path);
 }
@@ -425,7 +425,7 @@ void Orvane::slot_bookmarks()
             return;
         path = bookmarks.selectedPath;
     }
-    if (QFileInfo(path).isDir()) {
+    if (ZFileName::isFolder(path)) {
         activeBrowser->setDir(path);
         (activeBrowser->panelIndex() == 1 ? zUtils->Panel1LastPath : zUtils->Panel2LastPath) = path;
         updateAIA(path);
