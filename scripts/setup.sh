@@ -16,6 +16,8 @@ packages="$packages xauth socat"                # its X cookie and its VNC socke
 packages="$packages libx11-dev"                 # the player tests' window-manager close
 packages="$packages clang libclang-rt-14-dev"   # sanitizer and libFuzzer runtimes for fuzz/
 packages="$packages dpkg-dev"                   # the package's library dependencies
+packages="$packages librsvg2-bin"               # the package's 48 px icons
+packages="$packages desktop-file-utils lintian" # the package's checks
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
