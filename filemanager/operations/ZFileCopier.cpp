@@ -138,7 +138,7 @@ ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray
     const QByteArray target = realTarget(destination);
     struct stat old;
     const bool existed = ::stat(target.constData(), &old) == 0;
-    if (existed && ZFileId::of(old) == ZFileId::of(st))
+    if (existed && old.st_dev == st.st_dev && old.st_ino == st.st_ino)
         return SameFile;
     if (existed && !S_ISREG(old.st_mode))
         return Failed;

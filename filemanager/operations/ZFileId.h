@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 // The identity of a file system object (device and inode), so that two paths
@@ -14,8 +13,6 @@ public:
 
     // Follows symbolic links; invalid when nothing is there.
     static ZFileId of(const QByteArray &path);
-    // The object a stat call described.
-    static ZFileId of(const struct stat &st) { return ZFileId(st.st_dev, st.st_ino); }
 
     bool isValid() const { return m_valid; }
     bool operator==(const ZFileId &other) const

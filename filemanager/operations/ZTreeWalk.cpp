@@ -1,6 +1,5 @@
 #include "ZTreeWalk.h"
 
-#include "ZFileId.h"
 #include "ZFileName.h"
 
 #include <QDebug>
@@ -10,6 +9,11 @@
 #include <sys/stat.h>
 
 namespace {
+
+QByteArray identity(const struct stat &st)
+{
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
 
 struct Listed
 {
@@ -38,7 +42,7 @@ ZTreeWalk::ZTreeWalk(const QByteArray &top)
     self.kind = ZTreeEntry::Folder;
     self.link = ::lstat(top.constData(), &lst) == 0 && S_ISLNK(lst.st_mode);
     m_entries.append(self);
-    m_ancestors.append(ZFileId::of(st));
+    m_ancestors.append(identity(st));
     walk(top, QByteArray(), false);
 }
 
@@ -72,7 +76,7 @@ void ZTreeWalk::walk(const QByteArray &path, const QByteArray &relative, bool be
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            const ZFileId id = ZFileId::of(st);
+            const QByteArray id = identity(st);
             if (m_ancestors.contains(id)) {
                 m_complete = false; // a link back up the tree
                 continue;

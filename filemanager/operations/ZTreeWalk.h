@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ZFileId.h"
 #include "ZTreeEntry.h"
 
 #include <QList>
@@ -36,7 +35,7 @@ private:
     void walk(const QByteArray &path, const QByteArray &relative, bool belowLink);
 
     QList<ZTreeEntry> m_entries;
-    QList<ZFileId> m_ancestors; // identities of the folders on the way down
+    QList<QByteArray> m_ancestors; // identities of the folders on the way down
     qint64 m_size = 0;
     bool m_complete = true;
 };
