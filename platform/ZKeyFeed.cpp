@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 namespace {
 constexpr int retryMs = 10;
 constexpr int giveUpMs = 5000;
@@ -101,9 +103,10 @@ void ZKeyFeed::deliverNext()
     // A key may run a dialog in a nested event loop; the keys after it go on
     // being delivered from inside that loop.
     scheduleNext(0);
-    send(target, QEvent::KeyPress, next.key, false);
-    send(target, QEvent::KeyRelease, next.key, false);
-    reply("ok", next.key);
+    deliverAndReply(next.key, [&target, &next] {
+        send(target, QEvent::KeyPress, next.key, false);
+        send(target, QEvent::KeyRelease, next.key, false);
+    });
 }
 
 void ZKeyFeed::repeatHeld()
@@ -123,15 +126,32 @@ void ZKeyFeed::releaseHeld()
     const Held held = m_held;
     m_held = Held();
     scheduleNext(0);
-    send(held.target, QEvent::KeyRelease, held.key, false);
-    reply("ok", held.key);
+    deliverAndReply(held.key, [&held] { send(held.target, QEvent::KeyRelease, held.key, false); });
+}
+
+void ZKeyFeed::deliverAndReply(int key, const std::function<void()> &deliver)
+{
+    // The answer goes at the next turn of whichever event loop runs (that of a
+    // dialog the key opened), or once the key is through, whichever comes first.
+    auto pending = std::make_shared<bool>(true);
+    auto answer = [this, key, pending] {
+        if (*pending) {
+            *pending = false;
+            reply("ok", key);
+        }
+    };
+    QTimer::singleShot(0, this, answer);
+    deliver();
+    answer();
 }
 
 void ZKeyFeed::send(QWidget *target, QEvent::Type type, int key, bool autoRepeat)
 {
     if (!target)
         return;
-    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    // Printable keys carry their character, as a keyboard's do, so they can type.
+    const QString text = key >= 0x20 && key < 0x7f ? QString(QChar(key)).toLower() : QString();
+    QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
     QApplication::sendEvent(target, &event);
 }
 

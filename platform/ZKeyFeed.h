@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class QLocalSocket;
 class QWidget;
 
@@ -15,14 +17,16 @@ class QWidget;
 // (tests, demos). When the environment variable EZX_KEYFEED names a listening local
 // socket, the application connects to it at start. Each line it receives,
 //     <Qt key code in hex>[:<milliseconds held>] [<object name of the window>]
-// becomes a key press and release on the focus widget of the window that has the
+// becomes a key press and release (printable keys with their character, in
+// lower case) on the focus widget of the window that has the
 // keypad: the topmost running dialog, else the active window, else the program's
 // main window (a Wayland compositor without a keyboard gives no window the focus).
 // A key held for some milliseconds repeats meanwhile the way a window system's
 // key repeat does (auto-repeated release and press pairs after a first delay).
 // With a window name, the key waits until a visible window of that name has the
 // keypad. Each line is answered with "ok <key>" once the key was handled (and
-// released), or "none <key>" when no such window appeared within five seconds.
+// released), or once a dialog it opened runs, or with "none <key>" when no such
+// window appeared within five seconds.
 class ZKeyFeed : public QObject
 {
     Q_OBJECT
@@ -46,6 +50,7 @@ private:
     void deliverNext();
     void repeatHeld();
     void releaseHeld();
+    void deliverAndReply(int key, const std::function<void()> &deliver);
     void reply(const char *word, int key);
     static QWidget *keypadWindow(const QString &name);
     static void send(QWidget *target, QEvent::Type type, int key, bool autoRepeat);
