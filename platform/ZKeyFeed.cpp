@@ -1,6 +1,7 @@
 #include "ZKeyFeed.h"
 
 #include "ZRunningDialogs.h"
+#include "ZTextCheck.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -44,8 +45,9 @@ void ZKeyFeed::readLines()
         const QStringList words = QString::fromUtf8(m_socket->readLine()).simplified().split(' ');
         bool ok = false;
         Pending p;
+        p.check = words.value(0) == QLatin1String("check");
         p.key = words.value(0).toInt(&ok, 16);
-        if (!ok)
+        if (!ok && !p.check)
             continue;
         p.window = words.value(1);
         p.waiting.start();
@@ -76,6 +78,12 @@ void ZKeyFeed::deliverNext()
         scheduleNext(retryMs);
         return;
     }
+    if (m_queue.first().check) {
+        m_queue.removeFirst();
+        replyCheck();
+        scheduleNext(0);
+        return;
+    }
     const int key = m_queue.takeFirst().key;
     // A key may run a dialog in a nested event loop; the keys after it go on
     // being delivered from inside that loop.
@@ -94,6 +102,15 @@ void ZKeyFeed::deliverNext()
 void ZKeyFeed::reply(const char *word, int key)
 {
     m_socket->write(QByteArray(word) + ' ' + QByteArray::number(key, 16) + '\n');
+    m_socket->flush();
+}
+
+void ZKeyFeed::replyCheck()
+{
+    const QStringList faults = ZTextCheck::faultsOfAllWindows();
+    for (const QString &fault : faults)
+        m_socket->write("fault " + fault.toUtf8() + '\n');
+    m_socket->write("checked " + QByteArray::number(faults.size()) + '\n');
     m_socket->flush();
 }
 

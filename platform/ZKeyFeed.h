@@ -16,7 +16,9 @@ class QWidget;
 // keypad: the topmost running dialog, else the active window. With a window name,
 // the key waits until a visible window of that name has the keypad. Each line is
 // answered with "ok <key>" once the key was handled, or "none <key>" when no such
-// window appeared within five seconds.
+// window appeared within five seconds. The line "check [<window>]" checks, once
+// that window has the keypad, the texts of every window shown (ZTextCheck): it is
+// answered with one line "fault <what>" per fault, then "checked <count>".
 class ZKeyFeed : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ private:
     struct Pending
     {
         int key = 0;
+        bool check = false;
         QString window;
         QElapsedTimer waiting;
     };
@@ -38,6 +41,7 @@ private:
     void scheduleNext(int delayMs);
     void deliverNext();
     void reply(const char *word, int key);
+    void replyCheck();
     static QWidget *keypadWindow(const QString &name);
 
     QLocalSocket *m_socket;

@@ -2,6 +2,7 @@
 
 #include "ZListBox.h"
 #include "ZListBoxItem.h"
+#include "ZOneLine.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -38,16 +39,6 @@ int ZListBoxDelegate::textWidth(int rowWidth, bool withCheckBox, bool withPixmap
     return qMax(0, rowWidth - used);
 }
 
-QString ZListBoxDelegate::oneLine(const QString &text)
-{
-    QString line = text;
-    for (QChar &c : line) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = LineBreakMark;
-    }
-    return line;
-}
-
 double ZListBoxDelegate::contrast(const QColor &a, const QColor &b)
 {
     auto luminance = [](const QColor &c) {
@@ -80,8 +71,9 @@ QString ZListBoxDelegate::elide(const QFontMetrics &metrics, const QString &text
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     const int room = width - metrics.horizontalAdvance(ellipsis);
-    if (room <= 0)
-        return ellipsis;
+    // Too narrow for a letter and the ellipsis: nothing rather than a stub.
+    if (room < metrics.horizontalAdvance(text.left(1)))
+        return QString();
     int low = 0;
     int high = int(text.size());
     while (low < high) {
@@ -100,11 +92,11 @@ void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &
     const int width = rect.width();
     if (!sub.twoPart) {
         painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                          elide(metrics, oneLine(sub.left).mid(marquee), width, ellipsis));
+                          elide(metrics, ZOneLine::text(sub.left).mid(marquee), width, ellipsis));
         return;
     }
-    const QString left = oneLine(sub.left);
-    const QString right = oneLine(sub.right);
+    const QString left = ZOneLine::text(sub.left);
+    const QString right = ZOneLine::text(sub.right);
     // The part with the priority keeps its whole text; the other one gives way,
     // a blank apart from it.
     const int gap = metrics.horizontalAdvance(QLatin1Char(' '));

@@ -23,13 +23,9 @@ public:
     // Width left for the text lines of a row of the given layout.
     int textWidth(int rowWidth, bool withCheckBox, bool withPixmap) const;
 
-    // text cut to width, ended with ellipsis when it had to be cut.
+    // text cut to width, ended with ellipsis when it had to be cut; empty when
+    // not even one letter and the ellipsis fit.
     static QString elide(const QFontMetrics &metrics, const QString &text, int width, const QString &ellipsis);
-
-    // A row shows each text line on one line: a line break in it is drawn as
-    // this mark.
-    static constexpr QChar LineBreakMark = QChar(0x21b5);
-    static QString oneLine(const QString &text);
 
     // The text colour of a disabled list (the inactive panel): lighter than the
     // text of an enabled one, yet at least MinContrast : 1 against the base.
