@@ -245,6 +245,16 @@ QStringList ZTextCheck::faults(QWidget *window, const QRect &screen)
     return found;
 }
 
+QStringList ZTextCheck::lines(QWidget *widget)
+{
+    RecordingDevice device(widget);
+    widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    QStringList texts;
+    for (const DrawnText &t : device.texts())
+        texts << t.text;
+    return texts;
+}
+
 QStringList ZTextCheck::faultsOfAllWindows()
 {
     QStringList found;

@@ -23,4 +23,7 @@ public:
     static QStringList faults(QWidget *window, const QRect &screen);
     // Every visible top-level window of the application, on its screen.
     static QStringList faultsOfAllWindows();
+
+    // The text lines that widget itself (not its children) draws, as drawn.
+    static QStringList lines(QWidget *widget);
 };

@@ -65,7 +65,7 @@ Default = $demo/ezxlocal
 [Panel2]
 Default = $demo/mmca1
 END
-    mkdir -p "$pictures/$lang"
+    [ $checkOnly -eq 1 ] || mkdir -p "$pictures/$lang"
     # Rows of the left panel: .. download many mystuff holiday.mp4 notes↵final.txt
     o=$prog/orvane
     shot orvane-panels
