@@ -47,7 +47,7 @@ while [ $i -le 60 ]; do : >"$demo/ezxlocal/many/holiday-picture-$i.jpg"; i=$((i 
 truncate -s 3G "$demo/ezxlocal/holiday.mp4"
 printf 'A line\nbreak' >"$demo/ezxlocal/notes
 final.txt"
-printf 'Music||%s\nPhotos||%s\nPhone||%s\n' "$demo/mmca1/Music" "$demo/mmca1/Photos" "$demo/ezxlocal" \
+printf 'Music||%s\nPhotos||%s\nCard||/mmc/mmca1\nPhone||%s\n' "$demo/mmca1/Music" "$demo/mmca1/Photos" "$demo/ezxlocal" \
     >"$prog/bookmarks.lst"
 
 for lang in ru en; do
