@@ -20,7 +20,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 
@@ -488,7 +487,7 @@ void FileBrowser::slot_viewfile()
     if (!ZFileName::isFile(currentItemPath))
         return;
     const QString viewer = zUtils->TextViewerPath;
-    if (QFileInfo::exists(viewer)) {
+    if (ZFileName::isFile(viewer)) {
         ZFileOpener::viewFile(viewer, currentItemPath);
         QCoreApplication::processEvents();
         return;

@@ -1,12 +1,15 @@
 #include "KeyDriver.h"
 #include "TestFile.h"
 #include "ZLineEdit.h"
+#include "ZMessageDlg.h"
 #include "ZMyCheckBox.h"
 #include "ZNumModule.h"
 #include "ZOptions.h"
 #include "ZTextCheck.h"
 #include "ZUtils.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -129,6 +132,55 @@ private slots:
         QCOMPARE(fresh.ProgressBar, 0);
         QCOMPARE(fresh.HoldTime, 500);
         QCOMPARE(fresh.Panel1Default, QStringLiteral("/ezxlocal/a b"));
+    }
+
+    // A start folder is a line of the settings file: a pasted line break (or
+    // another control character) is refused with a notice, the dialog stays open
+    // and nothing is stored until the folder is corrected.
+    void startFolderThatALineCannotHold_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line break, panel 1") << "zleDefault1" << "/ezxlocal\n[General]\nHoldTime = 1";
+        QTest::newRow("line break, panel 2") << "zleDefault2" << "/mmc\nx";
+        QTest::newRow("carriage return") << "zleDefault1" << "/a\rb";
+        QTest::newRow("control character") << "zleDefault2" << "/a\x1b" "b";
+    }
+    void startFolderThatALineCannotHold()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        load("[General]\nFontSize = 12\n");
+        const QByteArray before = TestFile::read(cfg());
+        auto *dlg = new ZOptions;
+        QString notice;
+        bool stayed = false;
+        QByteArray between;
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            auto *edit = d->findChild<ZLineEdit *>(field)->lineEdit();
+            QGuiApplication::clipboard()->setText(text);
+            edit->setFocus();
+            edit->selectAll();
+            KeyDriver::click(edit, Qt::Key_V, Qt::ControlModifier);
+            KeyDriver::whenDialogRuns([&notice](QWidget *n) {
+                notice = static_cast<ZMessageDlg *>(n)->text();
+                KeyDriver::click(n, Qt::Key_F10);
+            });
+            KeyDriver::click(d, Qt::Key_F10);
+            stayed = d->isVisible();
+            between = TestFile::read(cfg());
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("/fixed"));
+            KeyDriver::click(d, Qt::Key_F10);
+        });
+        QCOMPARE(dlg->exec(), 1);
+        delete dlg;
+        QCOMPARE(notice, zUtils->msg(IDS_TEXT_CONTROL_CHARS));
+        QVERIFY(stayed);
+        QCOMPARE(between, before);
+        QCOMPARE(field == QLatin1String("zleDefault1") ? zUtils->Panel1Default : zUtils->Panel2Default,
+                 QStringLiteral("/fixed"));
+        QVERIFY(TestFile::read(cfg()).contains("Default = /fixed\n"));
     }
 
     void cancelChangesNothing()
