@@ -27,6 +27,16 @@ namespace {
 const QString TextTag = QStringLiteral("name");
 constexpr int TextArea = 1;
 constexpr int IconArea = 3;
+
+// A start folder that is gone (deleted, medium removed, a handset path on a
+// desktop) opens the nearest folder above it that exists, so the panel always
+// has entries and a way up.
+QString existingFolder(QString path)
+{
+    while (!ZFileName::isFolder(path) && path != QLatin1String("/"))
+        path = ZUtils::cutLastDir(path);
+    return path;
+}
 }
 
 Orvane::Orvane(QWidget *parent, const char *name, unsigned flags)
@@ -57,15 +67,17 @@ void Orvane::CreateWindow(QWidget *parent)
     const QPixmap tab(programDir + QStringLiteral("img/tab01.png"));
     infoArea->appendIcon(IconArea, tab, QStringLiteral("ico"));
     const bool lastPath = zUtils->UseLastPath == 1;
-    infoArea->appendText(TextArea, lastPath ? zUtils->Panel1LastPath : zUtils->Panel1Default, TextTag);
+    const QString start1 = existingFolder(lastPath ? zUtils->Panel1LastPath : zUtils->Panel1Default);
+    const QString start2 = existingFolder(lastPath ? zUtils->Panel2LastPath : zUtils->Panel2Default);
+    infoArea->appendText(TextArea, start1, TextTag);
     infoArea->setStorageIcon(tab);
 
     scrollView = new ZScrollView(this);
     const QString itemType = QStringLiteral("%I%M");
     panel1 = new FileBrowser(QStringLiteral("*"), false, itemType, this, {}, 40, 1);
     panel2 = new FileBrowser(QStringLiteral("*"), false, itemType, this, {}, 40, 2);
-    panel1->setDir(lastPath ? zUtils->Panel1LastPath : zUtils->Panel1Default);
-    panel2->setDir(lastPath ? zUtils->Panel2LastPath : zUtils->Panel2Default);
+    panel1->setDir(start1);
+    panel2->setDir(start2);
     activeBrowser = panel1;
     setContentWidget(scrollView);
 

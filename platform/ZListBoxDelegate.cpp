@@ -34,7 +34,7 @@ int ZListBoxDelegate::textWidth(int rowWidth, bool withCheckBox, bool withPixmap
     if (withCheckBox)
         used += CheckSize + CellGap;
     if (withPixmap)
-        used += IconSize + CellGap;
+        used += m_list->pictureCell().width() + CellGap;
     return qMax(0, rowWidth - used);
 }
 
@@ -151,13 +151,17 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
             x += CheckSize + CellGap;
         } else if (cell == item->pixmapCell()) {
             const QPixmap pix = item->pixmap(cell);
+            const QSize box = m_list->pictureCell();
             if (!pix.isNull()) {
-                const QSize size = pix.size().boundedTo(QSize(IconSize, IconSize));
-                const QRect target(x + (IconSize - size.width()) / 2, row.top() + (row.height() - size.height()) / 2,
+                // At its own size, shape kept; only one larger than the cell is scaled down.
+                const QSize size = pix.size().boundedTo(box) == pix.size() ? pix.size()
+                                                                          : pix.size().scaled(box, Qt::KeepAspectRatio);
+                const QRect target(x + (box.width() - size.width()) / 2, row.top() + (row.height() - size.height()) / 2,
                                    size.width(), size.height());
+                painter->setRenderHint(QPainter::SmoothPixmapTransform);
                 painter->drawPixmap(target, pix);
             }
-            x += IconSize + CellGap;
+            x += box.width() + CellGap;
         } else if (cell == item->textCell()) {
             int y = row.top() + Margin;
             const int lines = item->subItemCount(cell);

@@ -13,6 +13,7 @@ class ZListBoxDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
+    // The least width of the picture cell; pictures are drawn at their own size.
     static constexpr int IconSize = 16;
 
     explicit ZListBoxDelegate(ZListBox *list);

@@ -487,7 +487,7 @@ void FileBrowser::slot_viewfile()
     if (!ZFileName::isFile(currentItemPath))
         return;
     const QString viewer = zUtils->TextViewerPath;
-    if (ZFileName::exists(viewer)) {
+    if (ZFileName::isFile(viewer)) {
         ZFileOpener::viewFile(viewer, currentItemPath);
         QCoreApplication::processEvents();
         return;
