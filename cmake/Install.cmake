@@ -1,49 +1,114 @@
 # Install layout and the Debian package.
-#   <prefix>/lib/ezxsuite/<program>/   the program folder as the build lays it out
-#                                      (binary, pictures, sample configuration, language files)
-#   <prefix>/bin/<program>             starts the program by its full path, so that it
-#                                      finds its program folder from its first argument
-#   <prefix>/share/applications/, <prefix>/share/icons/hicolor/scalable/apps/
-#                                      a desktop entry and an icon per program
+#   <prefix>/lib/ezxsuite/<program>/   the shipped program folder: the binary and the
+#                                      files named in its SHIP list, nothing else (no
+#                                      demo trees, no settings or lists a run wrote)
+#   <prefix>/lib/ezxsuite/ezxsuite-start
+#                                      gives each user a program folder of their own
+#                                      under $XDG_DATA_HOME/ezxsuite/ and starts the
+#                                      program on it (see packaging/ezxsuite-start)
+#   <prefix>/bin/<program>             the starter of each program
+#   <prefix>/share/applications/, <prefix>/share/icons/hicolor/{48x48,scalable}/apps/,
+#   <prefix>/share/man/man1/, <prefix>/share/doc/ezxsuite/
+#                                      desktop entries, icons, manual pages, copyright
+#                                      and changelog
 # `cpack` (in the build folder) makes ezxsuite_<version>_<arch>.deb of it.
 set(SUITE_INSTALL_DIR lib/ezxsuite)
 set(SUITE_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+set(SUITE_STAGING_DIR ${CMAKE_BINARY_DIR}/install)
+set(SUITE_CONTACT "Orvane suite developers <maintainers@users.noreply.c-seed-4378f021.example>")
+find_program(SUITE_RSVG_CONVERT rsvg-convert)
+find_program(SUITE_GZIP gzip)
 
-# suite_install_program(<target> [DESKTOP <name> COMMENT <text> ICON <svg> CATEGORIES <category>... [EXEC <command line>]])
+# A gzip -9n copy of file in the staging folder (manual pages, the changelog).
+function(suite_gzip file out)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${SUITE_GZIP} -9n -c ${file} > ${out}
+    DEPENDS ${file})
+  string(MAKE_C_IDENTIFIER "gzip_${out}" stamp)
+  add_custom_target(${stamp} ALL DEPENDS ${out})
+endfunction()
+
+# The icon of a program, as the SVG and drawn at 48 x 48 pixels.
+function(suite_install_icon icon)
+  set(name ezxsuite-${icon})
+  if(NOT TARGET icon_${icon})
+    install(FILES ${SUITE_PACKAGING_DIR}/icons/${icon}.svg
+      DESTINATION share/icons/hicolor/scalable/apps RENAME ${name}.svg)
+    if(SUITE_RSVG_CONVERT)
+      set(png ${SUITE_STAGING_DIR}/icons/48x48/${name}.png)
+      add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${SUITE_STAGING_DIR}/icons/48x48
+        COMMAND ${SUITE_RSVG_CONVERT} -w 48 -h 48 -o ${png} ${SUITE_PACKAGING_DIR}/icons/${icon}.svg
+        DEPENDS ${SUITE_PACKAGING_DIR}/icons/${icon}.svg)
+      add_custom_target(icon_${icon} ALL DEPENDS ${png})
+      install(FILES ${png} DESTINATION share/icons/hicolor/48x48/apps)
+    else()
+      message(WARNING "rsvg-convert not found: the package gets no 48 x 48 icons (scripts/setup.sh installs librsvg2-bin)")
+      add_custom_target(icon_${icon})
+    endif()
+  endif()
+endfunction()
+
+# suite_install_program(<target> [SHIP <file>...] [SHIP_FOLDERS <folder>...] [CONFIG <file>...] [OWN_FOLDER]
+#                       [DESKTOP <name> COMMENT <text> ICON <icon> CATEGORIES <category>...
+#                        [KEYWORDS <word>...] [EXEC <command line>]] [MANUAL <page>])
+#   SHIP, SHIP_FOLDERS  files and folders of the build's program folder that the package
+#             ships (the folders hold nothing a run of the program writes)
+#   CONFIG    configuration files (from packaging/) shipped in place of the build's
+#             samples: a user's folder gets a copy of them at the first start
+#   OWN_FOLDER the starter gives each user a program folder of their own
+#   MANUAL    the manual page (packaging/man/<page>) installed as <target>.1
 function(suite_install_program target)
-  cmake_parse_arguments(ARG "" "DESKTOP;COMMENT;ICON;EXEC" "CATEGORIES" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_FOLDER" "DESKTOP;COMMENT;ICON;EXEC;MANUAL" "SHIP;SHIP_FOLDERS;CONFIG;CATEGORIES;KEYWORDS" ${ARGN})
   if(NOT TARGET ${target})
     return()
   endif()
   get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
   get_filename_component(name ${folder} NAME)
-  # Left out: what running from the build folder makes (the demo trees and the
-  # settings that point at them, log files, temporary twins of rewritten lists).
+  set(dest ${SUITE_INSTALL_DIR}/${name})
   # The binary goes as a target, so that it can be stripped.
-  install(TARGETS ${target} DESTINATION ${SUITE_INSTALL_DIR}/${name})
-  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" binary "${folder}/${target}")
-  install(DIRECTORY ${folder}/ DESTINATION ${SUITE_INSTALL_DIR}/${name} USE_SOURCE_PERMISSIONS
-    REGEX "^${binary}$" EXCLUDE
-    PATTERN demo EXCLUDE
-    PATTERN demo-media EXCLUDE
-    PATTERN Selvant.cfg EXCLUDE
-    PATTERN log.txt EXCLUDE
-    PATTERN "*_" EXCLUDE)
+  install(TARGETS ${target} DESTINATION ${dest})
+  list(TRANSFORM ARG_SHIP PREPEND ${folder}/)
+  list(TRANSFORM ARG_SHIP_FOLDERS PREPEND ${folder}/)
+  if(ARG_SHIP)
+    install(FILES ${ARG_SHIP} DESTINATION ${dest})
+  endif()
+  if(ARG_SHIP_FOLDERS)
+    install(DIRECTORY ${ARG_SHIP_FOLDERS} DESTINATION ${dest} USE_SOURCE_PERMISSIONS)
+  endif()
+  if(ARG_CONFIG)
+    install(FILES ${ARG_CONFIG} DESTINATION ${dest})
+  endif()
 
-  set(wrapper ${CMAKE_BINARY_DIR}/install/bin/${target})
+  set(wrapper ${SUITE_STAGING_DIR}/bin/${target})
+  if(ARG_OWN_FOLDER)
+    set(start "\"\${self%/bin/*}/${SUITE_INSTALL_DIR}/ezxsuite-start\" ${target} \"$@\"")
+    set(what "on the user's own program folder (see ${SUITE_INSTALL_DIR}/ezxsuite-start)")
+  else()
+    set(start "\"\${self%/bin/*}/${dest}/${target}\" \"$@\"")
+    set(what "from its program folder")
+  endif()
   file(WRITE ${wrapper}
     "#!/bin/sh\n"
-    "# Starts ${target} from its program folder.\n"
+    "# Starts ${target} ${what}.\n"
     "self=$(readlink -f \"$0\")\n"
-    "exec \"\${self%/bin/*}/${SUITE_INSTALL_DIR}/${name}/${target}\" \"$@\"\n")
+    "exec ${start}\n")
   install(PROGRAMS ${wrapper} DESTINATION bin)
+
+  if(ARG_MANUAL)
+    set(page ${SUITE_STAGING_DIR}/man/${target}.1.gz)
+    file(MAKE_DIRECTORY ${SUITE_STAGING_DIR}/man)
+    suite_gzip(${SUITE_PACKAGING_DIR}/man/${ARG_MANUAL} ${page})
+    install(FILES ${page} DESTINATION share/man/man1)
+  endif()
 
   if(ARG_DESKTOP)
     if(NOT ARG_EXEC)
       set(ARG_EXEC ${target})
     endif()
     string(JOIN ";" categories ${ARG_CATEGORIES})
-    set(entry ${CMAKE_BINARY_DIR}/install/ezxsuite-${target}.desktop)
+    string(JOIN ";" keywords ${ARG_KEYWORDS})
+    set(entry ${SUITE_STAGING_DIR}/ezxsuite-${target}.desktop)
     file(WRITE ${entry}
       "[Desktop Entry]\n"
       "Type=Application\n"
@@ -53,29 +118,51 @@ function(suite_install_program target)
       "Icon=ezxsuite-${ARG_ICON}\n"
       "Terminal=false\n"
       "Categories=${categories};\n")
+    if(keywords)
+      file(APPEND ${entry} "Keywords=${keywords};\n")
+    endif()
     install(FILES ${entry} DESTINATION share/applications)
-    install(FILES ${SUITE_PACKAGING_DIR}/icons/${ARG_ICON}.svg
-      DESTINATION share/icons/hicolor/scalable/apps RENAME ezxsuite-${ARG_ICON}.svg)
+    suite_install_icon(${ARG_ICON})
   endif()
 endfunction()
 
-suite_install_program(orvane DESKTOP "Orvane" COMMENT "Two-panel file manager for the keypad"
-  ICON orvane CATEGORIES System FileManager)
-suite_install_program(tablaunch-navmenus DESKTOP "Tab launcher (menu per tab)"
-  COMMENT "Shortcut launcher with icon tabs" ICON tablaunch CATEGORIES Utility)
-suite_install_program(tablaunch-onemenu DESKTOP "Tab launcher (one menu)"
-  COMMENT "Shortcut launcher with icon tabs" ICON tablaunch CATEGORIES Utility)
-suite_install_program(vantor DESKTOP "Vantor" COMMENT "Keypad front-end for MPlayer"
-  ICON vantor CATEGORIES AudioVideo Player
+install(PROGRAMS ${SUITE_PACKAGING_DIR}/ezxsuite-start DESTINATION ${SUITE_INSTALL_DIR})
+
+suite_install_program(orvane OWN_FOLDER SHIP English.lng Orvane.png SHIP_FOLDERS img MANUAL orvane.1
+  DESKTOP "Orvane" COMMENT "Two-panel file manager for the keypad" ICON orvane
+  CATEGORIES System FileTools FileManager KEYWORDS files folders copy)
+suite_install_program(tablaunch-navmenus OWN_FOLDER SHIP_FOLDERS img bin
+  CONFIG ${SUITE_PACKAGING_DIR}/tablaunch/Tamberlit.cfg MANUAL tablaunch.1
+  DESKTOP "Tab launcher (menu per tab)" COMMENT "Shortcut launcher with icon tabs" ICON tablaunch
+  CATEGORIES Utility)
+suite_install_program(tablaunch-onemenu OWN_FOLDER SHIP_FOLDERS img bin
+  CONFIG ${SUITE_PACKAGING_DIR}/tablaunch/Hovenmark.cfg MANUAL tablaunch.1
+  DESKTOP "Tab launcher (one menu)" COMMENT "Shortcut launcher with icon tabs" ICON tablaunch
+  CATEGORIES Utility)
+# The desktop starts it without a file: the picker opens in the user's home folder.
+suite_install_program(vantor MANUAL vantor.1
+  DESKTOP "Vantor" COMMENT "Keypad front-end for MPlayer" ICON vantor
+  CATEGORIES AudioVideo Audio Video Player
   EXEC "sh -c \"exec vantor -p /usr/bin/mplayer -d \\\\\"\\\\$HOME\\\\\"\"")
-suite_install_program(ezx-am)
+suite_install_program(ezx-am MANUAL ezx-am.1)
+
+set(SUITE_DOC_DIR share/doc/ezxsuite)
+install(FILES ${SUITE_PACKAGING_DIR}/copyright DESTINATION ${SUITE_DOC_DIR})
+string(TIMESTAMP SUITE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${SUITE_PACKAGING_DIR}/changelog.in ${SUITE_STAGING_DIR}/changelog @ONLY)
+suite_gzip(${SUITE_STAGING_DIR}/changelog ${SUITE_STAGING_DIR}/changelog.gz)
+install(FILES ${SUITE_STAGING_DIR}/changelog.gz DESTINATION ${SUITE_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ezxsuite)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Keypad file manager, tab launcher and MPlayer front-end")
-set(CPACK_PACKAGE_DESCRIPTION "Orvane (two-panel file manager), tablaunch-navmenus and tablaunch-onemenu (configuration-driven tab launcher) and vantor (MPlayer front-end), written for a 240 x 320 keypad handset and running on Qt 6.")
-set(CPACK_PACKAGE_CONTACT "Orvane suite developers <orvane@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Orvane (two-panel file manager), tablaunch-navmenus and tablaunch-onemenu
+(configuration-driven tab launcher) and vantor (MPlayer front-end), written
+for a 240 x 320 keypad handset and running on Qt 6.
+Each user gets a program folder of their own under ~/.local/share/ezxsuite/.")
+set(CPACK_PACKAGE_CONTACT ${SUITE_CONTACT})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

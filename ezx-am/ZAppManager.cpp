@@ -1,10 +1,38 @@
 #include "ZAppManager.h"
 
 #include "QCopChannel.h"
+#include "ZProcessStarter.h"
 
-#include <QDataStream>
-#include <QProcess>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTextStream>
+
+namespace {
+// The path quoted, with backslash escapes for backslashes, quotes and line
+// breaks, and \xNN for each byte that is not part of valid UTF-8, so odd names
+// stay readable and exact.
+QString quoted(const QByteArray &path)
+{
+    QString out(QLatin1Char('"'));
+    for (qsizetype i = 0; i < path.size();) {
+        const qsizetype left = path.size() - i;
+        qsizetype length = 1;
+        while (length <= qMin<qsizetype>(4, left) && !QByteArrayView(path).sliced(i, length).isValidUtf8())
+            ++length;
+        if (length > qMin<qsizetype>(4, left)) {
+            out += QStringLiteral("\\x%1").arg(uchar(path[i]), 2, 16, QLatin1Char('0'));
+            ++i;
+            continue;
+        }
+        const QString c = QString::fromUtf8(path.mid(i, length));
+        if (c == QLatin1String("\\") || c == QLatin1String("\""))
+            out += QLatin1Char('\\');
+        out += c == QLatin1String("\n") ? QStringLiteral("\\n") : c;
+        i += length;
+    }
+    return out + QLatin1Char('"');
+}
+}
 
 ZAppManager::ZAppManager(bool printOnly, QObject *parent)
     : QObject(parent)
@@ -21,23 +49,17 @@ bool ZAppManager::isListening() const
 
 void ZAppManager::handle(const QByteArray &message, const QByteArray &data)
 {
-    QString path;
-    QDataStream in(data);
-    in.setByteOrder(QDataStream::BigEndian);
-    in >> path;
-    const bool valid = message == "autoOpen4NoLockCheck" && in.status() == QDataStream::Ok && !path.isEmpty();
-    QTextStream out(stdout);
+    const QByteArray path = QCopChannel::fileNameFrom(data);
+    const bool valid = message == "autoOpen4NoLockCheck" && !path.isEmpty();
     if (m_printOnly) {
-        // One request per line; the path is quoted, with backslash escapes for
-        // backslashes, quotes and line breaks, so odd names stay readable.
-        QString shown = path;
-        shown.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-            .replace(QLatin1Char('"'), QLatin1String("\\\""))
-            .replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        out << QString::fromLatin1(m_channel->channel()) << ' ' << QString::fromLatin1(message) << ' '
-            << (valid ? QLatin1Char('"') + shown + QLatin1Char('"') : QStringLiteral("(unreadable data)")) << Qt::endl;
+        // One request per line.
+        QTextStream(stdout) << QString::fromLatin1(m_channel->channel()) << ' ' << QString::fromLatin1(message) << ' '
+                            << (valid ? quoted(path) : QStringLiteral("(unreadable data)")) << Qt::endl;
         return;
     }
-    if (valid)
-        QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (valid && !opener.isEmpty()) {
+        const QByteArray program = QFile::encodeName(opener);
+        ZProcessStarter::startDetached(program, {program, path});
+    }
 }

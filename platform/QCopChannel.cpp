@@ -72,6 +72,32 @@ QByteArray QCopChannel::frame(const QByteArray &channel, const QByteArray &messa
     return bytes;
 }
 
+QByteArray QCopChannel::fileNameData(const QByteArray &name)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::BigEndian);
+    out << QString::fromUtf8(name);
+    out << quint32(name.size());
+    out.writeRawData(name.constData(), int(name.size()));
+    return data;
+}
+
+QByteArray QCopChannel::fileNameFrom(const QByteArray &data)
+{
+    QDataStream in(data);
+    in.setByteOrder(QDataStream::BigEndian);
+    QString text;
+    in >> text;
+    if (in.status() != QDataStream::Ok)
+        return {};
+    if (in.atEnd())
+        return text.toUtf8();
+    QByteArray bytes;
+    in >> bytes;
+    return in.status() == QDataStream::Ok ? bytes : QByteArray();
+}
+
 bool QCopChannel::send(const QByteArray &channel, const QByteArray &message, const QByteArray &data)
 {
     QLocalSocket socket;

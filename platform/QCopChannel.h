@@ -14,6 +14,10 @@ class QLocalSocket;
 // form of a QByteArray). For "/AM/Launcher" "autoOpen4NoLockCheck" the data is
 // the file's path as QDataStream writes a QString: a 32-bit big-endian byte
 // count (twice the number of UTF-16 units), then the UTF-16 units big-endian.
+// File names are bytes and need not be UTF-8, so the string (the bytes decoded
+// as UTF-8, U+FFFD for a bad byte) is followed by the exact bytes: a 32-bit
+// big-endian count, then the bytes. A reader that knows only the string stops
+// after it; data without the bytes (older senders) stands for the string's UTF-8.
 //
 // The socket is $EZX_QCOP_SOCKET when set (tests use it), otherwise "ezx-qcop"
 // in $XDG_RUNTIME_DIR (a folder only the user can enter), otherwise
@@ -37,6 +41,11 @@ public:
     static QString socketName();
     // The frame send() writes, for tests and listeners.
     static QByteArray frame(const QByteArray &channel, const QByteArray &message, const QByteArray &data);
+
+    // Message data that carries a file name (see above), and the exact name back
+    // from it; an empty name when the data holds none.
+    static QByteArray fileNameData(const QByteArray &name);
+    static QByteArray fileNameFrom(const QByteArray &data);
 
 signals:
     void received(const QByteArray &message, const QByteArray &data);

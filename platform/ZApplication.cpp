@@ -1,5 +1,6 @@
 #include "ZApplication.h"
 
+#include "ZDialogWindows.h"
 #include "ZFrameProbe.h"
 #include "ZKeyFeed.h"
 
@@ -9,6 +10,7 @@ ZApplication::ZApplication(int &argc, char **argv, int type)
     : QApplication(argc, argv)
 {
     Q_UNUSED(type);
+    new ZDialogWindows(this);
     ZKeyFeed::startFromEnvironment(this);
     ZFrameProbe::startFromEnvironment(this);
 }

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
 
 class QLocalSocket;
 class QWidget;
@@ -11,12 +16,19 @@ class QWidget;
 // A keypad at the end of a local socket, for driving a whole program from outside
 // (tests, demos). When the environment variable EZX_KEYFEED names a listening local
 // socket, the application connects to it at start. Each line it receives,
-//     <Qt key code in hex> [<object name of the window>]
-// becomes a key press and release on the focus widget of the window that has the
-// keypad: the topmost running dialog, else the active window. With a window name,
-// the key waits until a visible window of that name has the keypad. Each line is
-// answered with "ok <key>" once the key was handled, or "none <key>" when no such
-// window appeared within five seconds.
+//     <Qt key code in hex>[:<milliseconds held>] [<object name of the window>]
+// becomes a key press and release (printable keys with their character, in
+// lower case) on the focus widget of the window that has the
+// keypad: the topmost running dialog, else the active window, else the program's
+// main window (a Wayland compositor without a keyboard gives no window the focus).
+// A key held for some milliseconds repeats meanwhile the way a window system's
+// key repeat does (auto-repeated release and press pairs after a first delay).
+// With a window name, the key waits until a visible window of that name has the
+// keypad. Each line is answered with "ok <key>" once the key was handled (and
+// released), or once a dialog it opened runs, or with "none <key>" when no such
+// window appeared within five seconds. The line "check [<window>]" checks, once
+// that window has the keypad, the texts of every window shown (ZTextCheck): it is
+// answered with one line "fault <what>" per fault, then "checked <count>".
 class ZKeyFeed : public QObject
 {
     Q_OBJECT
@@ -28,6 +40,8 @@ private:
     struct Pending
     {
         int key = 0;
+        int heldMs = 0;
+        bool check = false;
         QString window;
         QElapsedTimer waiting;
     };
@@ -37,10 +51,26 @@ private:
     void readLines();
     void scheduleNext(int delayMs);
     void deliverNext();
+    void repeatHeld();
+    void releaseHeld();
+    void deliverAndReply(int key, const std::function<void()> &deliver);
     void reply(const char *word, int key);
+    void replyCheck();
     static QWidget *keypadWindow(const QString &name);
+    static void send(QWidget *target, QEvent::Type type, int key, bool autoRepeat);
+
+    // The key being held and where its press went.
+    struct Held
+    {
+        int key = 0;
+        QPointer<QWidget> target;
+        QElapsedTimer since;
+        int forMs = 0;
+    };
 
     QLocalSocket *m_socket;
     QList<Pending> m_queue;
     bool m_scheduled = false;
+    Held m_held;
+    QTimer m_repeat;
 };

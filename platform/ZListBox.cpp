@@ -68,6 +68,7 @@ void ZListBox::insertItem(ZListBoxItem *item, int index, bool autoUpdate)
             publish();
     }
     linesChanged(item->subItemCount(item->textCell()));
+    pictureChanged(item);
 }
 
 void ZListBox::publish() const
@@ -99,8 +100,9 @@ void ZListBox::clear()
     m_quiet = false;
     m_marqueeTimer->stop();
     m_marqueeOffset = 0;
-    if (m_maxLines != 1) {
+    if (m_maxLines != 1 || !m_largestPicture.isEmpty()) {
         m_maxLines = 1;
+        m_largestPicture = QSize();
         scheduleDelayedItemsLayout();
     }
 }
@@ -246,7 +248,13 @@ int ZListBox::rowHeight() const
     int height = itemFontMetrics(0, 0).height();
     for (int line = 1; line < m_maxLines; ++line)
         height += itemFontMetrics(line, 0).height();
-    return qMax(height + 4, ZListBoxDelegate::IconSize + 4);
+    return qMax(height + 4, pictureCell().height() + 4);
+}
+
+QSize ZListBox::pictureCell() const
+{
+    const QSize least(ZListBoxDelegate::IconSize, ZListBoxDelegate::IconSize);
+    return m_largestPicture.expandedTo(least).boundedTo(QSize(MaxPictureSize, MaxPictureSize));
 }
 
 int ZListBox::marqueeOffset(int row) const
@@ -323,7 +331,17 @@ void ZListBox::currentChanged(const QModelIndex &current, const QModelIndex &pre
 void ZListBox::itemChanged(ZListBoxItem *changed)
 {
     linesChanged(changed->subItemCount(changed->textCell()));
+    pictureChanged(changed);
     viewport()->update();
+}
+
+void ZListBox::pictureChanged(const ZListBoxItem *item)
+{
+    const QSize size = item->pixmap(item->pixmapCell()).size();
+    if (size.isEmpty() || m_largestPicture.expandedTo(size) == m_largestPicture)
+        return;
+    m_largestPicture = m_largestPicture.expandedTo(size);
+    scheduleDelayedItemsLayout();
 }
 
 void ZListBox::linesChanged(int lines)

@@ -69,6 +69,11 @@ public:
     int vScrollBarMode() const { return m_vScrollBarMode; }
 
     int rowHeight() const;
+    // The picture cell of every row: as wide and as high as the largest picture
+    // the list has held since it was last cleared (pictures are drawn at their
+    // own size), at least ZListBoxDelegate::IconSize and at most MaxPictureSize.
+    QSize pictureCell() const;
+    static constexpr int MaxPictureSize = 96;
     // Characters of the current row's first line scrolled away by the marquee.
     int marqueeOffset(int row) const;
 
@@ -92,6 +97,7 @@ private:
     void marqueeStep();
     void restartMarquee();
     void linesChanged(int lines);
+    void pictureChanged(const ZListBoxItem *item);
 
     QString m_itemType;
     ZListBoxModel *m_model;
@@ -103,6 +109,7 @@ private:
     QString m_ellipsis[Regions];
     int m_vScrollBarMode = Auto;
     int m_maxLines = 1;
+    QSize m_largestPicture;
     int m_marqueeOffset = 0;
     int m_marqueePause = 0;
     bool m_quiet = false;

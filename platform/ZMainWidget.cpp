@@ -45,6 +45,11 @@ void ZMainWidget::setTitleBarWidget(QWidget *widget)
     updateBars();
 }
 
+QWidget *ZMainWidget::titleBarWidget() const
+{
+    return m_titleBar;
+}
+
 void ZMainWidget::setContentWidget(QWidget *widget)
 {
     if (widget == m_content)

@@ -25,6 +25,8 @@ public:
 
     // Replaces the plain title with a widget of the caller's (the window takes it over).
     void setTitleBarWidget(QWidget *widget);
+    // The title bar: the plain title or the caller's widget (hidden in full-screen mode).
+    QWidget *titleBarWidget() const;
 
     void setContentWidget(QWidget *widget);
     QWidget *getContentWidget() const;

@@ -2,18 +2,16 @@
 
 #include "PlayerProcess.h"
 #include "PlayerState.h"
+#include "PlayerStatusView.h"
 #include "ZKeyCode.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-
-#include <unistd.h>
 
 namespace {
 // One slave command per key: what it sends while playing and while MPlayer's
@@ -57,10 +55,8 @@ const KeyCommand *commandFor(int key)
     return nullptr;
 }
 
-ssize_t send(const char *line)
-{
-    return ::write(pipeFd, line, std::strlen(line));
-}
+// How long the player gets to end by itself after "quit".
+constexpr int quitWaitMs = 1000;
 
 // The power tool's lines are commands to run, so they go through the shell; its
 // answer does not matter to the player.
@@ -73,13 +69,18 @@ void runPowerTool(const char *commandLine)
 
 MyZDialog::MyZDialog()
     : ZKbMainWidget(3, nullptr, "ZMainWidget", {})
+    , m_view(new PlayerStatusView)
 {
     setFullScreenMode(true, true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
+    setContentWidget(m_view);
+    showStatus();
+    setFocusPolicy(Qt::StrongFocus);
     setFocus();
+    connect(&m_pipe, &CommandPipe::lost, this, &MyZDialog::playerLost);
     runPowerTool("pmtool -n -t 7200 -b 7200");
 }
 
@@ -88,42 +89,92 @@ MyZDialog::~MyZDialog()
     runPowerTool("pmtool -n -b 20 -t 120");
 }
 
-void MyZDialog::keyPressEvent(QKeyEvent *e)
+void MyZDialog::setPlayer(PlayerProcess *player)
 {
-    std::printf("KEY: %x\n", ezxKeyCode(e->key()));
-    std::fflush(stdout);
-    if (e->key() == Qt::Key_F2) {
-        quitSequence();
-        return;
-    }
-    const KeyCommand *command = commandFor(e->key());
-    if (!command)
-        return;
-    const ssize_t written = send(menuMode == 1 ? command->inMenu : command->playing);
-    if (command->flag)
-        *command->flag = flipped(*command->flag);
-    if (written < 0) {
-        PlayerProcess::kill();
-        QApplication::quit();
-    }
+    m_player = player;
 }
 
-void MyZDialog::quitSequence()
+bool MyZDialog::send(const char *line)
 {
-    if (pipeFd < 0)
+    return m_pipe.send(QByteArray(line));
+}
+
+void MyZDialog::keyPressEvent(QKeyEvent *e)
+{
+    const int key = handsetKey(e->key());
+    std::printf("KEY: %x\n", ezxKeyCode(key));
+    std::fflush(stdout);
+    if (key == Qt::Key_F2) {
+        if (pipeFd >= 0)
+            endSession();
         return;
-    send("quit\n");
-    // pipeFd is given up before the window goes, so the focus it loses while
-    // closing cannot send a pause after the quit.
-    pipeFd = -1;
-    setAttribute(Qt::WA_DeleteOnClose);
-    close();
-    // The full second, even when the player's end interrupts the sleep.
-    timespec left{1, 0};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
-    PlayerProcess::kill();
+    const KeyCommand *command = commandFor(key);
+    if (!command)
+        return;
+    const char *line = menuMode == 1 ? command->inMenu : command->playing;
+    const bool written = send(line);
+    if (command->flag)
+        *command->flag = flipped(*command->flag);
+    if (written && std::strcmp(line, "pause\n") == 0)
+        m_status.pauseSent();
+    if (!written)
+        playerLost();
+}
+
+void MyZDialog::playerLost()
+{
+    if (m_player)
+        m_player->kill();
     QApplication::quit();
+}
+
+void MyZDialog::endSession()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    const QDeadlineTimer deadline(quitWaitMs);
+    if (pipeFd >= 0) {
+        send("quit\n");
+        m_pipe.flush(deadline);
+    }
+    // Given up before the window hides, so the focus it loses cannot send a
+    // pause after the quit.
+    pipeFd = -1;
+    hide();
+    if (m_player) {
+        m_player->waitForEnd(deadline);
+        m_player->kill();
+    }
+    QApplication::quit();
+}
+
+void MyZDialog::closeEvent(QCloseEvent *e)
+{
+    endSession();
+    e->accept();
+}
+
+void MyZDialog::playerOutput(const QByteArray &bytes)
+{
+    if (m_status.feed(bytes))
+        showStatus();
+}
+
+void MyZDialog::playerEnded(int waitStatus)
+{
+    m_status.setEnded(waitStatus, m_player ? m_player->startError() : 0);
+    showStatus();
+}
+
+void MyZDialog::showStatus()
+{
+    m_view->showStatus(m_status);
+    // The title bar is hidden, but the desktop shows the title (task bar, window list).
+    const QString title = m_status.summary();
+    if (title != windowTitle())
+        setWindowTitle(title);
 }
 
 void MyZDialog::focusOutEvent(QFocusEvent *e)

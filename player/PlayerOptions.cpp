@@ -1,5 +1,7 @@
 #include "PlayerOptions.h"
 
+#include <cstdlib>
+
 #include <unistd.h>
 
 bool PlayerOptions::parse(int argc, char **argv)
@@ -37,4 +39,24 @@ QList<QByteArray> PlayerOptions::playerArguments(const QByteArray &chosenFile) c
     if (!chosenFile.isEmpty())
         args << chosenFile;
     return args + playerArgs;
+}
+
+void PlayerOptions::makePlayerPathsAbsolute()
+{
+    playerPath = absolute(playerPath);
+    playerHome = absolute(playerHome);
+}
+
+QByteArray PlayerOptions::absolute(const QByteArray &path)
+{
+    if (path.startsWith('/'))
+        return path;
+    char *cwd = getcwd(nullptr, 0);
+    if (!cwd)
+        return path;
+    QByteArray result(cwd);
+    std::free(cwd);
+    if (!result.endsWith('/'))
+        result += '/';
+    return result + path;
 }

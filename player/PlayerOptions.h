@@ -20,6 +20,15 @@ public:
     // the C library's own diagnostic on standard error.
     bool parse(int argc, char **argv);
 
+    // The player and its home taken from the working directory now, so that
+    // they stay the same files when the picker changes it.
+    void makePlayerPathsAbsolute();
+
+    // path as an absolute path: unchanged when it begins with "/", else the
+    // working directory, "/" and path (unchanged when there is no working
+    // directory to name).
+    static QByteArray absolute(const QByteArray &path);
+
     // The player's argument vector without its final null pointer: "mplayer",
     // "-slave", the fast-decoding pair, the chosen file, the player arguments.
     QList<QByteArray> playerArguments(const QByteArray &chosenFile) const;

@@ -1,23 +1,60 @@
 #pragma once
 
+#include "ZChildWatcher.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
+#include <QObject>
 
-// The player child: started once with a pipe on its standard input, never
-// waited for by the front-end's logic, but reaped as soon as it ends so that no
-// zombie stays behind while the front-end runs on.
-class PlayerProcess
+class QSocketNotifier;
+
+// The player child: started once with a pipe on its standard input and one on its
+// standard output. What it prints is copied unchanged to the front-end's own
+// standard output and handed on for the status display. It is reaped on the GUI
+// thread as soon as it ends, so no zombie stays behind while the front-end runs on.
+class PlayerProcess : public QObject
 {
+    Q_OBJECT
 public:
-    // Creates the pipe and forks. The child gets the pipe's read end as standard
-    // input, descriptors 3 to 255 closed, HOME set to home, and runs path with
-    // args (no PATH search); if that fails it ends with status 127. The parent
-    // sets playerPid (-1 when fork failed) and pipeFd, and ignores SIGPIPE from
-    // then on so that a write to a vanished player fails instead of ending the
-    // front-end. False, with nothing started, when no pipe could be created.
-    static bool start(const QByteArray &path, const QList<QByteArray> &args, const QByteArray &home);
+    explicit PlayerProcess(QObject *parent = nullptr, ZChildWatcher::Mode reaping = ZChildWatcher::Pidfd);
+    ~PlayerProcess() override;
 
-    // SIGKILL to the player, unless there is none or it has already ended and
-    // been reaped (its process id may belong to someone else by then).
-    static void kill();
+    // Creates the pipes (close-on-exec) and forks. The child gets the command
+    // pipe as standard input and the output pipe as standard output, every other
+    // descriptor from 3 on closed, HOME set to home, SIGTERM for when the
+    // front-end dies, and runs path with args (no PATH search); if that fails it
+    // ends with status 127 and startError() tells why. The parent sets playerPid (-1 when fork failed) and pipeFd, which does
+    // not block, and ignores SIGPIPE from then on so that a write to a vanished
+    // player fails instead of ending the front-end. False, with nothing started,
+    // when no pipe could be created.
+    bool start(const QByteArray &path, const QList<QByteArray> &args, const QByteArray &home);
+
+    // SIGKILL to the player, unless there is none or it has already been reaped.
+    void kill();
+
+    // Waits for the player to end, at most until the deadline; true once it has.
+    bool waitForEnd(QDeadlineTimer deadline);
+
+    bool hasEnded() const;
+    // errno of the failed fork or exec, 0 when the player started.
+    int startError() const { return m_startError; }
+    ZChildWatcher::Mode reapingMode() const;
+
+signals:
+    // Bytes the player wrote to its standard output, in order.
+    void output(const QByteArray &bytes);
+    // The player ended with the wait status, after all of its output.
+    void ended(int status);
+
+private:
+    void playerEnded(int status);
+    void readOutput();
+    void closeOutput();
+
+    ZChildWatcher::Mode m_reaping;
+    ZChildWatcher *m_watcher = nullptr;
+    QSocketNotifier *m_outputNotifier = nullptr;
+    int m_outputFd = -1;
+    int m_startError = 0;
 };

@@ -6,12 +6,18 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 [ $# -gt 0 ] && shift
 
-# Build tools and Qt; qt6-qpa-plugins brings the xcb, offscreen and vnc platforms;
-# mplayer for the player; xvfb, xdotool and x11vnc for the start-up test and for
-# running orvane without a display; clang with its sanitizer and libFuzzer runtimes
-# for fuzz/; dpkg-dev for the package's library dependencies.
-packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-dejavu-core
-          mplayer xvfb xdotool x11vnc clang libclang-rt-14-dev dpkg-dev"
+# What the build, the tests and the start scripts need, one line each.
+packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core"
+packages="$packages qt6-qpa-plugins"            # the xcb, offscreen and vnc platforms
+packages="$packages qt6-wayland weston"         # the wayland platform; a headless compositor for its tests
+packages="$packages mplayer"                    # the player
+packages="$packages xvfb xdotool x11vnc"        # whole-program tests; orvane without a display
+packages="$packages xauth socat"                # its X cookie and its VNC socket
+packages="$packages libx11-dev"                 # the player tests' window-manager close
+packages="$packages clang libclang-rt-14-dev"   # sanitizer and libFuzzer runtimes for fuzz/
+packages="$packages dpkg-dev"                   # the package's library dependencies
+packages="$packages librsvg2-bin"               # the package's 48 px icons
+packages="$packages desktop-file-utils lintian" # the package's checks
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

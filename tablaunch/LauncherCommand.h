@@ -14,6 +14,8 @@ public:
     // The line for the shell (command is the value as stored, one character per byte).
     static QByteArray shellLine(const QString &command, const QString &programDir);
 
-    // Blocks until the shell has finished; the shell's status is of no interest.
+    // Returns when the shell has finished; the shell's status is of no interest.
+    // Meanwhile the window repaints, but key presses, clicks and other input are
+    // dropped, so nothing typed during a command runs after it.
     static void run(const QString &command, const QString &programDir);
 };

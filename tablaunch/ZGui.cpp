@@ -10,9 +10,11 @@
 #include "ZListBoxItem.h"
 #include "ZNavTabWidget.h"
 #include "ZOptionsMenu.h"
+#include "ZProgramDir.h"
 #include "ZSoftKey.h"
 
 #include <QApplication>
+#include <QLabel>
 
 namespace {
 const QString itemType = QStringLiteral("%I%M");
@@ -63,7 +65,7 @@ ZGui::~ZGui()
 
 QString ZGui::getProgramDir(const QString &firstArgument)
 {
-    return firstArgument.left(firstArgument.lastIndexOf(QLatin1Char('/')) + 1);
+    return ZProgramDir::of(firstArgument);
 }
 
 std::array<ZListBox **, ZGui::maxTabs> ZGui::lists()
@@ -133,7 +135,7 @@ void ZGui::buildOptionsMenu()
     optionsMenu = new ZOptionsMenu(QRect(0, 0, -1, -1), softKey, nullptr, {}, menuSkin);
     optionsMenu->setItemSpacing(menuSpacing);
     const QString group = menuGroup(config);
-    for (int k = 1;; ++k) {
+    for (int k = 1; k <= maxMenuItems; ++k) {
         loadKeepingPrevious(picture, programDir + QLatin1Char('/') + config.fileName(group, QStringLiteral("Icon%1").arg(k)));
         const QString text = config.text(group, QStringLiteral("Item%1").arg(k));
         optionsMenu->insertItem(text, nullptr, &picture, true, k - 1, k - 1);
@@ -165,7 +167,7 @@ void ZGui::loadList(int n)
     const RES_ICON_Reader reader;
     const QString group = listGroup(n);
     const auto iconSize = [&config] { return config.number(QStringLiteral("SETTINGS"), QStringLiteral("SysIconSize")); };
-    const int entries = config.number(group, QStringLiteral("Items"));
+    const int entries = qMin(config.number(group, QStringLiteral("Items")), int(maxEntries));
     for (int k = 1; k <= entries; ++k) {
         auto *item = new ZListBoxItem(list, itemType);
         item->setPixmap(pictureCell, EntryIcon::resolve(config.fileName(group, QStringLiteral("Icon%1").arg(k)),
@@ -186,7 +188,9 @@ void ZGui::runEntry(int n)
     if (current < 0)
         return;
     LauncherConfig config(programDir);
-    LauncherCommand::run(config.raw(listGroup(n), QStringLiteral("Exec%1").arg(current + 1)), programDir);
+    const ZListBoxItem *item = list->item(current);
+    runCommand(config.raw(listGroup(n), QStringLiteral("Exec%1").arg(current + 1)),
+               item ? item->getSubItemText(textCell, 0) : QString());
 #if TABLAUNCH_NAVMENUS
     const QString refresh = config.raw(QStringLiteral("SETTINGS"), QStringLiteral("Refresh"));
 #else
@@ -205,7 +209,34 @@ void ZGui::MenuClick()
     QApplication::processEvents();
     LauncherConfig config(programDir);
     const int id = optionsMenu->getActiveItemId();
-    LauncherCommand::run(config.raw(menuGroup(config), QStringLiteral("Exec%1").arg(id + 1)), programDir);
+    runCommand(config.raw(menuGroup(config), QStringLiteral("Exec%1").arg(id + 1)), optionsMenu->text(id));
+}
+
+void ZGui::runCommand(const QString &command, const QString &text)
+{
+    if (LauncherCommand::isQuit(command)) {
+        LauncherCommand::run(command, programDir);
+        return;
+    }
+    if (!m_running) {
+        m_running = new QLabel(this);
+        m_running->setObjectName(QStringLiteral("commandRunning"));
+        m_running->setAlignment(Qt::AlignCenter);
+        m_running->setAutoFillBackground(true);
+        m_running->setBackgroundRole(QPalette::Highlight);
+        m_running->setForegroundRole(QPalette::HighlightedText);
+    }
+    const QString shown = text.isEmpty() ? QStringLiteral("Running\u2026") : QStringLiteral("Running: ") + text;
+    m_running->setText(m_running->fontMetrics().elidedText(shown, Qt::ElideRight, width() - 8));
+    // Over the soft keys, which do nothing until the command has ended.
+    const QRect bar = softKey && softKey->isVisible() ? softKey->geometry() : QRect(0, height() - 28, width(), 28);
+    m_running->setGeometry(bar);
+    m_running->raise();
+    m_running->show();
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    LauncherCommand::run(command, programDir);
+    QGuiApplication::restoreOverrideCursor();
+    m_running->hide();
 }
 
 #if TABLAUNCH_NAVMENUS

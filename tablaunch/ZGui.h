@@ -5,6 +5,7 @@
 #include <array>
 
 class LauncherConfig;
+class QLabel;
 class ZListBox;
 class ZNavTabWidget;
 class ZOptionsMenu;
@@ -14,6 +15,9 @@ class ZSoftKey;
 // icon tabs of entry lists, a title, a right soft key that ends the program and a
 // left soft key with an options menu. Selecting an entry or a menu item runs its
 // command; "Refresh" = "YES" reloads a list after one of its entries has run.
+// While a command runs, the soft-key bar shows "Running: " and the entry's text,
+// and input is dropped. Counts read from the file are bounded: a list has at
+// most maxEntries entries and a menu at most maxMenuItems items.
 class ZGui : public ZKbMainWidget
 {
     Q_OBJECT
@@ -22,6 +26,9 @@ public:
     // program folder.
     explicit ZGui(const QString &firstArgument);
     ~ZGui() override;
+
+    static constexpr int maxEntries = 1000;
+    static constexpr int maxMenuItems = 1000;
 
     // The first argument up to and including its last "/" ("" when there is none).
     static QString getProgramDir(const QString &firstArgument);
@@ -67,4 +74,8 @@ private:
     // n counts from 1.
     void loadList(int n);
     void runEntry(int n);
+    // Runs command with the running mark showing text.
+    void runCommand(const QString &command, const QString &text);
+
+    QLabel *m_running = nullptr;
 };

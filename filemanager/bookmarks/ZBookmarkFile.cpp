@@ -1,15 +1,31 @@
 #include "ZBookmarkFile.h"
 
 #include "ZAtomicFile.h"
+#include "ZFileName.h"
 
 #include <QFile>
+
+#include <cstdlib>
 
 namespace {
 const QByteArray separator("||");
 
+// Names and paths are kept as the file system's bytes, which need not be UTF-8.
 QByteArray lineOf(const QString &name, const QString &path)
 {
-    return name.toUtf8() + separator + path.toUtf8();
+    return ZFileName::encode(name) + separator + ZFileName::encode(path);
+}
+
+// The file a symbolic link at path leads to, so that a rewrite replaces that
+// file and the link stays; path itself when it is no link.
+QByteArray afterLinks(const QByteArray &path)
+{
+    char *real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return path;
+    const QByteArray out(real);
+    ::free(real);
+    return out;
 }
 }
 
@@ -33,17 +49,17 @@ bool ZBookmarkFile::split(const QByteArray &line, Bookmark *bookmark)
     const qsizetype at = line.indexOf(separator);
     if (at <= 0)
         return false;
-    bookmark->name = QString::fromUtf8(line.left(at));
-    bookmark->path = QString::fromUtf8(line.mid(at + separator.size()));
+    bookmark->name = ZFileName::decode(line.left(at));
+    bookmark->path = ZFileName::decode(line.mid(at + separator.size()));
     return true;
 }
 
 bool ZBookmarkFile::hasName(const QByteArray &line, const QString &name)
 {
-    if (line.isEmpty())
+    if (line.isEmpty() || name.isEmpty())
         return false;
     const qsizetype at = line.indexOf(separator);
-    return QString::fromUtf8(at < 0 ? line : line.left(at)) == name;
+    return (at < 0 ? line : line.left(at)) == ZFileName::encode(name);
 }
 
 bool ZBookmarkFile::read(QList<Bookmark> *out) const
@@ -72,6 +88,12 @@ bool ZBookmarkFile::openLines(QList<QByteArray> *lines) const
     if (lines->last().isEmpty())
         lines->removeLast();
     return true;
+}
+
+bool ZBookmarkFile::canChange() const
+{
+    QList<QByteArray> lines;
+    return openLines(&lines);
 }
 
 bool ZBookmarkFile::contains(const QString &name) const
@@ -118,7 +140,8 @@ bool ZBookmarkFile::replace(const QList<QByteArray> &lines) const
     for (const QByteArray &line : lines)
         data += line + '\n';
 
-    ZAtomicFile file(QFile::encodeName(m_path));
-    file.setTemporaryName(QFile::encodeName(tempPath()));
+    const QByteArray list = afterLinks(QFile::encodeName(m_path));
+    ZAtomicFile file(list);
+    file.setTemporaryName(list + '_');
     return file.open() && file.write(data.constData(), data.size()) && file.commit();
 }

@@ -2,6 +2,8 @@
 
 #include "ZFormContainer.h"
 #include "ZLineEdit.h"
+#include "ZLineText.h"
+#include "ZOperationDialogs.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
@@ -36,6 +38,16 @@ void ZBookmarkProps::accept()
     const QString newPath = zlePath->text().trimmed();
     if (newName.isEmpty() || newPath.isEmpty())
         return;
+    // Each bookmark is one line of the list, split at its first "||".
+    MessageId refused = IDS_COUNT;
+    if (!ZLineText::fitsOneLine(newName) || !ZLineText::fitsOneLine(newPath))
+        refused = IDS_TEXT_CONTROL_CHARS;
+    else if (newName.contains(QLatin1String("||")))
+        refused = IDS_BOOKMARKS_NAME_SEPARATOR;
+    if (refused != IDS_COUNT) {
+        ZOperationDialogs::tell(this, zUtils->msg(IDS_ERROR), zUtils->msg(refused), "dlgw");
+        return;
+    }
     name = newName;
     path = newPath;
     ZPopup::accept();

@@ -20,6 +20,13 @@ bool confirm(const QString &text)
 {
     return ZOperationDialogs::ask(nullptr, zUtils->msg(IDS_BOOKMARKS), text, "dlgw");
 }
+
+bool saved(bool written)
+{
+    if (!written)
+        ZOperationDialogs::tell(nullptr, zUtils->msg(IDS_ERROR), zUtils->msg(IDS_BOOKMARKS_SAVE_ERROR), "dlgw");
+    return written;
+}
 }
 
 ZBookmarks::ZBookmarks(bool withWindow)
@@ -132,14 +139,14 @@ bool ZBookmarks::checkBookmarkExists2(const QString &name) const
     return list.contains(name);
 }
 
-void ZBookmarks::editBookmark(const QString &oldName, const QString &newName, const QString &newPath)
+bool ZBookmarks::editBookmark(const QString &oldName, const QString &newName, const QString &newPath)
 {
-    list.edit(oldName, newName, newPath);
+    return saved(list.edit(oldName, newName, newPath));
 }
 
-void ZBookmarks::delBookmark(const QString &name)
+bool ZBookmarks::delBookmark(const QString &name)
 {
-    list.remove(name);
+    return saved(list.remove(name));
 }
 
 bool ZBookmarks::askNewBookmark(QString *name, QString *path, bool checkFile)
@@ -152,6 +159,10 @@ bool ZBookmarks::askNewBookmark(QString *name, QString *path, bool checkFile)
             *name = props.name;
             *path = props.path;
         }
+        // A list that cannot be changed is no reason to call the name taken: the
+        // add then says that the list could not be saved.
+        if (checkFile && !list.canChange())
+            return true;
         if (!(checkFile ? checkBookmarkExists2(*name) : checkBookmarkExists(*name)))
             return true;
         if (!confirm(zUtils->msg(IDS_BOOKMARKS_EXISTS)))
@@ -195,8 +206,10 @@ void ZBookmarks::slot_bookmark_add()
     QString path;
     if (!askNewBookmark(&name, &path, false))
         return;
-    editBookmark(QString(""), name, path);
-    insertRow(name, path, -1);
+    if (editBookmark(QString(""), name, path))
+        insertRow(name, path, -1);
+    else
+        LoadBookmarks();
 }
 
 void ZBookmarks::slot_bookmark_edit()
@@ -214,7 +227,10 @@ void ZBookmarks::slot_bookmark_edit()
         newName = props.name;
         newPath = props.path;
     }
-    editBookmark(oldName, newName, newPath);
+    if (!editBookmark(oldName, newName, newPath)) {
+        LoadBookmarks();
+        return;
+    }
     listBox->removeItem(row);
     insertRow(newName, newPath, row);
     listBox->setCurrentItem(row);
@@ -225,6 +241,8 @@ void ZBookmarks::slot_bookmark_delete()
     const int row = listBox->currentItem();
     if (row < 0)
         return;
-    delBookmark(rowName(row));
-    listBox->removeItem(row);
+    if (delBookmark(rowName(row)))
+        listBox->removeItem(row);
+    else
+        LoadBookmarks();
 }

@@ -21,8 +21,9 @@ public:
     bool checkBookmarkExists(const QString &name) const;
     // A line of the list file has exactly this name (or the file cannot be changed).
     bool checkBookmarkExists2(const QString &name) const;
-    void editBookmark(const QString &oldName, const QString &newName, const QString &newPath);
-    void delBookmark(const QString &name);
+    // False, after telling the user, when the list file could not be written.
+    bool editBookmark(const QString &oldName, const QString &newName, const QString &newPath);
+    bool delBookmark(const QString &name);
     // Asks for a name and a path (pre-filled) and adds the bookmark to the list file.
     void addBookmarkByButton(const QString &name, const QString &path);
 

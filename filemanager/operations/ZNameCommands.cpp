@@ -2,6 +2,7 @@
 
 #include "ZFileName.h"
 #include "ZFolderMaker.h"
+#include "ZLineText.h"
 #include "ZOperationDialogs.h"
 #include "ZPanelActions.h"
 #include "ZPanelState.h"
@@ -26,6 +27,13 @@ bool renameTo(const QString &from, const QString &to)
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     return ::rename(source.constData(), target.constData()) == 0; // a file system without the flag
+}
+
+// A line break is legal in a name but almost always pasted by accident.
+bool nameWanted(QWidget *panel, const QString &name)
+{
+    return !ZLineText::hasLineBreak(name)
+        || ZOperationDialogs::ask(panel, QStringLiteral("Orvane"), zUtils->msg(IDS_NAME_LINE_BREAK_Q), "dlgw");
 }
 
 }
@@ -58,6 +66,8 @@ void ZNameCommands::rename()
         }
         const QString target = folder + QLatin1Char('/') + typed;
         QWidget *parent = m_panel.dialogParent();
+        if (!nameWanted(parent, typed))
+            return;
         if (!ZFileName::exists(target)) {
             if (renameTo(old, target))
                 m_panel.listFolder(folder);
@@ -79,7 +89,7 @@ void ZNameCommands::mkdir()
                           true, {}, 0);
     const int result = dlg.exec();
     const QString name = dlg.getResultText().trimmed();
-    if (result != 0 && !name.isEmpty()) {
+    if (result != 0 && !name.isEmpty() && nameWanted(m_panel.dialogParent(), name)) {
         if (ZFolderMaker::makedir(folder, name))
             m_panel.listFolder(folder);
         else

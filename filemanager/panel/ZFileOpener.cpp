@@ -1,14 +1,37 @@
 #include "ZFileOpener.h"
 
 #include "QCopChannel.h"
+#include "ZFileName.h"
+#include "ZProcessStarter.h"
 
-#include <QDataStream>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr int HeaderSize = 9;
+
+// Up to size bytes from the start of the file; false when it cannot be opened.
+// Non-blocking, so that a FIFO never hangs the panel.
+bool readHead(const QByteArray &path, qsizetype size, QByteArray *head)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    head->resize(size);
+    qsizetype got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, head->data() + got, size_t(size - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    head->resize(got);
+    return true;
+}
 }
 
 bool ZFileOpener::isProgramHeader(const QByteArray &head)
@@ -25,15 +48,12 @@ bool ZFileOpener::isProgramHeader(const QByteArray &head)
 
 ZFileOpener::Decision ZFileOpener::launchApp(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray bytes = ZFileName::encode(path);
+    QByteArray head;
+    if (!readHead(bytes, HeaderSize + 1, &head) || head.size() < HeaderSize)
         return NotOpened;
-    const QByteArray head = file.read(HeaderSize + 1);
-    file.close();
-    if (head.size() < HeaderSize)
-        return NotOpened;
-    const QFileInfo info(path);
-    if (info.isFile() && info.isExecutable() && isProgramHeader(head)) {
+    const bool executable = ::faccessat(AT_FDCWD, bytes.constData(), X_OK, AT_EACCESS) == 0;
+    if (ZFileName::isFile(path) && executable && isProgramHeader(head)) {
         launchExecutableApp(path);
         return Started;
     }
@@ -43,30 +63,18 @@ ZFileOpener::Decision ZFileOpener::launchApp(const QString &path)
 
 bool ZFileOpener::launchExecutableApp(const QString &path)
 {
-    // Detached: the child is its own process from the start, never waited for;
-    // one that cannot be executed ends at once without running our code.
-    QProcess process;
-    process.setProgram(path);
-    process.setStandardInputFile(QProcess::nullDevice());
-    return process.startDetached();
+    const QByteArray program = ZFileName::encode(path);
+    return ZProcessStarter::startDetached(program, {program});
 }
 
 bool ZFileOpener::autoOpenApp(const QString &path)
 {
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::BigEndian);
-    out << path;
-    return QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", data);
+    return QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck",
+                             QCopChannel::fileNameData(ZFileName::encode(path)));
 }
 
 void ZFileOpener::viewFile(const QString &viewer, const QString &path)
 {
-    QProcess process;
-    process.setProgram(viewer);
-    process.setArguments({path});
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start();
-    if (process.waitForStarted())
-        process.waitForFinished(-1);
+    const QByteArray program = ZFileName::encode(viewer);
+    ZProcessStarter::run(program, {program, ZFileName::encode(path)});
 }

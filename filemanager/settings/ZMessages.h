@@ -130,6 +130,11 @@ enum MessageId {
     IDS_SOFTKEY_SELECT,
     IDS_SOFTKEY_HIDE,
     IDS_SOFTKEY_STOP,
+    // Ours: typed text that a line-based file cannot hold, a list not saved.
+    IDS_BOOKMARKS_NAME_SEPARATOR,
+    IDS_TEXT_CONTROL_CHARS,
+    IDS_BOOKMARKS_SAVE_ERROR,
+    IDS_NAME_LINE_BREAK_Q,
     // A copy or move that could not bring every entry: the entries follow.
     IDS_NOT_COPIED,
     IDS_COUNT

@@ -5,12 +5,15 @@
 #include "ZFormContainer.h"
 #include "ZLabel.h"
 #include "ZLineEdit.h"
+#include "ZLineText.h"
+#include "ZMessageDlg.h"
 #include "ZMyCheckBox.h"
 #include "ZNumModule.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 constexpr int labelWidth = 238;
@@ -35,7 +38,7 @@ ZNumModule *picker(QWidget *parent, const char *name, int min, int max, int valu
 ZLabel *label(QWidget *parent, MessageId text)
 {
     auto *l = new ZLabel(zUtils->msg(text), parent, nullptr, {}, 85);
-    l->setFixedWidth(labelWidth);
+    l->setMaximumWidth(labelWidth);
     return l;
 }
 }
@@ -111,6 +114,17 @@ bool ZOptions::eventFilter(QObject *watched, QEvent *event)
 
 void ZOptions::accept()
 {
+    // The start folders are lines of the settings file, which holds no line
+    // break: refuse them here rather than keep a value the file never gets.
+    for (ZLineEdit *edit : {zleDefault1, zleDefault2}) {
+        if (!ZLineText::fitsOneLine(edit->text().trimmed())) {
+            ZMessageDlg notice(zUtils->msg(IDS_ERROR), zUtils->msg(IDS_TEXT_CONTROL_CHARS), ZMessageDlg::TypeOK, 0,
+                               this, "dlgw");
+            notice.exec();
+            edit->lineEdit()->setFocus();
+            return;
+        }
+    }
     ApplySettings(zUtils->programDir + QStringLiteral("/") + QStringLiteral("Selvant.cfg"));
     MyBaseDlg::accept();
 }

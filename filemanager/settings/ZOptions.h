@@ -12,6 +12,8 @@ class ZNumModule;
 
 // The options dialog: the settings that have a control. Accepting stores them in
 // the settings and writes the settings file at once; cancelling changes nothing.
+// A start folder with a line break or another control character is refused with
+// a notice, the dialog staying open.
 class ZOptions : public MyBaseDlg
 {
     Q_OBJECT

@@ -1,13 +1,14 @@
 #include "ZUtils.h"
 
 #include "ZConfig.h"
+#include "ZFileName.h"
 #include "ZPanelState.h"
 #include "ZPath.h"
+#include "ZProgramDir.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QFileInfo>
 
 ZUtils *zUtils = nullptr;
 
@@ -21,15 +22,26 @@ const QString DefaultPath2 = QStringLiteral("/mmc/mmca1");
 
 bool isFolder(const QString &path)
 {
-    return QFileInfo(path).isDir();
+    return ZFileName::isFolder(path);
+}
+
+// Paths in the settings file are the file system's bytes, which need not be
+// UTF-8: the file is read byte for byte and the values decoded as names are.
+QString readPath(const ZConfig &cfg, const QString &group, const QString &key, const QString &def)
+{
+    return ZFileName::decode(cfg.readEntry(group, key, def).toLatin1());
+}
+
+void writePath(ZConfig &cfg, const QString &group, const QString &key, const QString &path)
+{
+    cfg.writeEntry(group, key, QString::fromLatin1(ZFileName::encode(path)));
 }
 
 // A last folder as read: a file's path becomes its folder; an empty value or a
 // folder that no longer exists (deleted, card removed) becomes the default.
 QString validLastPath(QString path, const QString &def)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isDir())
+    if (ZFileName::exists(path) && !isFolder(path))
         path = ZUtils::cutLastDir(path);
     return !path.isEmpty() && isFolder(path) ? path : def;
 }
@@ -67,20 +79,19 @@ ZUtils::~ZUtils() = default;
 QString ZUtils::getProgramDir() const
 {
     qDebug() << m_programPath;
-    const int slash = m_programPath.lastIndexOf(QLatin1Char('/'));
-    const QString dir = slash >= 0 ? m_programPath.left(slash + 1)
-                                   : QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString own = ZProgramDir::of(m_programPath);
+    const QString dir = own.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : own;
     qDebug() << dir;
     return dir;
 }
 
 void ZUtils::LoadSettings(const QString &path)
 {
-    const ZConfig cfg(path, true);
+    const ZConfig cfg(path, true, ZConfig::ByteChars);
     CustomIcons = cfg.readNumEntry(General, QStringLiteral("CustomIcons"), 0);
     CustomFolder = cfg.readNumEntry(General, QStringLiteral("CustomFolder"), 0);
-    CustomIconConfig = cfg.readEntry(General, QStringLiteral("CustomIconConfig"),
-                                     QStringLiteral("/ezxlocal/download/appwrite/setup/pe_extentions.cfg"));
+    CustomIconConfig = readPath(cfg, General, QStringLiteral("CustomIconConfig"),
+                                QStringLiteral("/ezxlocal/download/appwrite/setup/pe_extentions.cfg"));
     UseLastPath = cfg.readNumEntry(General, QStringLiteral("UseLastPath"), 0);
     TwoPanels = cfg.readNumEntry(General, QStringLiteral("TwoPanels"), 0);
     // The options dialog's range: 0 would hide the active panel, 300 push one off the screen.
@@ -93,18 +104,18 @@ void ZUtils::LoadSettings(const QString &path)
     ProgressBar = cfg.readNumEntry(General, QStringLiteral("ProgressBar"), 1);
     HistoryCount = cfg.readNumEntry(General, QStringLiteral("HistoryCount"), 10);
     HoldTime = cfg.readNumEntry(General, QStringLiteral("HoldTime"), 1000);
-    TextViewerPath = cfg.readEntry(General, QStringLiteral("TextViewerPath"),
-                                   QStringLiteral("/ezxlocal/download/mystuff/.Programs/Scrivlet/Scrivlet"));
-    Lang = cfg.readEntry(General, QStringLiteral("Lang"), QString());
-    Panel1Default = cfg.readEntry(Panel1, QStringLiteral("Default"), DefaultPath1);
-    Panel2Default = cfg.readEntry(Panel2, QStringLiteral("Default"), DefaultPath2);
-    Panel1LastPath = validLastPath(cfg.readEntry(Panel1, QStringLiteral("LastPath"), DefaultPath1), DefaultPath1);
-    Panel2LastPath = validLastPath(cfg.readEntry(Panel2, QStringLiteral("LastPath"), DefaultPath2), DefaultPath2);
+    TextViewerPath = readPath(cfg, General, QStringLiteral("TextViewerPath"),
+                              QStringLiteral("/ezxlocal/download/mystuff/.Programs/Scrivlet/Scrivlet"));
+    Lang = readPath(cfg, General, QStringLiteral("Lang"), QString());
+    Panel1Default = readPath(cfg, Panel1, QStringLiteral("Default"), DefaultPath1);
+    Panel2Default = readPath(cfg, Panel2, QStringLiteral("Default"), DefaultPath2);
+    Panel1LastPath = validLastPath(readPath(cfg, Panel1, QStringLiteral("LastPath"), DefaultPath1), DefaultPath1);
+    Panel2LastPath = validLastPath(readPath(cfg, Panel2, QStringLiteral("LastPath"), DefaultPath2), DefaultPath2);
 }
 
 void ZUtils::SaveSettings(const QString &path)
 {
-    ZConfig cfg(path, true);
+    ZConfig cfg(path, true, ZConfig::ByteChars);
     const std::pair<const char *, int> numbers[] = {
         {"CustomIcons", CustomIcons}, {"CustomFolder", CustomFolder}, {"UseLastPath", UseLastPath},
         {"TwoPanels", TwoPanels},     {"ActivePanelW", ActivePanelW}, {"FontSize", FontSize},
@@ -114,11 +125,11 @@ void ZUtils::SaveSettings(const QString &path)
     for (const auto &[key, value] : numbers)
         cfg.writeEntry(General, QLatin1String(key), value);
     normaliseLastPath(Panel1LastPath);
-    cfg.writeEntry(Panel1, QStringLiteral("LastPath"), Panel1LastPath);
-    cfg.writeEntry(Panel1, QStringLiteral("Default"), Panel1Default);
+    writePath(cfg, Panel1, QStringLiteral("LastPath"), Panel1LastPath);
+    writePath(cfg, Panel1, QStringLiteral("Default"), Panel1Default);
     normaliseLastPath(Panel2LastPath);
-    cfg.writeEntry(Panel2, QStringLiteral("LastPath"), Panel2LastPath);
-    cfg.writeEntry(Panel2, QStringLiteral("Default"), Panel2Default);
+    writePath(cfg, Panel2, QStringLiteral("LastPath"), Panel2LastPath);
+    writePath(cfg, Panel2, QStringLiteral("Default"), Panel2Default);
 }
 
 void ZUtils::setPanelState(int index, ZPanelState *state)

@@ -1,19 +1,25 @@
 // Makes the Debian package of this build with CPack, unpacks it into a temporary
 // root and starts every program from there through its command in usr/bin: on a
 // virtual X server, where a shown window proves it reached its event loop, or
-// offscreen (still running after a while) when the machine has no Xvfb.
+// offscreen (still running after a while) when the machine has no Xvfb. Checks
+// the package as Debian's tools do (desktop-file-validate, lintian), and uses the
+// installed orvane as an ordinary user with a fresh home folder would.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestFile.h"
 #include "VirtualDisplay.h"
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,21 +48,32 @@ Run run(const QString &program, const QStringList &args, int timeoutMs = 120000)
     return r;
 }
 
-// Every file below a program folder, relative, with "*" after executable ones;
-// without what only running from the build makes (demo trees and their
-// settings, logs, temporary twins).
-QStringList programFiles(const QString &folder)
+// Every file below a folder, relative, with "*" after executable ones.
+QStringList filesBelow(const QString &folder, const QString &prefix = QString())
 {
-    static const QStringList leftOut{QStringLiteral("demo"), QStringLiteral("demo-media"), QStringLiteral("Selvant.cfg"),
-                                     QStringLiteral("log.txt")};
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QString rel = QDir(folder).relativeFilePath(path);
-        if (leftOut.contains(rel.section(QLatin1Char('/'), 0, 0)) || rel.endsWith(QLatin1Char('_')))
-            continue;
-        files << rel + (QFileInfo(path).isExecutable() ? QStringLiteral("*") : QString());
+        files << prefix + QDir(folder).relativeFilePath(path) + (QFileInfo(path).isExecutable() ? QStringLiteral("*") : QString());
+    }
+    files.sort();
+    return files;
+}
+
+// What a program folder of the package holds: the binary and the shipped files,
+// never what running the build made there (demo trees, settings, bookmarks, logs,
+// the launcher's counter).
+QStringList shippedFiles(const QString &name)
+{
+    const QString built = QStringLiteral(SUITE_PROGRAMS_DIR "/") + name;
+    QStringList files{name + QStringLiteral("*")};
+    if (name == QLatin1String("orvane"))
+        files << QStringLiteral("English.lng") << QStringLiteral("Orvane.png") << filesBelow(built + QStringLiteral("/img"), QStringLiteral("img/"));
+    if (name.startsWith(QLatin1String("tablaunch-"))) {
+        files << filesBelow(QStringLiteral(SUITE_SOURCE_DIR "/tablaunch/sample/img"), QStringLiteral("img/"))
+              << filesBelow(QStringLiteral(SUITE_SOURCE_DIR "/tablaunch/sample/bin"), QStringLiteral("bin/"))
+              << (name.endsWith(QLatin1String("navmenus")) ? QStringLiteral("Tamberlit.cfg") : QStringLiteral("Hovenmark.cfg"));
     }
     files.sort();
     return files;
@@ -70,8 +87,122 @@ class tst_Package : public QObject
 
     QTemporaryDir m_dir;
     QString m_root;
+    QString m_deb;
     VirtualDisplay m_screen;
     bool m_onScreen = false;
+    QProcess m_user;
+    QString m_main;
+    QString m_reportFolder;
+
+    static bool asRoot() { return ::getuid() == 0; }
+
+    // A fresh home folder of the user the programs run as.
+    QString freshHome(const QString &name)
+    {
+        const QString home = m_dir.filePath(name);
+        QDir().mkpath(home);
+        if (asRoot())
+            ::chown(QFile::encodeName(home).constData(), 65534, 65534);
+        return home;
+    }
+
+    // Runs command as an ordinary user: as root, dropped to nobody; with only the
+    // environment a desktop session gives.
+    void startAsUser(QProcess &p, const QString &command, const QStringList &args, const QString &home,
+                     const QString &lang = QStringLiteral("C.UTF-8"))
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        env.insert(QStringLiteral("LANG"), lang);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), m_onScreen ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+        passSanitizerSettings(env);
+        if (m_onScreen)
+            env.insert(QStringLiteral("DISPLAY"), m_screen.display());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(home);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (asRoot()) {
+            p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                                           QStringLiteral("--clear-groups"), QStringLiteral("--"), command}
+                                                   + args);
+        } else {
+            p.start(command, args);
+        }
+    }
+
+    // Sanitizer settings go on to the programs (the tests also run on a sanitizer
+    // build). The user cannot write the run's report folder: reports go to one of
+    // this test and are copied there at the end, so that they still count.
+    void passSanitizerSettings(QProcessEnvironment &env)
+    {
+        const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            QStringList options = own.value(QLatin1String(name)).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+            for (QString &option : options) {
+                if (option.startsWith(QLatin1String("log_path="))) {
+                    m_reportFolder = QFileInfo(option.mid(9)).path();
+                    option = QStringLiteral("log_path=") + userReports() + QStringLiteral("/report");
+                }
+            }
+            if (!options.isEmpty())
+                env.insert(QLatin1String(name), options.join(QLatin1Char(':')));
+        }
+    }
+    QString userReports() const { return m_dir.filePath(QStringLiteral("sanitizer-reports")); }
+
+    // Waits until the program shows this many windows, the topmost one with this
+    // title when one is given, and gives it the X focus (without a window manager
+    // nobody else does); the topmost one's title, or nothing when they did not come.
+    QString showing(QProcess &p, int count, const QString &title = QString())
+    {
+        for (int i = 0; i < 400 && p.state() == QProcess::Running; ++i) {
+            const QStringList shown = visibleWindowsOf(p);
+            if (shown.size() == count) {
+                if (m_main.isEmpty())
+                    m_main = shown.first();
+                QString top = m_main;
+                for (const QString &id : shown) {
+                    if (id != m_main)
+                        top = id;
+                }
+                const QString name = m_screen.xdotool({QStringLiteral("getwindowname"), top});
+                if (title.isEmpty() || name == title) {
+                    m_screen.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), top});
+                    return name;
+                }
+            }
+            QTest::qWait(25);
+        }
+        return QString();
+    }
+    QStringList visibleWindowsOf(const QProcess &p)
+    {
+        const QString ids = m_screen.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                              QString::number(p.processId())});
+        return ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    void key(const QString &name, int holdMs = 0)
+    {
+        if (holdMs == 0) {
+            m_screen.xdotool({QStringLiteral("key"), name});
+        } else {
+            m_screen.xdotool({QStringLiteral("keydown"), name});
+            QTest::qWait(holdMs);
+            m_screen.xdotool({QStringLiteral("keyup"), name});
+        }
+        QTest::qWait(80);
+    }
+    void type(const QString &text)
+    {
+        m_screen.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+        QTest::qWait(80);
+    }
+    bool ended(QProcess &p)
+    {
+        return (p.state() == QProcess::NotRunning || p.waitForFinished(10000)) && p.exitStatus() == QProcess::NormalExit
+            && p.exitCode() == 0;
+    }
 
 private slots:
     void initTestCase()
@@ -80,6 +211,10 @@ private slots:
         if (cpack.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty())
             QSKIP("needs cpack and dpkg-deb");
         QVERIFY(m_dir.isValid());
+        // The unpacked programs are run by an ordinary user too.
+        QVERIFY(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ReadOther));
+        QVERIFY(QDir().mkpath(userReports()));
+        QVERIFY(::chmod(QFile::encodeName(userReports()).constData(), 01777) == 0);
         const QString out = m_dir.filePath(QStringLiteral("out"));
         const Run made = run(cpack, {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out,
                                      QStringLiteral("--config"), BuildDir + QStringLiteral("/CPackConfig.cmake")});
@@ -87,6 +222,7 @@ private slots:
         const QStringList debs = QDir(out).entryList({QStringLiteral("*.deb")}, QDir::Files);
         QCOMPARE(debs.size(), 1);
         const QString deb = out + QLatin1Char('/') + debs.first();
+        m_deb = deb;
 
         m_root = m_dir.filePath(QStringLiteral("root"));
         const Run unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, m_root});
@@ -130,9 +266,7 @@ private slots:
         const QString binary = m_root + QStringLiteral("/usr/lib/ezxsuite/%1/%1").arg(name);
         QVERIFY2(QFileInfo(command).isExecutable(), qPrintable(command));
         QVERIFY2(QFileInfo(binary).isExecutable(), qPrintable(binary));
-        const QStringList built = programFiles(QStringLiteral(SUITE_PROGRAMS_DIR "/") + name);
-        QVERIFY(!built.isEmpty());
-        QCOMPARE(programFiles(QFileInfo(binary).path()), built);
+        QCOMPARE(filesBelow(QFileInfo(binary).path()), shippedFiles(name));
         if (desktopEntry) {
             QFile entry(m_root + QStringLiteral("/usr/share/applications/ezxsuite-%1.desktop").arg(name));
             QVERIFY(entry.open(QIODevice::ReadOnly));
@@ -141,18 +275,15 @@ private slots:
             const QByteArray icon = text.mid(text.indexOf("\nIcon=") + 6).split('\n').first();
             QVERIFY(QFileInfo::exists(m_root + QStringLiteral("/usr/share/icons/hicolor/scalable/apps/")
                                       + QString::fromUtf8(icon) + QStringLiteral(".svg")));
+            const QImage drawn(m_root + QStringLiteral("/usr/share/icons/hicolor/48x48/apps/") + QString::fromUtf8(icon)
+                               + QStringLiteral(".png"));
+            QCOMPARE(drawn.size(), QSize(48, 48));
         }
         if (!desktopEntry)
             return; // ezx-am is a service without a window
 
         QProcess p;
-        QProcessEnvironment env = m_onScreen ? m_screen.environment() : QProcessEnvironment::systemEnvironment();
-        if (!m_onScreen)
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(m_dir.path());
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(command, args);
+        startAsUser(p, command, args, freshHome(QStringLiteral("home-") + name));
         QVERIFY(p.waitForStarted());
 
         if (!m_onScreen) {
@@ -163,6 +294,134 @@ private slots:
         }
         ::kill(pid_t(p.processId()), SIGTERM);
         QVERIFY(p.waitForFinished(10000));
+    }
+
+    void desktopEntriesAreValid()
+    {
+        const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (validate.isEmpty())
+            QSKIP("needs desktop-file-validate (desktop-file-utils, scripts/setup.sh installs it)");
+        const QDir entries(m_root + QStringLiteral("/usr/share/applications"));
+        const QStringList names = entries.entryList({QStringLiteral("*.desktop")}, QDir::Files);
+        QCOMPARE(names.size(), 4);
+        for (const QString &name : names) {
+            const Run checked = run(validate, {entries.filePath(name)});
+            QVERIFY2(checked.exitCode == 0 && checked.output.isEmpty(), checked.output.constData());
+        }
+    }
+
+    void lintianIsClean()
+    {
+        const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+        if (lintian.isEmpty())
+            QSKIP("needs lintian (scripts/setup.sh installs it)");
+        QProcess p;
+        startAsUser(p, lintian, {m_deb}, freshHome(QStringLiteral("home-lintian")));
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.waitForFinished(120000);
+        const QByteArray output = p.readAll();
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && output.isEmpty(), output.constData());
+    }
+
+    // A new user: the first start makes the program folder under the home folder
+    // and opens the home folder with English texts (a folder made by key 7 lands
+    // there, the dialogs have English titles); a bookmark added by keys and
+    // a setting changed in the options dialog are there at the next start.
+    void firstStartsOfAUser()
+    {
+        if (!m_onScreen)
+            QSKIP("needs Xvfb and xdotool (scripts/setup.sh installs them)");
+        const QString home = freshHome(QStringLiteral("home-user"));
+        const QString folder = home + QStringLiteral("/.local/share/ezxsuite/orvane");
+        const QString orvane = m_root + QStringLiteral("/usr/bin/orvane");
+        const QString shipped = m_root + QStringLiteral("/usr/lib/ezxsuite/orvane");
+
+        m_main.clear();
+        startAsUser(m_user, orvane, {}, home);
+        QVERIFY(m_user.waitForStarted());
+        QVERIFY2(!showing(m_user, 1).isEmpty(), "orvane showed no window");
+        QCOMPARE(QFileInfo(folder + QStringLiteral("/orvane")).symLinkTarget(), shipped + QStringLiteral("/orvane"));
+        QCOMPARE(QFileInfo(folder + QStringLiteral("/img/folder.png")).symLinkTarget(), shipped + QStringLiteral("/img/folder.png"));
+        const QByteArray first = TestFile::read(folder + QStringLiteral("/Selvant.cfg"));
+        QVERIFY2(first.contains("\nLang = English.lng\n"), first.constData());
+        QVERIFY2(first.contains("\n[Panel1]\nDefault = " + home.toUtf8() + "\n"), first.constData());
+
+        // Key 7 makes a folder in the folder shown: the home folder.
+        key(QStringLiteral("7"));
+        QCOMPARE(showing(m_user, 2, QStringLiteral("Creating...")), QStringLiteral("Creating..."));
+        type(QStringLiteral("Made"));
+        key(QStringLiteral("Return"));
+        QVERIFY(!showing(m_user, 1).isEmpty());
+        QTRY_VERIFY(QFileInfo(home + QStringLiteral("/Made")).isDir());
+
+        // Key 9 lists the bookmarks; its menu's second item adds one.
+        key(QStringLiteral("9"));
+        QCOMPARE(showing(m_user, 2, QStringLiteral("Bookmarks")), QStringLiteral("Bookmarks"));
+        key(QStringLiteral("F10"));
+        key(QStringLiteral("Down"));
+        key(QStringLiteral("Return"));
+        QCOMPARE(showing(m_user, 3, QStringLiteral("New bookmark")), QStringLiteral("New bookmark"));
+        type(QStringLiteral("Home"));
+        key(QStringLiteral("Down"));
+        type(home);
+        key(QStringLiteral("Return"));
+        QCOMPARE(showing(m_user, 2, QStringLiteral("Bookmarks")), QStringLiteral("Bookmarks"));
+        const QString bookmarks = folder + QStringLiteral("/bookmarks.lst");
+        QTRY_COMPARE(TestFile::read(bookmarks), "Home||" + home.toUtf8() + "\n");
+        key(QStringLiteral("Escape"));
+        QVERIFY(!showing(m_user, 1).isEmpty());
+
+        // Options (the third menu item): tick the fourth switch, two panels; accept.
+        key(QStringLiteral("F10"));
+        key(QStringLiteral("Down"));
+        key(QStringLiteral("Down"));
+        key(QStringLiteral("Return"));
+        QCOMPARE(showing(m_user, 2, QStringLiteral("Settings")), QStringLiteral("Settings"));
+        for (int i = 0; i < 3; ++i)
+            key(QStringLiteral("Down"));
+        key(QStringLiteral("Return"));
+        key(QStringLiteral("F10"));
+        QVERIFY(!showing(m_user, 1).isEmpty());
+        const QString settings = folder + QStringLiteral("/Selvant.cfg");
+        QTRY_VERIFY(TestFile::read(settings).contains("\nTwoPanels = 1\n"));
+
+        key(QStringLiteral("Escape"));
+        QVERIFY2(ended(m_user), "Escape did not end orvane");
+
+        // A package upgrade: a new picture and language, a picture gone.
+        QVERIFY(TestFile::write(shipped + QStringLiteral("/img/new.png"), TestFile::read(shipped + QStringLiteral("/img/file.png"))));
+        QVERIFY(TestFile::write(shipped + QStringLiteral("/Deutsch.lng"), "[Strings]\nIDS_BOOKMARKS = Lesezeichen\n"));
+        QVERIFY(QFile::remove(shipped + QStringLiteral("/img/about.png")));
+
+        m_main.clear();
+        startAsUser(m_user, orvane, {}, home);
+        QVERIFY(m_user.waitForStarted());
+        QVERIFY2(!showing(m_user, 1).isEmpty(), "orvane showed no window at its second start");
+        key(QStringLiteral("Escape"));
+        QVERIFY2(ended(m_user), "Escape did not end orvane");
+
+        QCOMPARE(TestFile::read(bookmarks), "Home||" + home.toUtf8() + "\n");
+        const QByteArray kept = TestFile::read(settings);
+        QVERIFY2(kept.contains("\nTwoPanels = 1\n") && kept.contains("\nLang = English.lng\n"), kept.constData());
+        QCOMPARE(QFileInfo(folder + QStringLiteral("/img/new.png")).symLinkTarget(), shipped + QStringLiteral("/img/new.png"));
+        QCOMPARE(QFileInfo(folder + QStringLiteral("/Deutsch.lng")).symLinkTarget(), shipped + QStringLiteral("/Deutsch.lng"));
+        QVERIFY(!QFileInfo(folder + QStringLiteral("/img/about.png")).isSymLink());
+        QCOMPARE(QFileInfo(settings).ownerId(), asRoot() ? 65534u : ::getuid());
+        QVERIFY(QFile::remove(shipped + QStringLiteral("/img/new.png")));
+        QVERIFY(QFile::remove(shipped + QStringLiteral("/Deutsch.lng")));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_user.state() != QProcess::NotRunning) {
+            m_user.kill();
+            m_user.waitForFinished();
+        }
+        if (m_reportFolder.isEmpty())
+            return;
+        const QDir reports(userReports());
+        for (const QString &name : reports.entryList(QDir::Files))
+            QFile::copy(reports.filePath(name), m_reportFolder + QStringLiteral("/package-") + name);
     }
 };
 

@@ -18,7 +18,7 @@ struct OrvaneFixture : TempTree
     void reset(const QByteArray &settings = QByteArray(), const QByteArray &lang = QByteArray())
     {
         delete zUtils;
-        QDir(tmp.path()).removeRecursively();
+        removeAll();
         QDir().mkpath(tmp.path());
         prog = mkdir("prog");
         mkdir("prog/img");

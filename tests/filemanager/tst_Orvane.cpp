@@ -62,6 +62,43 @@ private slots:
         QCOMPARE(w->objectName(), QStringLiteral("ZMainWidget"));
     }
 
+    void missingStartFolderOpensItsNearestParent_data()
+    {
+        QTest::addColumn<QString>("start1");
+        QTest::addColumn<QString>("start2");
+        QTest::addColumn<QString>("opened1");
+        QTest::addColumn<QString>("opened2");
+        QTest::newRow("one level gone") << "left/gone" << "right/a/gone" << "left" << "right/a";
+        QTest::newRow("several levels") << "left/x/y/z" << "right/b/c/d" << "left" << "right/b";
+        QTest::newRow("a file's path") << "left/file.txt/sub" << "right" << "left" << "right";
+    }
+    void missingStartFolderOpensItsNearestParent()
+    {
+        QFETCH(QString, start1);
+        QFETCH(QString, start2);
+        QFETCH(QString, opened1);
+        QFETCH(QString, opened2);
+        zUtils->Panel1Default = fx.path(start1);
+        zUtils->Panel2Default = fx.path(start2);
+        QScopedPointer<Orvane> w(window());
+        QCOMPARE(w->panel1->currentDir, fx.path(opened1));
+        QCOMPARE(w->panel2->currentDir, fx.path(opened2));
+        QCOMPARE(zUtils->panel2Path(), fx.path(opened2));
+        QCOMPARE(w->infoArea->text(1), fx.path(opened1));
+        QVERIFY(w->panel1->count() > 0);
+        QCOMPARE(w->panel1->itemName(0), QStringLiteral(".."));
+    }
+
+    void handsetStartFoldersOnADesktopOpenTheRoot()
+    {
+        zUtils->Panel1Default = QStringLiteral("/ezxlocal-not-here/download");
+        zUtils->Panel2Default = QStringLiteral("/mmc-not-here/mmca1");
+        QScopedPointer<Orvane> w(window());
+        QCOMPARE(w->panel1->currentDir, QStringLiteral("/"));
+        QCOMPARE(w->panel2->currentDir, QStringLiteral("/"));
+        QVERIFY(w->panel1->count() > 0);
+    }
+
     void twoPanelGeometry_data()
     {
         QTest::addColumn<int>("width");

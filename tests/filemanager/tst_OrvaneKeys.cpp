@@ -1,6 +1,11 @@
 #include "FileBrowser.h"
 #include "KeyDriver.h"
+#include "MenuDriver.h"
+#include "OddNames.h"
 #include "OrvaneFixture.h"
+#include "operations/DialogScript.h"
+#include "ZAppInfoArea.h"
+#include "ZFileName.h"
 #include "ZHoldKey.h"
 #include "ZLineEdit.h"
 #include "ZMessageDlg.h"
@@ -11,6 +16,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 const char panels[] = "[General]\nTwoPanels = 1\n[Panel1]\nDefault = %1/left\n[Panel2]\nDefault = %1/right\n";
@@ -274,6 +281,75 @@ private slots:
         QCOMPARE(fx.read("prog/bookmarks.lst"), "Left||" + fx.path("left").toUtf8() + "\n");
     }
 
+    // Held 7 opens a folder named in bytes that are not UTF-8 in the other panel,
+    // both from the folder's row and from a file inside it.
+    void heldSevenOnAnOddlyNamedFolder_data() { OddNames::addRows(); }
+    void heldSevenOnAnOddlyNamedFolder()
+    {
+        QFETCH(QByteArray, name);
+        const QByteArray folder = oddFolder(name);
+        QVERIFY(TestFile::writeAt(folder + "/inside.txt", "x"));
+        panel()->setDir(fx.path("left"));
+        cursorOn(ZFileName::decode(name));
+        holdKey(Qt::Key_7);
+        QCOMPARE(ZFileName::encode(w->panel2->currentDir), folder);
+        QCOMPARE(ZFileName::encode(zUtils->Panel2LastPath), folder);
+
+        w->panel2->setDir(fx.path("right"));
+        panel()->setDir(ZFileName::decode(folder));
+        cursorOn(QStringLiteral("inside.txt"));
+        holdKey(Qt::Key_7);
+        QCOMPARE(ZFileName::encode(w->panel2->currentDir), folder);
+        QCOMPARE(w->activeBrowser, w->panel1);
+    }
+
+    // Long 9 inside such a folder stores its real bytes, and a line with them
+    // opens it. A line break cannot be one line of the list: it is refused.
+    void bookmarkOfAnOddlyNamedFolder_data() { OddNames::addRows(); }
+    void bookmarkOfAnOddlyNamedFolder()
+    {
+        QFETCH(QByteArray, name);
+        const QByteArray folder = oddFolder(name);
+        const bool fits = !name.contains('\n');
+        panel()->setDir(ZFileName::decode(folder));
+        QString offered, notice;
+        KeyDriver::whenDialogRuns([&](QWidget *question) {
+            KeyDriver::whenDialogRuns([&](QWidget *popup) {
+                offered = popup->findChild<ZLineEdit *>(QStringLiteral("zlePath"))->text();
+                QTest::keyClicks(popup->findChild<ZLineEdit *>(QStringLiteral("zleName"))->lineEdit(),
+                                 QStringLiteral("Odd"));
+                if (!fits) {
+                    KeyDriver::whenDialogRuns([&notice](QWidget *n) {
+                        notice = static_cast<ZMessageDlg *>(n)->text();
+                        KeyDriver::click(n, Qt::Key_F10);
+                    });
+                }
+                KeyDriver::click(popup, Qt::Key_F10);
+                if (popup->isVisible())
+                    KeyDriver::click(popup, Qt::Key_Escape);
+            });
+            KeyDriver::click(question, Qt::Key_F10);
+        });
+        holdKey(Qt::Key_9);
+        QCOMPARE(ZFileName::encode(offered), folder);
+        if (!fits) {
+            QCOMPARE(notice, zUtils->msg(IDS_TEXT_CONTROL_CHARS));
+            QCOMPARE(fx.read("prog/bookmarks.lst"), QByteArray("<missing>"));
+            return;
+        }
+        QCOMPARE(fx.read("prog/bookmarks.lst"), "Odd||" + folder + "\n");
+
+        // A line written by hand, opened from the bookmarks window.
+        fx.write("prog/bookmarks.lst", "Other||/nowhere\nHand||" + folder + "\n");
+        panel()->setDir(fx.path("left"));
+        KeyDriver::whenDialogRuns([](QWidget *bookmarks) {
+            KeyDriver::click(bookmarks, Qt::Key_Down);
+            MenuDriver::choose(bookmarks, bookmarks->findChild<ZOptionsMenu *>(), 0);
+        });
+        KeyDriver::click(w.data(), Qt::Key_9);
+        QCOMPARE(ZFileName::encode(panel()->currentDir), folder);
+    }
+
     // The close key asks in every window; no leaves everything as it was.
     void closeKeyAnsweredNo_data()
     {
@@ -326,7 +402,125 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), 0);
     }
 
+    // Each panel's folder as the rest of the program knows it (the copy's
+    // destination, the folder of copy under a new name) is the folder the
+    // panel shows, whichever way it got there.
+    void panelFolderIsTheFolderShown_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("shown1");
+        QTest::addColumn<QString>("shown2");
+        for (const char *way : {"start", "Return", "C", "history", "bookmarks", "held 7", "AutoUpdate"}) {
+            const QString w = QString::fromLatin1(way);
+            const QString one = w == "Return" ? "left/S" : w == "history" ? "right" : w == "bookmarks" ? "left/a" : "left";
+            QTest::newRow(way) << w << one << (w == "held 7" ? "left/a" : "right");
+        }
+    }
+    void panelFolderIsTheFolderShown()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, shown1);
+        QFETCH(QString, shown2);
+        fx.mkdir("left/S");
+        fx.write("prog/bookmarks.lst", "A||" + fx.path("left/a").toUtf8() + "\n");
+        zUtils->AutoUpdate = way == "AutoUpdate" ? 1 : 0;
+        panel()->setDir(fx.path("left"));
+        auto hold = [this](int key) {
+            KeyDriver::press(w.data(), key);
+            QTest::qWait(holdMs * 2);
+            KeyDriver::release(w.data(), key);
+        };
+        if (way != "start" && way != "held 7") {
+            cursorOn(QStringLiteral("S"));
+            KeyDriver::click(w.data(), Qt::Key_Return);
+            QCOMPARE(panel()->currentDir, fx.path("left/S"));
+        }
+        if (way != "start" && way != "held 7" && way != "Return")
+            KeyDriver::click(w.data(), Qt::Key_F3);
+        if (way == "history") {
+            KeyDriver::answerNextDialog(Qt::Key_Return);
+            hold(Qt::Key_F3);
+        } else if (way == "bookmarks") {
+            KeyDriver::whenDialogRuns([](QWidget *d) {
+                KeyDriver::click(d, Qt::Key_Down);
+                MenuDriver::choose(d, d->findChild<ZOptionsMenu *>(), 0);
+            });
+            KeyDriver::click(w.data(), Qt::Key_9);
+        } else if (way == "held 7") {
+            cursorOn(QStringLiteral("a"));
+            hold(Qt::Key_7);
+        } else if (way == "AutoUpdate") {
+            KeyDriver::click(w.data(), Qt::Key_Right);
+            KeyDriver::click(w.data(), Qt::Key_Left);
+        }
+        QVERIFY(!KeyDriver::topDialog());
+        QCOMPARE(w->panel1->currentDir, fx.path(shown1));
+        QCOMPARE(w->panel2->currentDir, fx.path(shown2));
+        QCOMPARE(zUtils->panel1Path(), fx.path(shown1));
+        QCOMPARE(zUtils->panel2Path(), fx.path(shown2));
+        QCOMPARE(w->activeBrowser, w->panel1);
+        QCOMPARE(w->infoArea->text(1), fx.path(shown1));
+    }
+
+    // Copy under a new name (5 held) copies into the folder on screen: after
+    // entering S and coming back, a name that exists in S leaves S alone; right
+    // after the start it works at all.
+    void copyUnderANewNameIntoTheFolderShown_data()
+    {
+        QTest::addColumn<bool>("visitS");
+        QTest::newRow("after Return and C") << true;
+        QTest::newRow("right after the start") << false;
+    }
+    void copyUnderANewNameIntoTheFolderShown()
+    {
+        QFETCH(bool, visitS);
+        fx.mkdir("left/S");
+        fx.write("left/S/x", "precious");
+        panel()->setDir(fx.path("left"));
+        if (visitS) {
+            cursorOn(QStringLiteral("S"));
+            KeyDriver::click(w.data(), Qt::Key_Return);
+            KeyDriver::click(w.data(), Qt::Key_F3);
+            QCOMPARE(panel()->currentDir, fx.path("left"));
+        }
+        cursorOn(QStringLiteral("file.txt"));
+        DialogScript script;
+        script.on("", [](QWidget *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("x"));
+            KeyDriver::click(d, Qt::Key_Return);
+        });
+        script.answer("zmd", Qt::Key_Return);
+        KeyDriver::press(w.data(), Qt::Key_5);
+        QTest::qWait(holdMs * 2);
+        KeyDriver::release(w.data(), Qt::Key_5);
+        QCOMPARE(script.names(), (QStringList{"", "zpd"}));
+        QVERIFY(!KeyDriver::topDialog());
+        QCOMPARE(fx.read("left/S/x"), QByteArray("precious"));
+        QCOMPARE(fx.read("left/x"), QByteArray("text"));
+        QCOMPARE(fx.read("left/file.txt"), QByteArray("text"));
+        QVERIFY(FileBrowserNames().contains(QStringLiteral("x")));
+    }
+
 private:
+    // A long press with a short hold time, for tests that hold keys many times.
+    void holdKey(int key)
+    {
+        zUtils->HoldTime = holdMs / 5;
+        KeyDriver::press(w.data(), key);
+        QTest::qWait(holdMs * 2 / 5);
+        KeyDriver::release(w.data(), key);
+        zUtils->HoldTime = holdMs;
+    }
+    // A folder inside the left one, named by bytes.
+    QByteArray oddFolder(const QByteArray &name) const
+    {
+        const QByteArray folder = QFile::encodeName(fx.path("left")) + '/' + name;
+        if (::mkdir(folder.constData(), 0755) != 0)
+            qFatal("cannot make %s", folder.constData());
+        return folder;
+    }
     QStringList FileBrowserNames() const
     {
         QStringList out;

@@ -1,4 +1,6 @@
+#include "OddNames.h"
 #include "QCopChannel.h"
+#include "RecordingProgram.h"
 
 #include <QDataStream>
 #include <QLocalServer>
@@ -76,6 +78,58 @@ private slots:
         QVERIFY(am.waitForReadyRead(5000));
         QCOMPARE(QString::fromUtf8(am.readLine()),
                  QStringLiteral("/AM/Launcher autoOpen4NoLockCheck \"/tmp/it's \\\"odd\\\" $(x)\\nname.txt\"\n"));
+        QVERIFY(QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", QCopChannel::fileNameData("/m/caf\xe9 \xc3(.txt")));
+        QVERIFY(am.waitForReadyRead(5000));
+        QCOMPARE(am.readLine(), QByteArray("/AM/Launcher autoOpen4NoLockCheck \"/m/caf\\xe9 \\xc3(.txt\"\n"));
+        am.kill();
+        am.waitForFinished();
+    }
+
+    // The name's string for readers of the old form, then its exact bytes.
+    void fileNameDataCarriesTheBytes_data() { OddNames::addRows(); }
+    void fileNameDataCarriesTheBytes()
+    {
+        QFETCH(QByteArray, name);
+        const QByteArray data = QCopChannel::fileNameData("/d/" + name);
+        QDataStream in(data);
+        QString text;
+        QByteArray bytes;
+        in >> text >> bytes;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(in.atEnd());
+        QCOMPARE(text, QString::fromUtf8("/d/" + name));
+        QCOMPARE(bytes, "/d/" + name);
+        QCOMPARE(QCopChannel::fileNameFrom(data), "/d/" + name);
+    }
+
+    void oldMessagesStayReadable()
+    {
+        QCOMPARE(QCopChannel::fileNameFrom(pathData(QStringLiteral("/m/caf\u00e9"))), QByteArray("/m/caf\xc3\xa9"));
+        QCOMPARE(QCopChannel::fileNameFrom(QByteArray::fromHex("00000004002f0061")), QByteArray("/a"));
+        QCOMPARE(QCopChannel::fileNameFrom(QByteArray::fromHex("000000")), QByteArray());
+        QCOMPARE(QCopChannel::fileNameFrom(QByteArray::fromHex("00000004002f0061000000ff61")), QByteArray());
+    }
+
+    // ezx-am hands the desktop's opener (here a recording one on the PATH) the
+    // exact bytes, as one argument.
+    void appManagerOpensTheExactBytes_data() { OddNames::addRows(); }
+    void appManagerOpensTheExactBytes()
+    {
+        QFETCH(QByteArray, name);
+        QTemporaryDir bin;
+        const RecordingProgram opener(bin.filePath("xdg-open"), bin.filePath("log"));
+        QVERIFY(opener.install());
+        QProcess am;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), bin.path() + QStringLiteral(":/usr/bin:/bin"));
+        am.setProcessEnvironment(env);
+        am.setProgram(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"));
+        am.start();
+        QVERIFY(am.waitForStarted());
+        QVERIFY(am.waitForReadyRead(5000));
+        QVERIFY(am.readLine().startsWith("listening on"));
+        QVERIFY(QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", QCopChannel::fileNameData("/m/" + name)));
+        QTRY_COMPARE(opener.log(), RecordingProgram::call({opener.script().toUtf8(), "/m/" + name}));
         am.kill();
         am.waitForFinished();
     }

@@ -27,6 +27,24 @@ private slots:
         QFETCH(int, handset);
         QCOMPARE(ezxKeyCode(qtKey), handset);
     }
+
+    // Desktop stand-ins for handset keys that a desktop keyboard does not name.
+    void standIns_data()
+    {
+        QTest::addColumn<int>("desktopKey");
+        QTest::addColumn<int>("handsetKey");
+        QTest::newRow("mute media key") << int(Qt::Key_VolumeMute) << int(Qt::Key_F25);
+        QTest::newRow("M") << int(Qt::Key_M) << int(Qt::Key_F25);
+        QTest::newRow("F25 itself") << int(Qt::Key_F25) << int(Qt::Key_F25);
+        QTest::newRow("Return itself") << int(Qt::Key_Return) << int(Qt::Key_Return);
+        QTest::newRow("5 itself") << int(Qt::Key_5) << int(Qt::Key_5);
+    }
+    void standIns()
+    {
+        QFETCH(int, desktopKey);
+        QFETCH(int, handsetKey);
+        QCOMPARE(::handsetKey(desktopKey), handsetKey);
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_ZKeyCode)

@@ -2,9 +2,11 @@
 #include "ZModalDialog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,10 +18,26 @@ public:
     explicit KeyWindow(const char *name) { setObjectName(name); }
     QList<int> presses;
     int releases = 0;
+    // "P", "R" and, repeated, "p", "r", in the order they came.
+    QString trace;
+    QElapsedTimer clock;
+    qint64 releasedAt = -1;
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override { presses << e->key(); }
-    void keyReleaseEvent(QKeyEvent *) override { ++releases; }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (!clock.isValid())
+            clock.start();
+        presses << e->key();
+        trace += e->isAutoRepeat() ? 'p' : 'P';
+    }
+    void keyReleaseEvent(QKeyEvent *e) override
+    {
+        ++releases;
+        trace += e->isAutoRepeat() ? 'r' : 'R';
+        if (!e->isAutoRepeat())
+            releasedAt = clock.elapsed();
+    }
 };
 }
 
@@ -64,6 +82,22 @@ private slots:
         QCOMPARE(nextReply(), QByteArray("ok 1000015\n"));
         QCOMPARE(w.presses, QList<int>{Qt::Key_Down});
         QCOMPARE(w.releases, 1);
+    }
+
+    // A held key repeats the way a window system's key repeat does, and the
+    // answer comes once it is let go.
+    void heldKeyRepeats()
+    {
+        KeyWindow w("Held");
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        send("35:600 Held\n");
+        QCOMPARE(nextReply(), QByteArray("ok 35\n"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^P(rp)+R$")).match(w.trace).hasMatch(), qPrintable(w.trace));
+        QVERIFY2(w.releasedAt >= 600, qPrintable(QString::number(w.releasedAt)));
+        for (int key : std::as_const(w.presses))
+            QCOMPARE(key, int(Qt::Key_5));
     }
 
     // A key for a named window waits until that window shows.

@@ -31,6 +31,7 @@ public:
     QString recordMode = "copy";
     QList<int> leakedFds; // descriptors vantor inherits, to see them closed for the player
     std::function<void()> childSetup; // runs in the child right before vantor starts
+    QProcessEnvironment extraEnv;     // set last, over everything else (a display, say)
 
     VantorRun()
     {
@@ -75,6 +76,8 @@ public:
                 return false;
             env.insert("EZX_KEYFEED", path("keys"));
         }
+        for (const QString &name : extraEnv.keys())
+            env.insert(name, extraEnv.value(name));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(workingDir.isEmpty() ? tmp.path() : workingDir);
         const QList<int> leaked = leakedFds;

@@ -3,6 +3,7 @@
 // 25.0") tell where playback is.
 
 #include "VantorRun.h"
+#include "VirtualDisplay.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -21,6 +22,31 @@ class tst_MPlayerSession : public QObject
         if (QProcess::execute(TONEWAV, {tone, QString::number(seconds)}) != 0)
             return false;
         return run.start({"-p", m_mplayer, "-h", "%HOME", "--", "-ao", "null", "-vo", "null", tone});
+    }
+
+    // The same on an X screen of its own, where the window can be looked at.
+    bool startOnScreen(VantorRun &run, VirtualDisplay &screen, int seconds)
+    {
+        if (!screen.start())
+            return false;
+        run.extraEnv.insert("DISPLAY", screen.display());
+        run.extraEnv.insert("QT_QPA_PLATFORM", "xcb");
+        return startOn(run, seconds);
+    }
+
+    // The one MPlayer that vantor runs.
+    static int mplayerOf(VantorRun &run)
+    {
+        const QList<int> children = childProcesses(run.process.processId());
+        return children.size() == 1 ? children.first() : -1;
+    }
+
+    // The window title's position, in whole seconds ("... - 0:12 / 0:40"); -1 without one.
+    static int titleSeconds(const QString &title)
+    {
+        static const QRegularExpression time(" - ([0-9]+):([0-9]{2}) / ");
+        const QRegularExpressionMatch m = time.match(title);
+        return m.hasMatch() ? m.captured(1).toInt() * 60 + m.captured(2).toInt() : -1;
     }
 
     // The positions MPlayer reported from offset on in the output.
@@ -97,6 +123,102 @@ private slots:
         QVERIFY(run.key(Qt::Key_Return));
         QVERIFY(run.finished());
         QCOMPARE(run.exitCode(), 0);
+    }
+
+    // A relative start folder: the file picked in a sub-folder plays.
+    void relativeStartFolderPlays()
+    {
+        VantorRun run;
+        QVERIFY(QDir(run.tmp.path()).mkpath("media/sub"));
+        QCOMPARE(QProcess::execute(TONEWAV, {run.path("media/sub/tone.wav"), "20"}), 0);
+        QVERIFY(run.start({"-p", m_mplayer, "-h", "%HOME", "-d", "media", "--", "-ao", "null", "-vo", "null"}));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "sub/"
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "tone.wav"
+        QVERIFY2(reached(run, 0, [](double) { return true; }), run.output().constData());
+        QVERIFY(run.output().contains("Playing " + run.path("media/sub/tone.wav").toUtf8() + ".\n"));
+        QVERIFY2(!run.output().contains("File not found"), run.output().constData());
+        QVERIFY(run.key(Qt::Key_F2));
+        QVERIFY(run.finished());
+    }
+
+    // SIGTERM ends MPlayer with the front-end: it is told to quit, and the
+    // power settings are restored.
+    void signalEndsThePlayerToo()
+    {
+        VantorRun run;
+        QVERIFY(startOn(run, 40));
+        QVERIFY(reached(run, 0, [](double) { return true; }));
+        const int mplayer = mplayerOf(run);
+        QVERIFY(mplayer > 0);
+        QCOMPARE(::kill(pid_t(run.process.processId()), SIGTERM), 0);
+        QVERIFY(run.finished());
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(mplayer), 5000);
+        QVERIFY2(run.output().contains("Exiting... (Quit)"), run.output().right(300).constData());
+        QCOMPARE(run.pmtoolLines(), (QStringList{"-n -t 7200 -b 7200", "-n -b 20 -t 120"}));
+    }
+
+    // Closing the window as a window manager does ends MPlayer with it.
+    void windowManagerCloseEndsThePlayerToo()
+    {
+        if (!VirtualDisplay::available())
+            QSKIP("needs Xvfb and xdotool (scripts/setup.sh installs them)");
+        VirtualDisplay screen;
+        VantorRun run;
+        QVERIFY(startOnScreen(run, screen, 40));
+        QVERIFY(reached(run, 0, [](double) { return true; }));
+        const int mplayer = mplayerOf(run);
+        QVERIFY(mplayer > 0);
+        const QString window = screen.waitForWindow(run.process);
+        QVERIFY(!window.isEmpty());
+        QProcess close;
+        close.setProcessEnvironment(screen.environment());
+        close.start(WM_CLOSE, {window});
+        QVERIFY(close.waitForFinished(5000));
+        QCOMPARE(close.exitCode(), 0);
+        QVERIFY(run.finished());
+        QCOMPARE(run.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(mplayer), 5000);
+        QVERIFY2(run.output().contains("Exiting... (Quit)"), run.output().right(300).constData());
+        QCOMPARE(run.pmtoolLines(), (QStringList{"-n -t 7200 -b 7200", "-n -b 20 -t 120"}));
+    }
+
+    // What the window shows follows MPlayer: paused after the pause key at the
+    // position MPlayer reports, moved by a seek, playing again after the key.
+    void statusFollowsThePlayer()
+    {
+        if (!VirtualDisplay::available())
+            QSKIP("needs Xvfb and xdotool (scripts/setup.sh installs them)");
+        VirtualDisplay screen;
+        VantorRun run;
+        QVERIFY(startOnScreen(run, screen, 40));
+        QVERIFY(reached(run, 0, [](double) { return true; }));
+        const QString window = screen.waitForWindow(run.process);
+        QVERIFY(!window.isEmpty());
+        auto title = [&] { return screen.xdotool({"getwindowname", window}); };
+        QTRY_VERIFY_WITH_TIMEOUT(title().startsWith("tone.wav - Playing - "), 5000);
+
+        qsizetype mark = run.output().size();
+        QVERIFY(run.key(Qt::Key_Return));
+        for (QDeadlineTimer t(5000); !t.hasExpired() && !run.output().mid(mark).contains("=====  PAUSE  =====");)
+            run.process.waitForReadyRead(100);
+        QVERIFY(run.output().mid(mark).contains("=====  PAUSE  ====="));
+        const int pausedAt = int(positions(run.output()).last());
+        QTRY_COMPARE_WITH_TIMEOUT(title().section(" - ", 0, 1), QString("tone.wav - Paused"), 5000);
+        QCOMPARE(titleSeconds(title()), pausedAt);
+
+        mark = run.output().size();
+        QVERIFY(run.key(Qt::Key_Down)); // seek +10, staying paused
+        QVERIFY(reached(run, mark, [pausedAt](double p) { return p >= pausedAt + 9; }));
+        const int seekedTo = int(positions(run.output()).last());
+        QTRY_COMPARE_WITH_TIMEOUT(titleSeconds(title()), seekedTo, 5000);
+        QVERIFY(title().contains(" - Paused - "));
+
+        QVERIFY(run.key(Qt::Key_Return));
+        QTRY_VERIFY_WITH_TIMEOUT(title().contains(" - Playing - "), 5000);
+        QVERIFY(run.key(Qt::Key_F2));
+        QVERIFY(run.finished());
     }
 };
 

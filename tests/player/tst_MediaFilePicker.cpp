@@ -2,7 +2,9 @@
 
 #include "KeyDriver.h"
 #include "MediaFilePicker.h"
+#include "PermissionBitsBind.h"
 #include "TestFile.h"
+#include "ZMessageDlg.h"
 #include "ZSingleSelectDlg.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,13 +38,24 @@ QStringList entriesOf(ZSingleSelectDlg *dlg)
 }
 
 // Runs the picker and answers its dialogs in turn: a choice names the entry to
-// take, an empty one (or a dialog beyond the choices) cancels.
-QByteArray pick(const QByteArray &start, const QStringList &choices, QList<Shown> *shown)
+// take, an empty one (or a dialog beyond the choices) cancels. Notices are
+// closed and their texts kept in notices. before runs on each list as it shows.
+QByteArray pick(const QByteArray &start, const QStringList &choices, QList<Shown> *shown,
+                QStringList *notices = nullptr, const std::function<void(int)> &before = {})
 {
     int step = 0;
     std::function<void()> answerNext;
     answerNext = [&] {
         KeyDriver::whenDialogRuns([&](QWidget *d) {
+            if (auto *notice = qobject_cast<ZMessageDlg *>(d)) {
+                if (notices)
+                    notices->append(notice->text());
+                answerNext();
+                KeyDriver::click(d, Qt::Key_Return);
+                return;
+            }
+            if (before)
+                before(step);
             auto *dlg = static_cast<ZSingleSelectDlg *>(d);
             const QStringList entries = entriesOf(dlg);
             shown->append({dlg->windowTitle(), dlg->findChildren<QLabel *>().value(1)->text(), entries});
@@ -186,20 +200,124 @@ private slots:
         QCOMPARE(shown[2].prompt, m_tmp.path());
     }
 
-    // A relative start folder: the working directory has already moved into it,
-    // so "music/pop" cannot be entered from there and music is listed again
-    // under that name; the file chosen there is named from the shown folder.
+    // A relative start folder is taken from the working directory at the start:
+    // each folder shown is an absolute path, and so is the file chosen.
     void relativeStartFolder()
     {
         QDir::setCurrent(m_tmp.path());
         QList<Shown> shown;
-        QCOMPARE(pick("music", {"pop/", "m.wav"}, &shown), QByteArray("music/pop/m.wav"));
+        QCOMPARE(pick("music", {"pop/", "p.wav"}, &shown), at8("music/pop/p.wav"));
         QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[0].prompt, QString("music"));
+        QCOMPARE(shown[0].prompt, at("music"));
         QVERIFY(shown[0].entries.contains("pop/"));
-        QCOMPARE(shown[1].prompt, QString("music/pop"));
-        QCOMPARE(shown[1].entries, shown[0].entries);
-        QCOMPARE(QDir::currentPath(), QDir(at("music")).canonicalPath());
+        QCOMPARE(shown[1].prompt, at("music/pop"));
+        QCOMPARE(shown[1].entries, (QStringList{"../", "p.wav"}));
+        QCOMPARE(QDir::currentPath(), QDir(at("music/pop")).canonicalPath());
+    }
+
+    // A folder that cannot be entered, cannot be read, or has gone since it was
+    // listed: a notice names it, and the picker stays in the folder it was in,
+    // where a file can still be chosen.
+    void folderThatCannotBeListed_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("cannot be entered") << "no-search" << 0644 << false;
+        QTest::newRow("cannot be read") << "no-read" << 0311 << false;
+        QTest::newRow("removed after it was listed") << "gone" << 0755 << true;
+    }
+    void folderThatCannotBeListed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, mode);
+        QFETCH(bool, removed);
+        const PermissionBitsBind bits;
+        if (!bits.binding())
+            QSKIP("running as root without CAP_SETPCAP: every folder is readable");
+        QTemporaryDir tmp;
+        QVERIFY(QDir(tmp.path()).mkpath("box/" + folder));
+        QVERIFY(TestFile::write(tmp.filePath("box/" + folder + "/inside.wav"), "x"));
+        QVERIFY(TestFile::write(tmp.filePath("box/x.wav"), "x"));
+        const QByteArray sub = QFile::encodeName(tmp.filePath("box/" + folder));
+        QCOMPARE(chmod(sub.constData(), mode_t(mode)), 0);
+        auto removeIt = [&](int step) {
+            if (removed && step == 0)
+                QDir(tmp.filePath("box/" + folder)).removeRecursively();
+        };
+        QList<Shown> shown;
+        QStringList notices;
+        const QByteArray picked = pick(QFile::encodeName(tmp.filePath("box")), {folder + '/', "x.wav"}, &shown, &notices, removeIt);
+        chmod(sub.constData(), 0755);
+        QCOMPARE(picked, QFile::encodeName(tmp.filePath("box/x.wav")));
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains(tmp.filePath("box/" + folder)), qPrintable(notices[0]));
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].prompt, tmp.filePath("box"));
+        QStringList expected = shown[0].entries;
+        if (removed)
+            expected.removeAll(folder + '/');
+        QCOMPARE(shown[1].entries, expected);
+        QCOMPARE(QDir::currentPath(), QDir(tmp.filePath("box")).canonicalPath());
+    }
+
+    // Going up into a folder that cannot be listed keeps the folder shown.
+    void parentThatCannotBeListed()
+    {
+        const PermissionBitsBind bits;
+        if (!bits.binding())
+            QSKIP("running as root without CAP_SETPCAP: every folder is readable");
+        QTemporaryDir tmp;
+        QVERIFY(QDir(tmp.path()).mkpath("locked/open"));
+        QVERIFY(TestFile::write(tmp.filePath("locked/open/a.wav"), "x"));
+        const QByteArray locked = QFile::encodeName(tmp.filePath("locked"));
+        QCOMPARE(chmod(locked.constData(), 0311), 0);
+        QList<Shown> shown;
+        QStringList notices;
+        const QByteArray picked = pick(locked + "/open", {"../", "a.wav"}, &shown, &notices);
+        chmod(locked.constData(), 0755);
+        QCOMPARE(picked, locked + "/open/a.wav");
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].prompt, QString::fromUtf8(locked + "/open"));
+    }
+
+    // Names that are not UTF-8 (or hold a line break) show with U+FFFD for a
+    // bad byte, and come back byte for byte.
+    void namesAsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("shownFolder");
+        QTest::addColumn<QString>("shownFile");
+        QTest::newRow("Latin-1 file") << QByteArray("plain") << QByteArray("caf\xe9.wav") << "plain/"
+                                      << QString::fromUtf8("caf\uFFFD.wav");
+        QTest::newRow("two bad bytes") << QByteArray("plain") << QByteArray("bad\xff\xfe.txt") << "plain/"
+                                       << QString::fromUtf8("bad\uFFFD\uFFFD.txt");
+        QTest::newRow("cut sequence") << QByteArray("plain") << QByteArray("\xc3(") << "plain/"
+                                      << QString::fromUtf8("\uFFFD(");
+        QTest::newRow("line break") << QByteArray("plain") << QByteArray("a\nb.wav") << "plain/" << QString("a\nb.wav");
+        QTest::newRow("Latin-1 folder") << QByteArray("d\xe9j\xe0") << QByteArray("caf\xe9.wav")
+                                        << QString::fromUtf8("d\uFFFDj\uFFFD/") << QString::fromUtf8("caf\uFFFD.wav");
+    }
+    void namesAsBytes()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, shownFolder);
+        QFETCH(QString, shownFile);
+        QTemporaryDir tmp;
+        const QByteArray root = QFile::encodeName(tmp.path());
+        QCOMPARE(mkdir((root + '/' + folder).constData(), 0755), 0);
+        const int fd = open((root + '/' + folder + '/' + file).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        close(fd);
+        QList<Shown> shown;
+        QCOMPARE(pick(root, {shownFolder, shownFile}, &shown), root + '/' + folder + '/' + file);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].entries, (QStringList{"../", shownFolder}));
+        QCOMPARE(shown[1].entries, (QStringList{"../", shownFile}));
+        QCOMPARE(shown[1].prompt, QString::fromUtf8(root + '/' + folder));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "KeyDriver.h"
 #include "MyZDialog.h"
 #include "PlayerState.h"
+#include "PlayerStatusView.h"
 #include "RecordingPmtool.h"
 
 #include <QEventLoop>
@@ -302,6 +303,75 @@ private slots:
         QCOMPARE(sent(), QByteArray("pause\n"));
         QCOMPARE(paused, 0);
         QCOMPARE(out.text(), QByteArray("FOCUS LOST\nFOCUS LOST\nKEY: 1004\n"));
+    }
+
+    // The mute key has desktop stand-ins: the media key and M.
+    void muteStandIns_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("mute media key") << int(Qt::Key_VolumeMute);
+        QTest::newRow("M") << int(Qt::Key_M);
+    }
+    void muteStandIns()
+    {
+        QFETCH(int, key);
+        MyZDialog w;
+        w.show();
+        StdoutCapture out;
+        KeyDriver::click(&w, key);
+        QCOMPARE(out.text(), QByteArray("KEY: 1048\n"));
+        QCOMPARE(sent(), QByteArray("pausing_keep mute\n"));
+    }
+
+    // The window shows what the player's output says, and why it ended.
+    void showsThePlayersOutput()
+    {
+        MyZDialog w;
+        w.show();
+        const PlayerStatusView *view = w.statusView();
+        QCOMPARE(view->stateText(), QString::fromUtf8("Starting\u2026"));
+        w.playerOutput("Playing /m/Tone 440 Hz.wav.\nStarting playback...\nA:  12.3 (12.3) of 20.0 (20.0)  0.0% \x1b[J\r");
+        QCOMPARE(view->fileText(), QString("Tone 440 Hz.wav"));
+        QCOMPARE(view->timeText(), QString("0:12 / 0:20"));
+        QCOMPARE(view->barValue(), 615);
+        QCOMPARE(view->stateText(), QString::fromUtf8("\u25B6 Playing"));
+        QCOMPARE(view->soundText(), QString::fromUtf8("Volume \u2014"));
+        QCOMPARE(w.windowTitle(), QString("Tone 440 Hz.wav - Playing - 0:12 / 0:20"));
+        w.playerOutput("\x1b[A\r\x1b[K  =====  PAUSE  =====\n\x1b[A\r\x1b[KVolume: 88 %\n\x1b[A\r\x1b[KMute: enabled\n");
+        QCOMPARE(view->stateText(), QString::fromUtf8("\u2016 Paused"));
+        QCOMPARE(view->soundText(), QString("Volume 88 %, muted"));
+        QVERIFY(view->endText().isEmpty());
+        w.playerOutput("\n\nExiting... (End of file)\n");
+        w.playerEnded(0);
+        QCOMPARE(view->stateText(), QString::fromUtf8("\u25A0 Stopped"));
+        QVERIFY2(view->endText().startsWith("End of file.") && view->endText().contains("F2"), qPrintable(view->endText()));
+    }
+
+    // A pipe the player does not read never blocks a key: what does not fit
+    // waits and follows, in order, once the player reads again.
+    void fullPipeQueues()
+    {
+        fcntl(m_writeEnd, F_SETFL, fcntl(m_writeEnd, F_GETFL) | O_NONBLOCK);
+        QByteArray filler;
+        const QByteArray block(1000, '.');
+        for (ssize_t n; (n = ::write(m_writeEnd, block.constData(), size_t(block.size()))) > 0;)
+            filler += block.left(n);
+        MyZDialog w;
+        w.show();
+        KeyDriver::click(&w, Qt::Key_Down);
+        KeyDriver::click(&w, Qt::Key_Return);
+        KeyDriver::click(&w, Qt::Key_Up);
+        QVERIFY(w.isVisible());
+        QCOMPARE(paused, 1);
+        QByteArray got;
+        const QByteArray commands = "pausing_keep seek +10\npause\npausing_keep seek -10\n";
+        for (QDeadlineTimer t(5000); got.size() < filler.size() + commands.size() && !t.hasExpired();) {
+            got += sent();
+            QTest::qWait(5);
+        }
+        QCOMPARE(got.size(), filler.size() + commands.size());
+        QVERIFY(got.startsWith(filler));
+        QCOMPARE(got.mid(filler.size()), commands);
     }
 };
 

@@ -6,7 +6,11 @@
 
 #include <QTest>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 
 namespace {
@@ -211,13 +215,95 @@ private slots:
             if (!dropped && geteuid() == 0)
                 _exit(98);
         };
+        run.process.setProcessChannelMode(QProcess::SeparateChannels);
         QVERIFY(run.start({"-p", "%REC", "-d", run.path("locked")}, false));
         QVERIFY(run.finished());
         if (run.exitCode() == 98)
             QSKIP("running as root without CAP_SETPCAP: every folder is readable");
         QCOMPARE(run.exitCode(), 1);
+        const QByteArray err = run.process.readAllStandardError();
+        QVERIFY2(err.contains("vantor: cannot open the folder " + run.path("locked").toUtf8() + ": Permission denied\n"),
+                 err.constData());
         QVERIFY(run.pmtoolLines().isEmpty());
         QVERIFY(!run.recorded("ready"));
+    }
+
+    // A start folder that is not there, or not a folder: a message names it, and
+    // the program ends with status 1 before anything is shown or started.
+    void startFolderThatCannotBeListed_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("missing") << "nonexistent" << QByteArray("No such file or directory");
+        QTest::newRow("a file") << "file.wav" << QByteArray("Not a directory");
+    }
+    void startFolderThatCannotBeListed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, reason);
+        VantorRun run;
+        QVERIFY(TestFile::write(run.path("file.wav"), "RIFF"));
+        run.process.setProcessChannelMode(QProcess::SeparateChannels);
+        QVERIFY(run.start({"-p", "%REC", "-d", folder}, false));
+        QVERIFY(run.finished());
+        QCOMPARE(run.exitCode(), 1);
+        const QByteArray err = run.process.readAllStandardError();
+        QVERIFY2(err.contains("vantor: cannot open the folder " + run.path(folder).toUtf8() + ": " + reason + "\n"),
+                 err.constData());
+        QVERIFY(run.pmtoolLines().isEmpty());
+        QVERIFY(!run.recorded("ready"));
+    }
+
+    // Relative -d, -p and -h name what they name from where vantor was started,
+    // though the picker has moved the working directory since.
+    void relativePaths()
+    {
+        VantorRun run;
+        run.recordMode = "exit";
+        QVERIFY(QDir(run.tmp.path()).mkpath("media/sub"));
+        QVERIFY(QDir(run.tmp.path()).mkpath("players"));
+        QVERIFY(TestFile::write(run.path("media/sub/a.wav"), "RIFF"));
+        QVERIFY(QFile::link(RECORDING_PLAYER, run.path("players/rec")));
+        QVERIFY(run.start({"-p", "players/rec", "-h", "home/", "-d", "media"}));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "sub/"
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "a.wav"
+        QVERIFY(run.waitRecorderReady());
+        QCOMPARE(run.playerArgs(), (QStringList{"mplayer", "-slave", run.path("media/sub/a.wav")}));
+        QCOMPARE(run.record("home"), run.home().toUtf8());
+        QCOMPARE(run.record("cwd"), QDir(run.path("media/sub")).canonicalPath().toUtf8());
+        QVERIFY(run.key(Qt::Key_F2));
+        QVERIFY(run.finished());
+    }
+
+    // The picked file reaches the player as its bytes, whatever they are.
+    void pickedNameAsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9.wav");
+        QTest::newRow("two bad bytes") << QByteArray("bad\xff\xfe.txt");
+        QTest::newRow("cut sequence") << QByteArray("\xc3(");
+        QTest::newRow("line break") << QByteArray("a\nb.wav");
+        QTest::newRow("UTF-8") << QByteArray("\xd0\xbf\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.ogg");
+    }
+    void pickedNameAsBytes()
+    {
+        QFETCH(QByteArray, name);
+        VantorRun run;
+        run.recordMode = "exit";
+        const QByteArray media = QFile::encodeName(run.path("media"));
+        QCOMPARE(mkdir(media.constData(), 0755), 0);
+        const int fd = open((media + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        close(fd);
+        QVERIFY(run.start({"-p", "%REC", "-d", run.path("media")}));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg"));
+        QVERIFY(run.waitRecorderReady());
+        QCOMPARE(run.record("args"), QByteArray("mplayer\0-slave\0", 15) + media + '/' + name + '\0');
+        QVERIFY(run.key(Qt::Key_F2));
+        QVERIFY(run.finished());
     }
 };
 

@@ -13,4 +13,9 @@ public:
 
     // Replaces the file's contents with data; true when all of it was written.
     static bool write(const QString &path, const QByteArray &data);
+
+    // The same for paths given as the file system's bytes (names that need not be
+    // UTF-8); readAt gives "<missing>" like read.
+    static QByteArray readAt(const QByteArray &path);
+    static bool writeAt(const QByteArray &path, const QByteArray &data);
 };

@@ -100,6 +100,96 @@ private slots:
         QCOMPARE(entryTexts(gui->list1, 1), second);
     }
 
+    // Counts no real file reaches are cut to the documented maximum, so the
+    // window still comes up (at once) instead of building rows for ever.
+    void hugeCountsAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("items");
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("Items = 2147483647") << QByteArray("2147483647") << 1;
+        QTest::newRow("Items = 1000000, five tabs") << QByteArray("1000000") << 5;
+        QTest::newRow("Items = 1001") << QByteArray("1001") << 1;
+        QTest::newRow("Tabs = 2147483647") << QByteArray("3") << 2147483647;
+    }
+    void hugeCountsAreBounded()
+    {
+        QFETCH(QByteArray, items);
+        QFETCH(int, tabs);
+        QByteArray cfg = "[MAIN]\nTabs = " + QByteArray::number(tabs) + "\n";
+        for (int n = 1; n <= 5; ++n)
+            cfg += "[LIST" + QByteArray::number(n) + "]\nItems = " + items + "\nOption1 = first\nOption1000 = last\n"
+                "Option1001 = past the bound\n";
+        LauncherFolder f;
+        f.config(cfg);
+        ZGui *gui = f.start();
+        const int expected = qMin(items.toLongLong(), qint64(ZGui::maxEntries));
+        ZListBox *lists[] = {gui->list1, gui->list2, gui->list3, gui->list4, gui->list5};
+        for (int n = 0; n < qMin(tabs, 5); ++n) {
+            QCOMPARE(lists[n]->count(), expected);
+            QCOMPARE(lists[n]->item(0)->getSubItemText(1, 0), QString("first"));
+            if (expected == ZGui::maxEntries)
+                QCOMPARE(lists[n]->item(expected - 1)->getSubItemText(1, 0), QString("last"));
+        }
+        QCOMPARE(gui->tabWidget->count(), qMin(tabs, 5));
+    }
+
+    void menuItemsAreBounded()
+    {
+        QByteArray menu = "[NAVTAB]\nTab1Menu = MENU\n[MENU]\n";
+        for (int k = 1; k <= ZGui::maxMenuItems + 500; ++k)
+            menu += "Item" + QByteArray::number(k) + " = item " + QByteArray::number(k) + "\n";
+        LauncherFolder f;
+        f.config(menu);
+        ZGui *gui = f.start();
+        const QStringList items = menuTexts(gui->optionsMenu);
+        QCOMPARE(items.size(), ZGui::maxMenuItems);
+        QCOMPARE(items.last(), QString("item %1").arg(ZGui::maxMenuItems));
+    }
+
+    // Entry pictures are drawn at their own size, shape kept: files as they are,
+    // "!" pictures at SysIconSize; rows grow to hold them.
+    void picturesAtTheirOwnSize_data()
+    {
+        QTest::addColumn<QSize>("file");
+        QTest::addColumn<bool>("bang");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QSize>("drawn");
+        QTest::newRow("32 x 16 file") << QSize(32, 16) << false << QByteArray() << QSize(32, 16);
+        QTest::newRow("12 x 12 file") << QSize(12, 12) << false << QByteArray() << QSize(12, 12);
+        QTest::newRow("20 x 40 file") << QSize(20, 40) << false << QByteArray() << QSize(20, 40);
+        QTest::newRow("! at SysIconSize 32") << QSize(8, 8) << true << QByteArray("SysIconSize = 32\n") << QSize(32, 32);
+        QTest::newRow("! at SysIconSize 24") << QSize(40, 10) << true << QByteArray("SysIconSize = 24\n") << QSize(24, 24);
+    }
+    void picturesAtTheirOwnSize()
+    {
+        QFETCH(QSize, file);
+        QFETCH(bool, bang);
+        QFETCH(QByteArray, settings);
+        QFETCH(QSize, drawn);
+        LauncherFolder f;
+        QDir().mkpath(f.path("img"));
+        QPixmap picture(file);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(f.path("img/p.png"), "PNG"));
+        const QByteArray icon = bang ? "!" + f.path("img/p.png").toUtf8() : QByteArray("img/p.png");
+        f.config("[MAIN]\nTabs = 1\n[SETTINGS]\n" + settings + "[LIST1]\nItems = 2\nIcon1 = " + icon
+                 + "\nOption1 = one\nOption2 = two\n");
+        ZGui *gui = f.start();
+        gui->show();
+        QCOMPARE(gui->list1->count(), 2);
+        const QImage shot = gui->list1->grab().toImage();
+        QRect red;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixelColor(x, y) == QColor(Qt::red))
+                    red |= QRect(x, y, 1, 1);
+            }
+        }
+        QCOMPARE(red.size(), drawn);
+        QVERIFY(gui->list1->rowHeight() >= drawn.height());
+        QVERIFY(gui->list1->pictureCell().width() >= drawn.width());
+    }
+
     void loadingAgainAppends()
     {
         LauncherFolder f;

@@ -4,6 +4,7 @@
 #include "ZNavTabWidget.h"
 #include "ZSoftKey.h"
 
+#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -43,6 +44,52 @@ class tst_ZGuiCommands : public QObject
 {
     Q_OBJECT
 private slots:
+    // Keys pressed while a command without "&" runs are dropped, not run once it
+    // has ended; meanwhile the soft-key bar says which entry runs.
+    void inputDuringACommandIsDropped_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("entry") << false;
+        QTest::newRow("menu item") << true;
+    }
+    void inputDuringACommandIsDropped()
+    {
+        QFETCH(bool, fromMenu);
+        LauncherFolder f;
+        f.script("slow.sh", "sleep 0.5\necho ran >> \"$(dirname \"$0\")/slow\"\n");
+        f.script("count.sh", "echo ran >> \"$(dirname \"$0\")/$1\"\n");
+        f.config("[MAIN]\nTabs = 1\n[NAVTAB]\nTab1Menu = MENU\n"
+                 "[LIST1]\nItems = 3\nOption1 = Slow one\nExec1 = slow.sh\nOption2 = Second\nExec2 = count.sh second\n"
+                 "Option3 = Third\nExec3 = count.sh third\n"
+                 "[MENU]\nItem1 = Slow item\nExec1 = slow.sh\nItem2 = Counted\nExec2 = count.sh counted\n");
+        ZGui *gui = f.start();
+        QString shownWhileRunning;
+        QTimer::singleShot(150, gui, [&] {
+            if (auto *mark = gui->findChild<QLabel *>("commandRunning"); mark && mark->isVisible())
+                shownWhileRunning = mark->text();
+            for (int k : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Return, Qt::Key_F10, Qt::Key_Down, Qt::Key_Return,
+                          Qt::Key_Escape, Qt::Key_Return})
+                f.key(k);
+        });
+        if (fromMenu) {
+            f.key(Qt::Key_F10);
+            f.key(Qt::Key_Return);
+        } else {
+            f.key(Qt::Key_Return);
+        }
+        QCOMPARE(f.read("slow"), QString("ran\n"));
+        QCOMPARE(shownWhileRunning, fromMenu ? QString("Running: Slow item") : QString("Running: Slow one"));
+        QCoreApplication::processEvents();
+        QVERIFY(!f.exists("second") && !f.exists("third") && !f.exists("counted"));
+        QVERIFY(!gui->findChild<QLabel *>("commandRunning")->isVisible());
+        // Afterwards keys work as before, once each.
+        QCOMPARE(gui->list1->currentItem(), 0);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.read("second"), QString("ran\n"));
+        QCOMPARE(f.read("slow"), QString("ran\n"));
+    }
+
     void entryOfTheSecondList()
     {
         LauncherFolder f;

@@ -1,5 +1,7 @@
+#include "OddNames.h"
 #include "TestFile.h"
 #include "ZBookmarkFile.h"
+#include "ZFileName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,8 +115,8 @@ private slots:
                                              << QByteArray("Music||/mmc/mmca1/Music\n");
         QTest::newRow("add after a last line without line feed")
             << QByteArray("A||/a") << "" << "B" << "/b" << QByteArray("A||/a\nB||/b\n");
-        QTest::newRow("add replaces the line that starts with ||")
-            << QByteArray("A||/a\n||/orphan\nC||/c\n") << "" << "B" << "/b" << QByteArray("A||/a\nB||/b\nC||/c\n");
+        QTest::newRow("add keeps the line that starts with ||")
+            << QByteArray("A||/a\n||/orphan\nC||/c\n") << "" << "B" << "/b" << QByteArray("A||/a\n||/orphan\nC||/c\nB||/b\n");
         QTest::newRow("add keeps empty lines and lines without ||")
             << QByteArray("plain\n\nA||/a\n") << "" << "B" << "/b" << QByteArray("plain\n\nA||/a\nB||/b\n");
         QTest::newRow("edit in place keeps the order")
@@ -157,7 +159,7 @@ private slots:
         QTest::newRow("bookmark") << "Music" << true;
         QTest::newRow("other case") << "music" << false;
         QTest::newRow("line without ||") << "plain" << true;
-        QTest::newRow("empty name matches the || line") << "" << true;
+        QTest::newRow("empty name matches no line, not even the || line") << "" << false;
         QTest::newRow("unknown") << "Video" << false;
     }
     void contains()
@@ -166,6 +168,32 @@ private slots:
         QFETCH(bool, expected);
         QVERIFY(TestFile::write(listPath(), "Music||/mmc\nplain\n\n||/orphan\n"));
         QCOMPARE(ZBookmarkFile(listPath()).contains(name), expected);
+    }
+
+    // Names and paths are the file system's bytes: stored, read back, compared
+    // and edited exactly. A line break has no place in a line and is refused by
+    // the popup before it gets here.
+    void exactBytes_data() { OddNames::addRows(); }
+    void exactBytes()
+    {
+        QFETCH(QByteArray, name);
+        if (name.contains('\n'))
+            return;
+        const QString text = ZFileName::decode(name);
+        const QString path = ZFileName::decode("/mmc/mmca1/" + name);
+        ZBookmarkFile file(listPath());
+        QVERIFY(file.edit(QString(), text, path));
+        QCOMPARE(TestFile::read(listPath()), name + "||/mmc/mmca1/" + name + '\n');
+        Bookmarks read;
+        QVERIFY(file.read(&read));
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(ZFileName::encode(read.first().name), name);
+        QCOMPARE(ZFileName::encode(read.first().path), "/mmc/mmca1/" + name);
+        QVERIFY(file.contains(text));
+        QVERIFY(file.edit(text, text, QStringLiteral("/b")));
+        QCOMPARE(TestFile::read(listPath()), name + "||/b\n");
+        QVERIFY(file.remove(text));
+        QCOMPARE(TestFile::read(listPath()), QByteArray());
     }
 
     void unopenableListCountsAsTakenAndIsLeftAlone()

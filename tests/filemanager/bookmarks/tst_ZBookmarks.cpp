@@ -10,7 +10,11 @@
 #include "ZRunningDialogs.h"
 #include "ZUtils.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +33,29 @@ void fill(QWidget *popup, const char *field, const QString &text)
         KeyDriver::click(edit->lineEdit(), Qt::Key_Backspace);
     else
         QTest::keyClicks(edit->lineEdit(), text);
+}
+
+// Puts text into the field the way a user pastes it: through the clipboard, with
+// the edit's own paste key, over what the field held.
+void paste(QWidget *popup, const char *field, const QString &text)
+{
+    auto *edit = popup->findChild<ZLineEdit *>(QLatin1String(field));
+    QVERIFY(edit);
+    QGuiApplication::clipboard()->setText(text);
+    edit->lineEdit()->setFocus();
+    edit->lineEdit()->selectAll();
+    KeyDriver::click(edit->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+}
+
+// When the next notice runs: note its text and close it with the left soft key.
+void noteNotice(QString *text)
+{
+    KeyDriver::whenDialogRuns([text](QWidget *notice) {
+        auto *dlg = qobject_cast<ZMessageDlg *>(notice);
+        QVERIFY(dlg);
+        *text = dlg->text();
+        KeyDriver::click(dlg, Qt::Key_F10);
+    });
 }
 
 // When the next popup runs: fill it in and press the left soft key.
@@ -141,7 +168,8 @@ private slots:
         QCOMPARE(TestFile::read(listPath()), QByteArray("Music||/mmc/mmca1/Music\n"));
     }
 
-    void addReplacesTheLineThatStartsWithSeparators()
+    // Lines the list does not show stay byte for byte; the new bookmark goes last.
+    void addKeepsTheLineThatStartsWithSeparators()
     {
         writeList("A||/a\n||/orphan\nplain\n");
         ZBookmarks w(true);
@@ -149,7 +177,7 @@ private slots:
             answerPopup(QStringLiteral("B"), QStringLiteral("/b"));
             choose(d, Add);
         });
-        QCOMPARE(TestFile::read(listPath()), QByteArray("A||/a\nB||/b\nplain\n"));
+        QCOMPARE(TestFile::read(listPath()), QByteArray("A||/a\n||/orphan\nplain\nB||/b\n"));
     }
 
     // A taken name asks to change it; yes reopens the popup with an empty name and
@@ -195,6 +223,152 @@ private slots:
         QCOMPARE(props.exec(), int(QDialog::Accepted));
         QCOMPARE(props.name, QStringLiteral("name"));
         QCOMPARE(props.path, QStringLiteral("/p"));
+    }
+
+    // Text the list's line cannot hold is refused with a notice; the popup stays
+    // open with what was entered, and takes the corrected text.
+    void refusedTextKeepsThePopupOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<int>("message");
+        QTest::newRow("|| in the name") << "a||b" << "/p" << false << int(IDS_BOOKMARKS_NAME_SEPARATOR);
+        QTest::newRow("|| alone") << "||" << "/p" << false << int(IDS_BOOKMARKS_NAME_SEPARATOR);
+        QTest::newRow("line break in the path") << "n" << "/p2\nInjected||/etc" << true << int(IDS_TEXT_CONTROL_CHARS);
+        QTest::newRow("line break in the name") << "Mu\nsic" << "/p" << true << int(IDS_TEXT_CONTROL_CHARS);
+        QTest::newRow("carriage return") << "n" << "/p\r/q" << true << int(IDS_TEXT_CONTROL_CHARS);
+        QTest::newRow("other control character") << "a\x01" "b" << "/p" << true << int(IDS_TEXT_CONTROL_CHARS);
+        QTest::newRow("line separator") << "n" << QString::fromUtf8("/p\u2028q") << true << int(IDS_TEXT_CONTROL_CHARS);
+    }
+    void refusedTextKeepsThePopupOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QFETCH(bool, pasted);
+        QFETCH(int, message);
+        ZBookmarkProps props(QString(), QString(), false);
+        QString notice;
+        QString heldName, heldPath;
+        bool open = false;
+        KeyDriver::whenDialogRuns([&](QWidget *popup) {
+            (pasted ? paste : fill)(popup, "zleName", name);
+            (pasted ? paste : fill)(popup, "zlePath", path);
+            noteNotice(&notice);
+            KeyDriver::click(popup, Qt::Key_F10);
+            open = props.isVisible();
+            heldName = popup->findChild<ZLineEdit *>(QStringLiteral("zleName"))->text();
+            heldPath = popup->findChild<ZLineEdit *>(QStringLiteral("zlePath"))->text();
+            fill(popup, "zleName", QStringLiteral("ok"));
+            paste(popup, "zlePath", QStringLiteral("/ok\tdir"));
+            KeyDriver::click(popup, Qt::Key_F10);
+        });
+        QCOMPARE(props.exec(), int(QDialog::Accepted));
+        QCOMPARE(notice, zUtils->msg(MessageId(message)));
+        QVERIFY(open);
+        QCOMPARE(heldName, name);
+        QCOMPARE(heldPath, path);
+        QCOMPARE(props.name, QStringLiteral("ok"));
+        QCOMPARE(props.path, QStringLiteral("/ok\tdir"));
+    }
+
+    // A pasted path with a line break never reaches the list: no junk line and no
+    // bookmark the user never made.
+    void pastedLineBreakLeavesTheListAlone()
+    {
+        writeList("A||/a\n");
+        ZBookmarks w(true);
+        QString notice;
+        run(&w, [&notice](QWidget *d) {
+            KeyDriver::whenDialogRuns([&notice](QWidget *popup) {
+                fill(popup, "zleName", QStringLiteral("B"));
+                paste(popup, "zlePath", QStringLiteral("/p2\nInjected||/etc"));
+                noteNotice(&notice);
+                KeyDriver::click(popup, Qt::Key_F10);
+                KeyDriver::click(popup, Qt::Key_Escape);
+            });
+            choose(d, Add);
+        });
+        QCOMPARE(notice, zUtils->msg(IDS_TEXT_CONTROL_CHARS));
+        QCOMPARE(TestFile::read(listPath()), QByteArray("A||/a\n"));
+        QCOMPARE(rows(&w), QStringList{"A -> /a"});
+    }
+
+    // A list that is a symbolic link stays one; the file it leads to gets the change.
+    void linkedListIsWrittenThroughTheLink()
+    {
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("elsewhere")));
+        const QString real = dir.filePath(QStringLiteral("elsewhere/real.lst"));
+        QVERIFY(TestFile::write(real, "A||/a\n"));
+        QVERIFY(QFile::link(real, listPath()));
+        ZBookmarks w(true);
+        run(&w, [](QWidget *d) {
+            answerPopup(QStringLiteral("B"), QStringLiteral("/b"));
+            choose(d, Add);
+        });
+        QCOMPARE(QFileInfo(listPath()).symLinkTarget(), real);
+        QCOMPARE(TestFile::read(real), QByteArray("A||/a\nB||/b\n"));
+        QVERIFY(!QFile::exists(real + QLatin1Char('_')));
+        QVERIFY(QFile::remove(listPath()));
+    }
+
+    // A list that cannot be written: the user is told, and the window shows what
+    // is stored, for add, edit and delete alike.
+    void unsavedChangesAreReported_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("listIsAFolder");
+        QTest::newRow("add, list is a folder") << int(Add) << true;
+        QTest::newRow("add, twin blocked") << int(Add) << false;
+        QTest::newRow("edit, twin blocked") << int(Edit) << false;
+        QTest::newRow("delete, twin blocked") << int(Delete) << false;
+    }
+    void unsavedChangesAreReported()
+    {
+        QFETCH(int, item);
+        QFETCH(bool, listIsAFolder);
+        const QString twin = listPath() + QLatin1Char('_');
+        if (listIsAFolder) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bookmarks.lst")));
+        } else {
+            writeList("A||/a\n");
+            // The twin cannot be cleared away: a folder with something in it.
+            QVERIFY(QDir().mkpath(twin + QStringLiteral("/inside")));
+        }
+        const QStringList before = listIsAFolder ? QStringList() : QStringList{"A -> /a"};
+        ZBookmarks w(true);
+        QCOMPARE(rows(&w), before);
+        QString notice;
+        run(&w, [&](QWidget *d) {
+            if (item != Delete)
+                answerPopup(QStringLiteral("B"), QStringLiteral("/b"));
+            noteNotice(&notice);
+            choose(d, item);
+        });
+        QCOMPARE(notice, zUtils->msg(IDS_BOOKMARKS_SAVE_ERROR));
+        QCOMPARE(rows(&w), before);
+        if (listIsAFolder)
+            QVERIFY(QDir(listPath()).removeRecursively());
+        else
+            QCOMPARE(TestFile::read(listPath()), QByteArray("A||/a\n"));
+        QVERIFY(QDir(twin).removeRecursively());
+    }
+
+    // The direct add tells the same instead of calling the name taken.
+    void directAddToAListThatCannotBeWritten()
+    {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bookmarks.lst")));
+        QString notice;
+        KeyDriver::whenDialogRuns([&notice](QWidget *popup) {
+            fill(popup, "zleName", QStringLiteral("docs"));
+            noteNotice(&notice);
+            KeyDriver::click(popup, Qt::Key_F10);
+        });
+        ZBookmarks direct(false);
+        direct.addBookmarkByButton(QString(), QStringLiteral("/ezxlocal/docs"));
+        QCOMPARE(notice, zUtils->msg(IDS_BOOKMARKS_SAVE_ERROR));
+        QVERIFY(QFileInfo(listPath()).isDir());
+        QVERIFY(QDir(listPath()).removeRecursively());
     }
 
     void editRewritesInPlace()

@@ -1,6 +1,7 @@
 #include "DialogScript.h"
 #include "OpsFixture.h"
 #include "OpsPanel.h"
+#include "PlainPanel.h"
 #include "ZCopyMove.h"
 #include "ZProgressDlg.h"
 
@@ -390,6 +391,72 @@ private slots:
         QCOMPARE(script.names(), (QStringList{"", "zpd"}));
         QCOMPARE(readFile(at), QByteArray("raw"));
         QCOMPARE(readFile(at + ".2"), QByteArray("raw"));
+    }
+
+    // Copy and move need no panel widget: the two panels' states and a panel
+    // that hears what changed.
+    void overPlainState_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QStringList>("asked");
+        const QString relist = "list keeping the row %1";
+        QTest::newRow("copy the entry under the cursor") << false << QStringList() << QStringList{"leave multi-select"};
+        QTest::newRow("move the entry under the cursor")
+            << true << QStringList() << QStringList{relist, "leave multi-select"};
+        QTest::newRow("copy checked entries") << false << QStringList{"d", "f"} << QStringList{"leave multi-select"};
+        QTest::newRow("move checked entries")
+            << true << QStringList{"d", "f"} << QStringList{relist, "leave multi-select"};
+    }
+    void overPlainState()
+    {
+        QFETCH(bool, move);
+        QFETCH(QStringList, checked);
+        QFETCH(QStringList, asked);
+        ops.fx.write("src/f", "file");
+        ops.fx.mkdir("src/d");
+        ops.fx.write("src/d/in", "inside");
+        ops.fx.write("src/g", "stays");
+        PlainPanel plain(src, dst + "/sub/..");
+        plain.select("f");
+        if (!checked.isEmpty())
+            plain.check(checked);
+        DialogScript script;
+        script.answer("dlgw", Qt::Key_Return);
+        ZCopyMove command(plain.source, plain.destination, plain);
+        move ? command.move() : command.copy();
+        QVERIFY(script.done());
+        QCOMPARE(script.names(), (QStringList{"dlgw", "zpd"}));
+        QCOMPARE(readFile(QFile::encodeName(dst) + "/f"), QByteArray("file"));
+        QCOMPARE(QFile::exists(src + "/f"), !move);
+        QCOMPARE(readFile(QFile::encodeName(dst) + "/d/in"), checked.isEmpty() ? QByteArray("<missing>") : "inside");
+        QCOMPARE(QFile::exists(src + "/d/in"), !move || checked.isEmpty());
+        QVERIFY(!QFile::exists(dst + "/g"));
+        if (!asked.isEmpty() && asked.first().contains("%1"))
+            asked.first() = asked.first().arg(src);
+        QCOMPARE(plain.asked, asked);
+    }
+
+    // Copy under a new name goes into the folder the source panel shows.
+    void copyWithNewNameOverPlainState()
+    {
+        ops.fx.write("src/f", "file");
+        ops.fx.mkdir("src/S");
+        ops.fx.write("src/S/g", "precious");
+        PlainPanel plain(src, dst);
+        plain.select("f");
+        DialogScript script;
+        script.on("", [](QWidget *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            edit->clear();
+            QTest::keyClicks(edit, "g");
+            KeyDriver::click(d, Qt::Key_Return);
+        });
+        ZCopyMove(plain.source, plain.destination, plain).copyWithNewName();
+        QVERIFY(script.done());
+        QCOMPARE(readFile(QFile::encodeName(src) + "/g"), QByteArray("file"));
+        QCOMPARE(readFile(QFile::encodeName(src) + "/S/g"), QByteArray("precious"));
+        QCOMPARE(plain.asked, QStringList{"refresh"});
     }
 
     void copyWithNewNameNotInMultiSelect()

@@ -1,6 +1,7 @@
 #include "DialogScript.h"
 #include "OpsFixture.h"
 #include "OpsPanel.h"
+#include "PlainPanel.h"
 #include "ZDeletion.h"
 
 using namespace ops;
@@ -154,6 +155,38 @@ private slots:
         QCOMPARE(script.names(), QStringList());
         QCOMPARE(ops.panel->checkedListBox, multi);
         QVERIFY(QFile::exists(src + "/a"));
+    }
+
+    // Deletion needs no panel widget: the panel's state, and a panel that
+    // hears what changed.
+    void overPlainState_data()
+    {
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QStringList>("gone");
+        QTest::newRow("entry under the cursor") << QStringList() << QStringList{"d"};
+        QTest::newRow("checked entries") << QStringList{"a", "d"} << QStringList{"a", "d"};
+    }
+    void overPlainState()
+    {
+        QFETCH(QStringList, checked);
+        QFETCH(QStringList, gone);
+        ops.fx.write("src/a", "a");
+        ops.fx.mkdir("src/d/.hidden");
+        ops.fx.write("src/d/.hidden/x", "x");
+        ops.fx.write("src/keep", "keep");
+        PlainPanel plain(src, src);
+        plain.select("d");
+        if (!checked.isEmpty())
+            plain.check(checked);
+        DialogScript script;
+        script.answer("dlg1", Qt::Key_Return);
+        ZDeletion(plain.source, plain).removeSelected(true);
+        QVERIFY(script.done());
+        for (const QString &g : gone)
+            QVERIFY(!exists(QFile::encodeName(src + "/" + g)));
+        QCOMPARE(readFile(QFile::encodeName(src) + "/keep"), QByteArray("keep"));
+        QCOMPARE(exists(QFile::encodeName(src) + "/a"), !gone.contains("a"));
+        QCOMPARE(plain.asked, (QStringList{"list keeping the row " + src, "leave multi-select"}));
     }
 
     void failureIsTold()

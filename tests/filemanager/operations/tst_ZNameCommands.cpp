@@ -1,7 +1,11 @@
 #include "DialogScript.h"
 #include "OpsFixture.h"
 #include "OpsPanel.h"
+#include "PlainPanel.h"
+#include "ZNameCommands.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 using namespace ops;
@@ -69,6 +73,49 @@ private slots:
         QVERIFY(script.done());
         QVERIFY(ops.row("new") > 0);
         QVERIFY(exists(QFile::encodeName(src) + "/plain name/in\xff/new"));
+    }
+
+    // A pasted line break is legal in a name but rarely meant: the command asks
+    // before it makes the name, and no leaves everything as it was.
+    void lineBreakInANameAsksFirst_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("rename, yes") << true << true;
+        QTest::newRow("rename, no") << true << false;
+        QTest::newRow("new folder, yes") << false << true;
+        QTest::newRow("new folder, no") << false << false;
+    }
+    void lineBreakInANameAsksFirst()
+    {
+        QFETCH(bool, rename);
+        QFETCH(bool, yes);
+        ops.reset(src, src);
+        if (rename)
+            QVERIFY(ops.select("f"));
+        else
+            ops.multiSelect({});
+        const QString name = QStringLiteral("two\nlines");
+        DialogScript script;
+        script.on(rename ? "ZSingleCaptureDlg" : "", [&name](QWidget *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            QGuiApplication::clipboard()->setText(name);
+            edit->selectAll();
+            KeyDriver::click(edit, Qt::Key_V, Qt::ControlModifier);
+            KeyDriver::click(d, Qt::Key_Return);
+        }).answer("dlgw", yes ? Qt::Key_F10 : Qt::Key_Escape);
+        rename ? ops.panel->slot_rename() : ops.panel->slot_mkdir();
+        QVERIFY(script.done());
+        QCOMPARE(script.seen().last().text, zUtils->msg(IDS_NAME_LINE_BREAK_Q));
+        const QByteArray made = QFile::encodeName(src) + "/two\nlines";
+        QCOMPARE(exists(made), yes);
+        if (rename) {
+            QCOMPARE(exists(QFile::encodeName(src) + "/f"), !yes);
+            if (yes)
+                QCOMPARE(readFile(made), QByteArray("f"));
+        } else if (yes) {
+            QVERIFY(QFileInfo(src + "/" + name).isDir());
+        }
     }
 
     void renameTrimsTheName()
@@ -187,6 +234,25 @@ private slots:
             QVERIFY(!QFileInfo::exists(src + "/x"));
         }
         QVERIFY(!ops.panel->checkedListBox);
+    }
+
+    // Rename and new folder need no panel widget: the panel's state, and a
+    // panel that hears what changed.
+    void overPlainState()
+    {
+        PlainPanel plain(src, src);
+        plain.select("f");
+        DialogScript script;
+        script.on("ZSingleCaptureDlg", type("renamed"));
+        ZNameCommands(plain.source, plain).rename();
+        QVERIFY(script.done());
+        QCOMPARE(readFile(QFile::encodeName(src) + "/renamed"), QByteArray("f"));
+        QVERIFY(!QFile::exists(src + "/f"));
+        script.on("", type("made"));
+        ZNameCommands(plain.source, plain).mkdir();
+        QVERIFY(script.done());
+        QVERIFY(QFileInfo(src + "/made").isDir());
+        QCOMPARE(plain.asked, (QStringList{"list " + src, "list " + src, "leave multi-select"}));
     }
 };
 

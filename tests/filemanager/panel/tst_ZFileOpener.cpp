@@ -1,12 +1,17 @@
 #include "KeyDriver.h"
+#include "OddNames.h"
 #include "PanelFixture.h"
 #include "QCopChannel.h"
+#include "RecordingProgram.h"
+#include "ZFileName.h"
 #include "ZFileOpener.h"
 #include "ZMessageDlg.h"
 
 #include <QDataStream>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <sys/stat.h>
 
 // Opening files from a panel: programs are started, other files go to the
 // application manager over the QCop socket, text files to the viewer.
@@ -17,12 +22,24 @@ class tst_ZFileOpener : public QObject
     QLocalServer m_server;
     QByteArray m_received;
 
-    static QByteArray openRequest(const QString &path)
+    // The path as a string, then its exact bytes.
+    static QByteArray openRequest(const QByteArray &path)
     {
         QByteArray data;
         QDataStream out(&data, QIODevice::WriteOnly);
-        out << path;
+        out << QString::fromUtf8(path);
+        out.writeBytes(path.constData(), uint(path.size()));
         return QCopChannel::frame("/AM/Launcher", "autoOpen4NoLockCheck", data);
+    }
+    static QByteArray openRequest(const QString &path) { return openRequest(path.toUtf8()); }
+
+    // A file in folder rel named by bytes, and its path as the panel knows it.
+    QString writeNamed(const QString &rel, const QByteArray &name, const QByteArray &content, mode_t mode)
+    {
+        const QByteArray path = QFile::encodeName(fx.mkdir(rel)) + '/' + name;
+        if (!TestFile::writeAt(path, content) || ::chmod(path.constData(), mode) != 0)
+            qFatal("cannot write %s", path.constData());
+        return ZFileName::decode(path);
     }
 
     FileBrowser *panelOn(const QString &dir, const QString &name)
@@ -107,6 +124,45 @@ private slots:
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), (script + " 0\n").toUtf8());
         QCOMPARE(m_received, QByteArray());
+    }
+
+    // Names that are not UTF-8 reach the started program, the viewer and the
+    // application manager byte for byte.
+    void scriptNamedInBytesIsStarted_data() { OddNames::addRows(); }
+    void scriptNamedInBytesIsStarted()
+    {
+        QFETCH(QByteArray, name);
+        const QString log = fx.path("started.log");
+        const QString script = writeNamed("byname", name, "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$#\" > '" + log.toUtf8() + "'\n", 0700);
+        QScopedPointer<FileBrowser> p(panelOn(fx.path("byname"), ZFileName::decode(name)));
+        QCOMPARE(p->itemName(p->currentItem()), ZFileName::decode(name));
+        KeyDriver::click(p.data(), Qt::Key_Return);
+        QTRY_COMPARE(TestFile::read(log), RecordingProgram::call({ZFileName::encode(script), "0"}));
+        QCOMPARE(m_received, QByteArray());
+    }
+
+    void viewerGetsTheExactBytes_data() { OddNames::addRows(); }
+    void viewerGetsTheExactBytes()
+    {
+        QFETCH(QByteArray, name);
+        const RecordingProgram viewer(fx.path("viewer"), fx.path("viewer.log"));
+        QVERIFY(viewer.install());
+        viewer.clear();
+        zUtils->TextViewerPath = viewer.script();
+        const QString file = writeNamed("toview", name, "text", 0600);
+        QScopedPointer<FileBrowser> p(panelOn(fx.path("toview"), ZFileName::decode(name)));
+        KeyDriver::click(p.data(), Qt::Key_3);
+        QCOMPARE(viewer.log(), RecordingProgram::call({viewer.script().toUtf8(), ZFileName::encode(file)}));
+    }
+
+    void managerGetsTheExactBytes_data() { OddNames::addRows(); }
+    void managerGetsTheExactBytes()
+    {
+        QFETCH(QByteArray, name);
+        const QString file = writeNamed("toopen", name, "#!/bin/sh\nnot executable\n", 0600);
+        QScopedPointer<FileBrowser> p(panelOn(fx.path("toopen"), ZFileName::decode(name)));
+        KeyDriver::click(p.data(), Qt::Key_Return);
+        QTRY_COMPARE(m_received, openRequest(ZFileName::encode(file)));
     }
 
     void sameScriptWithoutExecuteBitGoesToTheManager()

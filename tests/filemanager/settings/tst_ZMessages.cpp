@@ -1,6 +1,7 @@
 #include "TestFile.h"
 #include "ZConfig.h"
 #include "ZMessages.h"
+#include "ZSoftKeyTexts.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -60,9 +61,10 @@ private slots:
     void table()
     {
         // The handset's 114, our two for copies onto or into themselves, the
-        // seven soft-key texts of the platform's boxes and the notice of entries
-        // not copied.
-        QCOMPARE(int(IDS_COUNT), 124);
+        // seven soft-key texts of the platform's boxes, four for text a
+        // line-based file cannot hold and a bookmark list not saved, and the
+        // notice of entries not copied.
+        QCOMPARE(int(IDS_COUNT), 128);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
@@ -72,9 +74,28 @@ private slots:
             if (ZMessages::takesLineBreaks(MessageId(i)))
                 lineBreaks << key;
         }
-        QCOMPARE(keys.size(), 124);
+        QCOMPARE(keys.size(), 128);
         QCOMPARE(lineBreaks, QStringList({"IDS_COPY_TO", "IDS_PROPERTIES_CONTENT", "IDS_RIGHTS",
                                           "IDS_BOOKMARKS_EXISTS", "IDS_TEXTVIEWER"}));
+    }
+
+    // The platform's boxes get their soft-key texts from the table: Russian
+    // with the built-in texts, the language file's where it gives them, and
+    // English.lng carries all seven.
+    void softKeyTextsReachThePlatform()
+    {
+        loaded(QByteArray()).tellPlatform();
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Yes), QString::fromUtf8("Да"));
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Stop), QString::fromUtf8("Стоп"));
+        loaded("[Strings]\nIDS_SOFTKEY_NO = Nein\n").tellPlatform();
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::No), QStringLiteral("Nein"));
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Yes), QString::fromUtf8("Да"));
+        ZMessages english;
+        english.load(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"));
+        english.tellPlatform();
+        const QStringList expected{"Yes", "No", "OK", "Cancel", "Select", "Hide", "Stop"};
+        for (int i = 0; i < ZSoftKeyTexts::Count; ++i)
+            QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Text(i)), expected.at(i));
     }
 
     void languageFile()

@@ -1,12 +1,18 @@
 #include "KeyDriver.h"
 #include "TestFile.h"
 #include "ZLineEdit.h"
+#include "ZMessageDlg.h"
 #include "ZMyCheckBox.h"
 #include "ZNumModule.h"
 #include "ZOptions.h"
+#include "ZTextCheck.h"
 #include "ZUtils.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,6 +134,55 @@ private slots:
         QCOMPARE(fresh.Panel1Default, QStringLiteral("/ezxlocal/a b"));
     }
 
+    // A start folder is a line of the settings file: a pasted line break (or
+    // another control character) is refused with a notice, the dialog stays open
+    // and nothing is stored until the folder is corrected.
+    void startFolderThatALineCannotHold_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line break, panel 1") << "zleDefault1" << "/ezxlocal\n[General]\nHoldTime = 1";
+        QTest::newRow("line break, panel 2") << "zleDefault2" << "/mmc\nx";
+        QTest::newRow("carriage return") << "zleDefault1" << "/a\rb";
+        QTest::newRow("control character") << "zleDefault2" << "/a\x1b" "b";
+    }
+    void startFolderThatALineCannotHold()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        load("[General]\nFontSize = 12\n");
+        const QByteArray before = TestFile::read(cfg());
+        auto *dlg = new ZOptions;
+        QString notice;
+        bool stayed = false;
+        QByteArray between;
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            auto *edit = d->findChild<ZLineEdit *>(field)->lineEdit();
+            QGuiApplication::clipboard()->setText(text);
+            edit->setFocus();
+            edit->selectAll();
+            KeyDriver::click(edit, Qt::Key_V, Qt::ControlModifier);
+            KeyDriver::whenDialogRuns([&notice](QWidget *n) {
+                notice = static_cast<ZMessageDlg *>(n)->text();
+                KeyDriver::click(n, Qt::Key_F10);
+            });
+            KeyDriver::click(d, Qt::Key_F10);
+            stayed = d->isVisible();
+            between = TestFile::read(cfg());
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("/fixed"));
+            KeyDriver::click(d, Qt::Key_F10);
+        });
+        QCOMPARE(dlg->exec(), 1);
+        delete dlg;
+        QCOMPARE(notice, zUtils->msg(IDS_TEXT_CONTROL_CHARS));
+        QVERIFY(stayed);
+        QCOMPARE(between, before);
+        QCOMPARE(field == QLatin1String("zleDefault1") ? zUtils->Panel1Default : zUtils->Panel2Default,
+                 QStringLiteral("/fixed"));
+        QVERIFY(TestFile::read(cfg()).contains("Default = /fixed\n"));
+    }
+
     void cancelChangesNothing()
     {
         load("[General]\nTwoPanels = 2\nFontSize = 12\n");
@@ -146,6 +201,43 @@ private slots:
         QCOMPARE(zUtils->Panel1Default, QStringLiteral("/ezxlocal"));
     }
 
+    // Every field fits the 240-pixel screen, in Russian and in English, and
+    // walking the form with the joystick never shifts it sideways.
+    void fitsTheScreenWhileWalked_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("built-in texts") << QString();
+        QTest::newRow("English.lng") << QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng");
+    }
+    void fitsTheScreenWhileWalked()
+    {
+        QFETCH(QString, lang);
+        load("[General]\n[Panel1]\nDefault = /ezxlocal/a/rather/long/path/to/a/folder/of/the/phone\n");
+        if (!lang.isEmpty())
+            zUtils->LoadLang(lang);
+        auto *dlg = new ZOptions;
+        QStringList faults;
+        int shifted = 0;
+        bool boxesFit = true;
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            auto *form = d->findChild<QScrollArea *>();
+            for (int i = 0; i < 14; ++i) {
+                faults += ZTextCheck::faults(d, QRect(d->mapToGlobal(QPoint(0, 0)), QSize(240, 320)));
+                shifted = qMax(shifted, qAbs(form->horizontalScrollBar()->value()));
+                for (auto *box : d->findChildren<ZMyCheckBox *>())
+                    boxesFit = boxesFit && box->geometry().right() < form->viewport()->width();
+                KeyDriver::click(d, Qt::Key_Down);
+            }
+            KeyDriver::click(d, Qt::Key_Escape);
+        });
+        dlg->resize(240, 320);
+        dlg->exec();
+        delete dlg;
+        QVERIFY(boxesFit);
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(shifted, 0);
+    }
+
     void checkBoxKeepsItsStateAndFont()
     {
         load(QByteArray());
@@ -158,7 +250,8 @@ private slots:
         box->setFocus();
         QVERIFY(QTest::qWaitFor([&] { return box->hasFocus(); }));
         QCOMPARE(box->font().pointSize(), 15);
-        QCOMPARE(box->width(), 238);
+        // 238 pixels at most; beside the form's scroll bar it is narrower and wraps.
+        QCOMPARE(box->maximumWidth(), 238);
         KeyDriver::click(&form, Qt::Key_Return);
         QVERIFY(!box->GetChecked());
         box->setFont(QFont(box->font().family(), 30));

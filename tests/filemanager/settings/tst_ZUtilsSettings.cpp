@@ -1,11 +1,17 @@
+#include "OddNames.h"
 #include "TestFile.h"
 #include "ZConfig.h"
+#include "ZFileName.h"
 #include "ZUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class tst_ZUtilsSettings : public QObject
 {
@@ -177,6 +183,31 @@ private slots:
         ZConfig cfg(cfgPath());
         QCOMPARE(cfg.readEntry(QStringLiteral("Panel1"), QStringLiteral("LastPath")), expected);
         QCOMPARE(cfg.readEntry(QStringLiteral("Panel2"), QStringLiteral("LastPath")), expected);
+    }
+
+    // Folders named in bytes that are not UTF-8 are stored and read back exactly;
+    // a line break cannot be held by a line of the file, which keeps its old value.
+    void pathsKeepTheirBytes_data() { OddNames::addRows(); }
+    void pathsKeepTheirBytes()
+    {
+        QFETCH(QByteArray, name);
+        const QByteArray folder = QFile::encodeName(m_dir.path()) + '/' + name;
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        const auto cleanup = qScopeGuard([&] { ::rmdir(folder.constData()); });
+        auto u = load("[Panel1]\nLastPath = /old\n");
+        u->Panel1LastPath = ZFileName::decode(folder);
+        u->Panel1Default = ZFileName::decode(folder);
+        u->SaveSettings(cfgPath());
+        const QByteArray written = TestFile::read(cfgPath());
+        if (name.contains('\n')) {
+            QVERIFY(written.contains("LastPath = /old\n"));
+            QVERIFY(!written.contains(name));
+            return;
+        }
+        QVERIFY(written.contains("[Panel1]\nLastPath = " + folder + "\nDefault = " + folder + "\n"));
+        const auto again = load(written);
+        QCOMPARE(ZFileName::encode(again->Panel1LastPath), folder);
+        QCOMPARE(ZFileName::encode(again->Panel1Default), folder);
     }
 };
 

@@ -1,0 +1,96 @@
+#include "PlayerStatusView.h"
+
+#include "PlayerStatus.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+constexpr int barSteps = 1000;
+
+QLabel *line(QWidget *parent, QVBoxLayout *layout, qreal fontScale, bool bold = false)
+{
+    auto *label = new QLabel(parent);
+    QFont f = label->font();
+    f.setPointSizeF(f.pointSizeF() * fontScale);
+    f.setBold(bold);
+    label->setFont(f);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    return label;
+}
+
+QString stateOf(const PlayerStatus &status)
+{
+    if (status.ended())
+        return QStringLiteral("\u25A0 ") + status.stateText();
+    if (status.file().isEmpty() || !status.playing())
+        return status.stateText() + QStringLiteral("\u2026");
+    return (status.paused() ? QStringLiteral("\u2016 ") : QStringLiteral("\u25B6 ")) + status.stateText();
+}
+
+QString soundOf(const PlayerStatus &status)
+{
+    const QString volume = status.volume() < 0 ? QStringLiteral("Volume \u2014")
+                                               : QStringLiteral("Volume %1 %").arg(status.volume());
+    return status.muted() ? volume + QStringLiteral(", muted") : volume;
+}
+}
+
+PlayerStatusView::PlayerStatusView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PlayerStatusView"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+    p.setColor(QPalette::Base, QColor(0x40, 0x40, 0x40));
+    p.setColor(QPalette::Highlight, QColor(0x4a, 0x9e, 0xff));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 12, 8, 12);
+    layout->setSpacing(6);
+    m_file = line(this, layout, 1.15, true);
+    layout->addStretch(1);
+    m_time = line(this, layout, 1.6);
+    m_bar = new QProgressBar(this);
+    m_bar->setRange(0, barSteps);
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(8);
+    layout->addWidget(m_bar);
+    m_state = line(this, layout, 1.2, true);
+    m_sound = line(this, layout, 1.0);
+    layout->addStretch(1);
+    m_end = line(this, layout, 1.0);
+    m_end->setMinimumHeight(0);
+}
+
+void PlayerStatusView::showStatus(const PlayerStatus &status)
+{
+    m_file->setText(status.fileName());
+    m_time->setText(status.positionText());
+    // Where it stopped says little (a seek past the end reads 0:00); why it did says more.
+    m_time->setVisible(!status.ended());
+    m_bar->setVisible(!status.ended());
+    const bool known = status.length() > 0 && status.position() >= 0;
+    m_bar->setValue(known ? int(std::lround(qBound(0.0, status.position() / status.length(), 1.0) * barSteps)) : 0);
+    m_state->setText(stateOf(status));
+    m_sound->setText(soundOf(status));
+    m_sound->setVisible(!status.file().isEmpty());
+    m_end->setText(status.ended() ? status.endMessage() + QStringLiteral("\n\nPress F2 (the close key) to leave.")
+                                  : QString());
+}
+
+QString PlayerStatusView::fileText() const { return m_file->text(); }
+QString PlayerStatusView::timeText() const { return m_time->text(); }
+QString PlayerStatusView::stateText() const { return m_state->text(); }
+QString PlayerStatusView::soundText() const { return m_sound->text(); }
+QString PlayerStatusView::endText() const { return m_end->text(); }
+int PlayerStatusView::barValue() const { return m_bar->value(); }

@@ -1,0 +1,228 @@
+// The built programs on a Wayland compositor (a headless Weston of the test's
+// own) with Qt's wayland platform, driven through their keypad socket
+// (EZX_KEYFEED): orvane copies a file, goes through its options dialog, adds a
+// bookmark by a long press and ends by the close key; the launcher runs an
+// entry; vantor's picker picks a file for the player. The files show the results.
+#include "TestFile.h"
+#include "WaylandDisplay.h"
+#include "ZConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+constexpr int holdTime = 300;
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir src(from);
+    for (const QString &name : src.entryList(QDir::Files)) {
+        if (!QFile::copy(src.filePath(name), to + QLatin1Char('/') + name))
+            return false;
+    }
+    return true;
+}
+
+bool writeScript(const QString &path, const QByteArray &body)
+{
+    return TestFile::write(path, "#!/bin/sh\n" + body)
+        && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// One program on the compositor with its keypad at the end of a local socket.
+class Program
+{
+public:
+    QProcess process;
+
+    explicit Program(const QString &socketPath)
+        : m_socketPath(socketPath)
+    {
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+
+    ~Program()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    bool start(QProcessEnvironment env, const QString &program, const QStringList &args, const QString &folder)
+    {
+        QLocalServer::removeServer(m_socketPath);
+        if (!m_server.listen(m_socketPath))
+            return false;
+        env.insert(QStringLiteral("EZX_KEYFEED"), m_socketPath);
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder);
+        process.start(program, args);
+        if (!process.waitForStarted() || !m_server.waitForNewConnection(20000))
+            return false;
+        m_feed = m_server.nextPendingConnection();
+        return m_feed != nullptr;
+    }
+
+    // Presses key (held for heldMs, repeating meanwhile) and waits until the
+    // program has handled it; false when no window took it.
+    bool key(int qtKey, int heldMs = 0)
+    {
+        QByteArray line = QByteArray::number(qtKey, 16);
+        if (heldMs > 0)
+            line += ':' + QByteArray::number(heldMs);
+        m_feed->write(line + '\n');
+        m_feed->flush();
+        while (!m_feed->canReadLine()) {
+            if (!m_feed->waitForReadyRead(10000))
+                return false;
+        }
+        const QByteArray answer = m_feed->readLine();
+        return answer.startsWith("ok ");
+    }
+
+    bool type(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (!key(c.toUpper().unicode()))
+                return false;
+        }
+        return true;
+    }
+
+    bool ended()
+    {
+        return (process.state() == QProcess::NotRunning || process.waitForFinished(10000))
+            && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+private:
+    QString m_socketPath;
+    QLocalServer m_server;
+    QLocalSocket *m_feed = nullptr;
+};
+}
+
+class tst_WaylandSession : public QObject
+{
+    Q_OBJECT
+    WaylandDisplay m_compositor;
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QString missing;
+        if (!WaylandDisplay::available(&missing))
+            QSKIP(qPrintable(QStringLiteral("needs %1 (scripts/setup.sh installs it)").arg(missing)));
+        if (!m_compositor.start())
+            QSKIP(qPrintable(QStringLiteral("no headless Weston could be started here: ") + m_compositor.error()));
+    }
+
+    void orvane()
+    {
+        const QString prog = m_dir.filePath(QStringLiteral("orvane"));
+        const QString phone = m_dir.filePath(QStringLiteral("phone"));
+        const QString card = m_dir.filePath(QStringLiteral("card"));
+        QVERIFY(QDir().mkpath(phone + QStringLiteral("/Music")) && QDir().mkpath(card));
+        QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane"), prog));
+        QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/img"), prog + QStringLiteral("/img")));
+        QVERIFY(QFile::setPermissions(prog + QStringLiteral("/orvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray song(70000, 's');
+        QVERIFY(TestFile::write(phone + QStringLiteral("/song.mp3"), song));
+        const QString cfg = prog + QStringLiteral("/Selvant.cfg");
+        QVERIFY(TestFile::write(cfg, QStringLiteral("[General]\nTwoPanels = 1\nHoldTime = %1\nCustomIcons = 0\n"
+                                                    "[Panel1]\nDefault = %2\n[Panel2]\nDefault = %3\n")
+                                         .arg(holdTime)
+                                         .arg(phone, card)
+                                         .toUtf8()));
+
+        Program orvane(m_dir.filePath(QStringLiteral("orvane-keys")));
+        QVERIFY(orvane.start(m_compositor.environment(), prog + QStringLiteral("/orvane"), {}, m_dir.path()));
+
+        // Copy: ".." and the folder first, so the file is the third row; 5, yes.
+        QVERIFY(orvane.key(Qt::Key_Down) && orvane.key(Qt::Key_Down));
+        QVERIFY(orvane.key(Qt::Key_5));
+        QVERIFY(orvane.key(Qt::Key_Return));
+        QTRY_COMPARE(TestFile::read(card + QStringLiteral("/song.mp3")), song);
+
+        // The options dialog, third in the menu: its first switch turned on, applied.
+        QVERIFY(orvane.key(Qt::Key_F10) && orvane.key(Qt::Key_Down) && orvane.key(Qt::Key_Down));
+        QVERIFY(orvane.key(Qt::Key_Return));
+        QVERIFY(orvane.key(Qt::Key_Return));
+        QVERIFY(orvane.key(Qt::Key_F10));
+
+        // A bookmark of the folder on the cursor's row: into it, 9 held, yes, a name.
+        QVERIFY(orvane.key(Qt::Key_Up) && orvane.key(Qt::Key_Return));
+        QVERIFY(orvane.key(Qt::Key_9, holdTime * 2));
+        QVERIFY(orvane.key(Qt::Key_Return));
+        QVERIFY(orvane.type(QStringLiteral("tunes")));
+        QVERIFY(orvane.key(Qt::Key_Return));
+        QTRY_COMPARE(TestFile::read(prog + QStringLiteral("/bookmarks.lst")), "tunes||" + phone.toUtf8() + "/Music\n");
+
+        // The close key, and yes.
+        QVERIFY(orvane.key(Qt::Key_F2));
+        QVERIFY(orvane.key(Qt::Key_Return));
+        QVERIFY2(orvane.ended(), "the close key did not end orvane");
+
+        QCOMPARE(TestFile::read(phone + QStringLiteral("/song.mp3")), song);
+        const ZConfig settings(cfg);
+        QCOMPARE(settings.readNumEntry(QStringLiteral("General"), QStringLiteral("CustomIcons")), 1);
+        QCOMPARE(settings.readEntry(QStringLiteral("Panel1"), QStringLiteral("LastPath")), phone + QStringLiteral("/Music"));
+    }
+
+    void launcher()
+    {
+        const QString prog = m_dir.filePath(QStringLiteral("launcher"));
+        QVERIFY(QDir().mkpath(prog));
+        QVERIFY(QFile::copy(QStringLiteral(SUITE_PROGRAMS_DIR "/tablaunch-navmenus/tablaunch-navmenus"),
+                            prog + QStringLiteral("/tablaunch-navmenus")));
+        QVERIFY(writeScript(prog + QStringLiteral("/mark.sh"), "printf '%s' \"$*\" > \"$(dirname \"$0\")/ran\"\n"));
+        QVERIFY(TestFile::write(prog + QStringLiteral("/Tamberlit.cfg"),
+                                "[MAIN]\nTabs = 1\n[LIST1]\nItems = 2\nOption1 = Mark\nExec1 = mark.sh on wayland\n"
+                                "Option2 = Leave\nExec2 = quit\n"));
+
+        Program launcher(m_dir.filePath(QStringLiteral("launcher-keys")));
+        QVERIFY(launcher.start(m_compositor.environment(), prog + QStringLiteral("/tablaunch-navmenus"), {}, prog));
+        QVERIFY(launcher.key(Qt::Key_Return));
+        QTRY_COMPARE(TestFile::read(prog + QStringLiteral("/ran")), QByteArray("on wayland"));
+        QVERIFY(launcher.key(Qt::Key_Down) && launcher.key(Qt::Key_Return));
+        QVERIFY2(launcher.ended(), "the quit entry did not end the launcher");
+    }
+
+    void vantorPicker()
+    {
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        const QString record = m_dir.filePath(QStringLiteral("record"));
+        const QString bin = m_dir.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(media) && QDir().mkpath(record) && QDir().mkpath(bin));
+        QVERIFY(TestFile::write(media + QStringLiteral("/clip.ogg"), "not really a clip"));
+        // The handset's power tool is not here; a silent stand-in.
+        QVERIFY(writeScript(bin + QStringLiteral("/pmtool"), "exit 0\n"));
+
+        QProcessEnvironment env = m_compositor.environment();
+        env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("RECORD_DIR"), record);
+        Program vantor(m_dir.filePath(QStringLiteral("vantor-keys")));
+        QVERIFY(vantor.start(env, QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/vantor"),
+                             {QStringLiteral("-d"), media, QStringLiteral("-p"), QStringLiteral(RECORDING_PLAYER)},
+                             m_dir.path()));
+        // The picker: ".." first, then the clip.
+        QVERIFY(vantor.key(Qt::Key_Down) && vantor.key(Qt::Key_Return));
+        QTRY_VERIFY(QFileInfo::exists(record + QStringLiteral("/ready")));
+        QByteArray args = TestFile::read(record + QStringLiteral("/args"));
+        QVERIFY2(args.split('\0').contains(media.toUtf8() + "/clip.ogg"), args.replace('\0', ' ').constData());
+        QVERIFY(vantor.key(Qt::Key_F2));
+        QVERIFY2(vantor.ended(), "the close key did not end vantor");
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_WaylandSession)
+#include "tst_WaylandSession.moc"
