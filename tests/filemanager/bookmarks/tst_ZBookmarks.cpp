@@ -326,6 +326,7 @@ private slots:
         QTest::newRow("edit, twin blocked") << int(Edit) << "twin";
         QTest::newRow("delete, twin blocked") << int(Delete) << "twin";
         QTest::newRow("add, unreadable list") << int(Add) << "unreadable";
+        QTest::newRow("add, list is a FIFO") << int(Add) << "fifo";
         QTest::newRow("add, read-only folder") << int(Add) << "read-only";
         QTest::newRow("edit, read-only folder") << int(Edit) << "read-only";
         QTest::newRow("delete, read-only folder") << int(Delete) << "read-only";
@@ -336,8 +337,11 @@ private slots:
         QFETCH(QString, blocker);
         const QString twin = listPath() + QLatin1Char('_');
         const bool folder = blocker == QLatin1String("folder");
+        const bool fifo = blocker == QLatin1String("fifo");
         if (folder)
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bookmarks.lst")));
+        else if (fifo)
+            QVERIFY(::mkfifo(QFile::encodeName(listPath()).constData(), 0600) == 0);
         else
             writeList("A||/a\n");
         // The twin cannot be cleared away: a folder with something in it.
@@ -352,7 +356,7 @@ private slots:
         {
             PermissionBitsBind bits;
             QVERIFY(bits.binding());
-            const bool readable = !folder && blocker != QLatin1String("unreadable");
+            const bool readable = !folder && !fifo && blocker != QLatin1String("unreadable");
             before = readable ? QStringList{"A -> /a"} : QStringList();
             ZBookmarks w(true);
             QCOMPARE(rows(&w), before);
@@ -368,6 +372,10 @@ private slots:
         QCOMPARE(notice, zUtils->msg(IDS_BOOKMARKS_SAVE_ERROR));
         if (folder) {
             QVERIFY(QDir(listPath()).removeRecursively());
+        } else if (fifo) {
+            struct stat st;
+            QVERIFY(::stat(QFile::encodeName(listPath()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+            QVERIFY(QFile::remove(listPath()));
         } else {
             QVERIFY(::chmod(QFile::encodeName(listPath()).constData(), 0600) == 0);
             QCOMPARE(TestFile::read(listPath()), QByteArray("A||/a\n"));
