@@ -71,7 +71,7 @@ QStringList shown(const Listing &listing)
 void tellCannotOpen(const QByteArray &folder, int error)
 {
     ZMessageDlg notice(QStringLiteral("Vantor"),
-                       QStringLiteral("The folder cannot be opened:\n%1\n(%2)")
+                       QStringLiteral("Cannot open %1: %2.")
                            .arg(QString::fromUtf8(folder), QString::fromLocal8Bit(std::strerror(error))),
                        ZMessageDlg::TypeOK);
     notice.exec();

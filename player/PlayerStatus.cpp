@@ -59,14 +59,20 @@ bool PlayerStatus::feed(const QByteArray &bytes)
         if (c != '\n' && c != '\r')
             continue;
         const QByteArray line = m_partial + bytes.mid(start, i - start);
+        const bool overlong = m_overlong || line.size() > maxLine;
         m_partial.clear();
+        m_overlong = false;
         start = i + 1;
-        changed |= takeLine(withoutControls(line), isMessageLine(line));
+        if (!overlong)
+            changed |= takeLine(withoutControls(line), isMessageLine(line));
     }
-    m_partial += bytes.mid(start);
-    // A line this long is no message of the player's; its end is still looked for.
-    if (m_partial.size() > maxLine)
-        m_partial = m_partial.right(maxLine);
+    // A line this long is no message of the player's: it is passed over up to its end.
+    if (!m_overlong)
+        m_partial += bytes.mid(start);
+    if (m_partial.size() > maxLine) {
+        m_partial.clear();
+        m_overlong = true;
+    }
     return changed;
 }
 

@@ -52,6 +52,7 @@ private:
     bool takeStatusLine(const QByteArray &line);
 
     QByteArray m_partial;
+    bool m_overlong = false;
     QByteArray m_file;
     bool m_started = false;
     double m_position = -1;

@@ -76,10 +76,14 @@ void PlayerStatusView::showStatus(const PlayerStatus &status)
 {
     m_file->setText(status.fileName());
     m_time->setText(status.positionText());
+    // Where it stopped says little (a seek past the end reads 0:00); why it did says more.
+    m_time->setVisible(!status.ended());
+    m_bar->setVisible(!status.ended());
     const bool known = status.length() > 0 && status.position() >= 0;
     m_bar->setValue(known ? int(std::lround(qBound(0.0, status.position() / status.length(), 1.0) * barSteps)) : 0);
     m_state->setText(stateOf(status));
     m_sound->setText(soundOf(status));
+    m_sound->setVisible(!status.file().isEmpty());
     m_end->setText(status.ended() ? status.endMessage() + QStringLiteral("\n\nPress F2 (the close key) to leave.")
                                   : QString());
 }

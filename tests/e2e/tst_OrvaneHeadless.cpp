@@ -306,7 +306,8 @@ private slots:
         const QStringList where{QStringLiteral("getmouselocation")};
         const Result x = run(QStringLiteral("xdotool"), where, xEnvironment(screen.display, screen.xauthority), true);
         QVERIFY(x.exitCode != 0);
-        QVERIFY2(x.err.contains(QStringLiteral("Can't open display")), qPrintable(x.err));
+        QVERIFY2(x.err.contains(QStringLiteral("Authorization required")) && x.err.contains(QStringLiteral("Can't open display")),
+                 qPrintable(x.err));
 
         // Root needs the cookie as well; with it, the display opens.
         QVERIFY(run(QStringLiteral("xdotool"), where, xEnvironment(screen.display, QString()), false).exitCode != 0);
@@ -323,8 +324,9 @@ private slots:
         }
         const QString wrong = home.filePath(QStringLiteral("wrong"));
         QVERIFY(TestFile::write(wrong, QByteArray::fromHex("0123456789abcdef")));
-        const Result out = rfbprobe({screen.address, wrong}, false);
-        QVERIFY2(out.exitCode == 1 && out.out.contains(QStringLiteral("failed: authentication")), qPrintable(out.out));
+        const Result refused = rfbprobe({screen.address, wrong}, false);
+        QVERIFY2(refused.exitCode == 1 && refused.out.contains(QStringLiteral("failed: authentication")),
+                 qPrintable(refused.out));
 
         // orvane runs on the screen with the cookie.
         const qint64 orvane = screen.orvane();

@@ -83,6 +83,10 @@ QProcessEnvironment WaylandDisplay::environment() const
     // crashes drawing the cursor of a focused line edit; keys carry their text
     // without an input method anyway.
     env.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("none"));
+    // The headless compositor takes shared-memory buffers only; without this Qt
+    // still loads Mesa's EGL for nothing (which leaks at exit, to the sanitizers);
+    // "none" makes it warn once that there is no such integration, and use none.
+    env.insert(QStringLiteral("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"), QStringLiteral("none"));
     env.remove(QStringLiteral("DISPLAY"));
     return env;
 }

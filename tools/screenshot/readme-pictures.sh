@@ -4,7 +4,7 @@
 # Usage: tools/screenshot/readme-pictures.sh [build-dir]
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" && pwd)
 shoot=$build/tools/screenshot/screenshot
 docs=$here/docs
 # A fixed, short folder, since the pictures show its paths.
@@ -43,3 +43,8 @@ cd "$work"
 "$shoot" key:Right shot:"$docs/tablaunch-navmenus.png" -- "$build/programs/tablaunch-navmenus/tablaunch-navmenus"
 cp -r "$build/programs/vantor/demo-media" "$work/Media"
 "$shoot" key:Down shot:"$docs/vantor-picker.png" -- "$build/programs/vantor/vantor" -p /bin/true -d "$work/Media"
+# vantor on the real MPlayer (sound and picture off): playing with the volume up
+# twice, paused and muted, then after a seek past the end.
+"$shoot" wait:1200 key:PgUp key:PgUp wait:400 shot:"$docs/vantor-playing.png" key:M key:Return wait:700 \
+    shot:"$docs/vantor-paused.png" key:Return wait:300 key:Right wait:1500 shot:"$docs/vantor-ended.png" -- \
+    "$build/programs/vantor/vantor" -p "$(command -v mplayer)" -h "$work/" -- -ao null -vo null "$work/Media/Tone 440 Hz.wav"
