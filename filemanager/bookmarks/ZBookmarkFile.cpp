@@ -6,6 +6,9 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray separator("||");
