@@ -1,18 +1,14 @@
 #include "FileBrowser.h"
 
-#include "ZAttributes.h"
-#include "ZCopyMove.h"
-#include "ZCopyRun.h"
-#include "ZDeletion.h"
 #include "ZDirListing.h"
+#include "ZFileCommands.h"
 #include "ZFileName.h"
-#include "ZFSPropsDialog.h"
 #include "ZFileOpener.h"
 #include "ZKeyTable.h"
 #include "ZListBoxItem.h"
-#include "ZNameCommands.h"
-#include "ZOperationDialogs.h"
+#include "ZMessageDlg.h"
 #include "ZPath.h"
+#include "ZProgramDir.h"
 #include "ZSingleSelectDlg.h"
 #include "ZUtils.h"
 
@@ -148,7 +144,7 @@ void FileBrowser::leaveMultiSelect()
 
 QString FileBrowser::getProgramDir(const QString &path)
 {
-    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return ZProgramDir::of(path);
 }
 
 void FileBrowser::setupKeys()
@@ -185,6 +181,78 @@ QString FileBrowser::itemName(int row) const
     return it ? it->getSubItemText(checkedListBox ? 2 : 1, 0) : QString();
 }
 
+// What the rows of one listing share: the settings that shape them and the pictures.
+struct FileBrowser::RowStyle
+{
+    bool customFiles;
+    bool showDate;
+    bool secondLine;
+    bool repaint;
+    QString exec;
+    QString file;
+    QPixmap back;
+    QPixmap link;
+    QPixmap folder;
+    DateTexts dates;
+};
+
+FileBrowser::RowStyle FileBrowser::rowStyle()
+{
+    m_icons.beginListing({zUtils->CustomIcons == 1, zUtils->CustomFolder == 1, zUtils->CustomIconConfig, programDir});
+    const QString img = programDir + QStringLiteral("img/");
+    return RowStyle{zUtils->CustomIcons == 1,
+                    zUtils->ShowDate == 1,
+                    zUtils->SecondLine == 1,
+                    zUtils->AutoUpdate == 0,
+                    img + QStringLiteral("exec.png"),
+                    img + QStringLiteral("file.png"),
+                    m_icons.getPixmap(img + QStringLiteral("back.png"), BackResource, ZFileIcons::FolderKind),
+                    m_icons.getPixmap(img + QStringLiteral("link.png"), LinkResource, ZFileIcons::FolderKind),
+                    m_icons.getPixmap(img + QStringLiteral("folder.png"), FolderResource, ZFileIcons::FolderKind),
+                    DateTexts()};
+}
+
+ZListBoxItem *FileBrowser::newRow(const QString &name, bool parentRow, const QPixmap &icon)
+{
+    auto *row = new ZListBoxItem(this, checkedListBox && !parentRow ? CheckedLayout : NormalLayout);
+    if (!(checkedListBox && parentRow))
+        row->setPixmap(row->pixmapCell(), icon);
+    row->appendSubItem(row->textCell(), name);
+    return row;
+}
+
+ZListBoxItem *FileBrowser::folderRow(const ZDirListing::Entry &entry, RowStyle &style)
+{
+    const bool parentRow = entry.name == ParentName;
+    const QPixmap &icon = parentRow ? style.back : entry.kind == ZDirListing::FolderLink ? style.link : style.folder;
+    ZListBoxItem *row = newRow(entry.name, parentRow, icon);
+    if (style.showDate && !parentRow)
+        row->appendSubItem(row->textCell(), style.dates.text(entry.mtime), QStringLiteral(" "), 100, 2);
+    return row;
+}
+
+ZListBoxItem *FileBrowser::fileRow(const QString &folder, const ZDirListing::Entry &entry, RowStyle &style)
+{
+    QPixmap icon;
+    if (entry.kind == ZDirListing::FileLink) {
+        icon = style.link;
+    } else {
+        const QString &own = entry.kind == ZDirListing::Executable ? style.exec : style.file;
+        icon = style.customFiles
+            ? m_icons.getPixmap(own, folder + QLatin1Char('/') + entry.name, ZUtils::GetExt(entry.name))
+            : m_icons.getPixmap(own, QString(), QString());
+    }
+    ZListBoxItem *row = newRow(entry.name, false, icon);
+    if (style.secondLine) {
+        const QString size = ZDirListing::sizeText(entry.size);
+        if (style.showDate)
+            row->appendSubItem(row->textCell(), style.dates.text(entry.mtime), size, 70, 2);
+        else
+            row->appendSubItem(row->textCell(), size);
+    }
+    return row;
+}
+
 void FileBrowser::setDir(const QString &path)
 {
     clear();
@@ -194,65 +262,17 @@ void FileBrowser::setDir(const QString &path)
     ZDirListing listing;
     if (!listing.read(path, zUtils->ShowDate == 1))
         return;
-    m_icons.beginListing({zUtils->CustomIcons == 1, zUtils->CustomFolder == 1, zUtils->CustomIconConfig, programDir});
-    const bool customFiles = zUtils->CustomIcons == 1;
-    const bool showDate = zUtils->ShowDate == 1;
-    const bool secondLine = zUtils->SecondLine == 1;
-    const bool repaint = zUtils->AutoUpdate == 0;
-    const QString back = programDir + QStringLiteral("img/back.png");
-    const QString link = programDir + QStringLiteral("img/link.png");
-    const QString folder = programDir + QStringLiteral("img/folder.png");
-    const QString exec = programDir + QStringLiteral("img/exec.png");
-    const QString file = programDir + QStringLiteral("img/file.png");
-    const QPixmap backIcon = m_icons.getPixmap(back, BackResource, ZFileIcons::FolderKind);
-    const QPixmap linkIcon = m_icons.getPixmap(link, LinkResource, ZFileIcons::FolderKind);
-    const QPixmap folderIcon = m_icons.getPixmap(folder, FolderResource, ZFileIcons::FolderKind);
-    DateTexts dates;
-
-    auto newItem = [this](const QString &name, bool parentRow, const QPixmap &icon) {
-        auto *row = new ZListBoxItem(this, checkedListBox && !parentRow ? CheckedLayout : NormalLayout);
-        if (!(checkedListBox && parentRow))
-            row->setPixmap(row->pixmapCell(), icon);
-        row->appendSubItem(row->textCell(), name);
-        return row;
-    };
-
-    for (const ZDirListing::Entry &entry : listing.folders()) {
-        const bool parentRow = entry.name == ParentName;
-        const QPixmap &icon = parentRow ? backIcon : entry.kind == ZDirListing::FolderLink ? linkIcon : folderIcon;
-        ZListBoxItem *row = newItem(entry.name, parentRow, icon);
-        if (showDate && !parentRow)
-            row->appendSubItem(row->textCell(), dates.text(entry.mtime), QStringLiteral(" "), 100, 2);
-        insertItem(row, -1, repaint);
-    }
-    if (!m_foldersOnly) {
-        const bool anyName = m_nameFilter == QLatin1String("*");
-        for (const ZDirListing::Entry &entry : listing.files()) {
-            if (!anyName && !QDir::match(m_nameFilter, entry.name))
-                continue;
-            QPixmap icon;
-            if (entry.kind == ZDirListing::FileLink) {
-                icon = linkIcon;
-            } else {
-                const QString &own = entry.kind == ZDirListing::Executable ? exec : file;
-                icon = customFiles ? m_icons.getPixmap(own, path + QLatin1Char('/') + entry.name,
-                                                       ZUtils::GetExt(entry.name))
-                                   : m_icons.getPixmap(own, QString(), QString());
-            }
-            ZListBoxItem *row = newItem(entry.name, false, icon);
-            if (secondLine) {
-                const QString size = ZDirListing::sizeText(entry.size);
-                if (showDate)
-                    row->appendSubItem(row->textCell(), dates.text(entry.mtime), size, 70, 2);
-                else
-                    row->appendSubItem(row->textCell(), size);
-            }
-            insertItem(row, -1, repaint);
-        }
+    RowStyle style = rowStyle();
+    for (const ZDirListing::Entry &entry : listing.folders())
+        insertItem(folderRow(entry, style), -1, style.repaint);
+    const bool anyName = m_nameFilter == QLatin1String("*");
+    for (const ZDirListing::Entry &entry : listing.files()) {
+        if (!m_foldersOnly && (anyName || QDir::match(m_nameFilter, entry.name)))
+            insertItem(fileRow(path, entry, style), -1, style.repaint);
     }
     currentDir = ZDirListing::absolutePath(path);
     if (!checkedListBox && !listing.hasParentEntry() && currentDir != QLatin1String("/") && currentDir.size() > 1)
-        insertItem(newItem(ParentName, true, backIcon), 0, repaint);
+        insertItem(newRow(ParentName, true, style.back), 0, style.repaint);
 }
 
 void FileBrowser::slot_setSamePanel(const QString &path)
@@ -492,27 +512,34 @@ void FileBrowser::slot_viewfile()
         QCoreApplication::processEvents();
         return;
     }
-    ZOperationDialogs::tell(this, QStringLiteral("Orvane"), zUtils->msg(IDS_TEXTVIEWER).arg(viewer), "dlgw");
+    ZMessageDlg notice(QStringLiteral("Orvane"), zUtils->msg(IDS_TEXTVIEWER).arg(viewer), ZMessageDlg::TypeOK, 0, this,
+                       "dlgw", true);
+    notice.exec();
+}
+
+ZFileCommands FileBrowser::commands()
+{
+    return ZFileCommands(state(), otherPanel(), *this);
 }
 
 void FileBrowser::slot_copy()
 {
-    ZCopyMove(state(), otherPanel(), *this).copy();
+    commands().copy();
 }
 
 void FileBrowser::slot_move()
 {
-    ZCopyMove(state(), otherPanel(), *this).move();
+    commands().move();
 }
 
 void FileBrowser::CopyMove(bool move)
 {
-    ZCopyMove(state(), otherPanel(), *this).CopyMove(move);
+    commands().copyMove(move);
 }
 
 void FileBrowser::copyFiles(const QStringList &sources, const QString &destination, bool move, const QString &newName)
 {
-    ZCopyMove(state(), otherPanel(), *this).copyFiles(sources, destination, move, newName);
+    commands().copyFiles(sources, destination, move, newName);
 }
 
 void FileBrowser::slotHideButtClicked()
@@ -527,37 +554,35 @@ void FileBrowser::slot_rmdir()
 
 void FileBrowser::removeSelected(bool confirm)
 {
-    ZDeletion(state(), *this).removeSelected(confirm);
+    commands().remove(confirm);
 }
 
 void FileBrowser::slot_rename()
 {
-    ZNameCommands(state(), *this).rename();
+    commands().rename();
 }
 
 void FileBrowser::slot_copyWithNewName()
 {
-    ZCopyMove(state(), otherPanel(), *this).copyWithNewName();
+    commands().copyWithNewName();
 }
 
 void FileBrowser::slot_mkdir()
 {
-    ZNameCommands(state(), *this).mkdir();
+    commands().mkdir();
 }
 
 void FileBrowser::slot_attrs()
 {
-    ZAttributes(currentItemPath, this).attrs();
+    commands().attrs();
 }
 
 void FileBrowser::slot_properties()
 {
-    ZAttributes(currentItemPath, this).properties();
+    commands().properties();
 }
 
 void FileBrowser::slot_freespaces()
 {
-    qDebug() << "*** slot_freespaces() running...";
-    ZFSPropsDialog dlg;
-    dlg.exec();
+    commands().freeSpaces();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZDirListing.h"
 #include "ZFileIcons.h"
 #include "ZListBox.h"
 #include "ZPanelActions.h"
@@ -9,7 +10,9 @@
 
 #include <memory>
 
+class ZFileCommands;
 class ZKeyTable;
+class ZListBoxItem;
 
 // One file panel: the entries of one folder, folders first, each with its icon,
 // its name and an optional second line with size and date. The name of a row is
@@ -57,9 +60,11 @@ public:
     static QString getProgramDir(const QString &path);
 
 private:
-    ZPanelState m_state;
+    ZPanelState m_state; // declared before the names below that refer into it
 
 public:
+    // The panel's members by their usual names; the history, the multi-select
+    // mode and the entry under the cursor are parts of its state.
     QString programDir;
     QStringList &history = m_state.history;
     bool &checkedListBox = m_state.multiSelect;
@@ -108,10 +113,16 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    struct RowStyle;
+    RowStyle rowStyle();
+    ZListBoxItem *newRow(const QString &name, bool parentRow, const QPixmap &icon);
+    ZListBoxItem *folderRow(const ZDirListing::Entry &entry, RowStyle &style);
+    ZListBoxItem *fileRow(const QString &folder, const ZDirListing::Entry &entry, RowStyle &style);
     void setupKeys();
     void pageUp();
     void pageDown();
     int pageSize() const;
+    ZFileCommands commands();
     void storeOpenedPath(const QString &path);
     QString &lastPath() const;
     const ZPanelState &otherPanel() const;

@@ -5,11 +5,13 @@
 #include "ZKbMainWidget.h"
 #include "ZLabel.h"
 #include "ZMessageDlg.h"
+#include "ZPopup.h"
 #include "ZRunningDialogs.h"
 #include "ZSingleCaptureDlg.h"
 #include "ZSingleSelectDlg.h"
 #include "ZSoftKey.h"
 
+#include <QBoxLayout>
 #include <QTest>
 #include <QWindow>
 
@@ -137,6 +139,38 @@ private slots:
             [] { return std::make_unique<ZMessageDlg>(QStringLiteral("Orvane"), QStringLiteral("Sure?"), 1); });
         checkBox(seen, &dlg);
         dlg.hide();
+    }
+
+    // A box that needs more than the space below the title bar covers the
+    // title bar, and still not more than the window.
+    void aTallBoxStaysInsideTheWindow()
+    {
+        const Seen seen = runAndNote([]() -> std::unique_ptr<QDialog> {
+            auto box = std::make_unique<ZSingleCaptureDlg>(QStringLiteral("Tall"), QStringLiteral("Name:"));
+            auto *tall = new QWidget(box.get());
+            tall->setMinimumHeight(ZMainWidget::ScreenHeight - 125);
+            static_cast<QBoxLayout *>(box->layout())->insertWidget(2, tall);
+            return box;
+        });
+        checkBox(seen, m_main);
+        QVERIFY(seen.geometry.top() <= titleBottom());
+    }
+
+    // A box shown while work goes on keeps its place when its text grows.
+    void aGrowingBoxKeepsItsBottomEdge()
+    {
+        ZPopup box;
+        box.setTitle(QStringLiteral("Copying"));
+        box.setInstructText(QStringLiteral("one line"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const int before = box.height();
+        box.setInstructText(QStringLiteral("a text long enough to take several lines in a box only as wide as the "
+                                           "handset's screen, and then some more of it"));
+        QTRY_VERIFY(box.height() > before);
+        QTRY_COMPARE(box.geometry().bottom(), mainArea().bottom());
+        QVERIFY(mainArea().contains(box.geometry()));
+        box.hide();
     }
 
     void theFocusComesBackWhenADialogCloses()
