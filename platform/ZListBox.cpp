@@ -12,6 +12,9 @@
 namespace {
 constexpr int MarqueeIntervalMs = 300;
 constexpr int MarqueePauseTicks = 4;
+// Whole passes over a long name before the marquee rests; the next key starts
+// it again. A resting list wakes the program not at all.
+constexpr int MarqueePasses = 3;
 }
 
 ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags flags, int widgetClass)
@@ -320,6 +323,20 @@ void ZListBox::showEvent(QShowEvent *event)
     QListView::showEvent(event);
 }
 
+bool ZListBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress)
+        restartMarquee();
+    return QListView::event(event);
+}
+
+void ZListBox::changeEvent(QEvent *event)
+{
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_marqueeTimer->isActive())
+        stopMarquee();
+}
+
 void ZListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QListView::currentChanged(current, previous);
@@ -356,6 +373,7 @@ void ZListBox::restartMarquee()
 {
     m_marqueeOffset = 0;
     m_marqueePause = MarqueePauseTicks;
+    m_marqueePasses = 0;
     if (m_marquee[0] && currentIndex().isValid())
         m_marqueeTimer->start();
     else
@@ -382,9 +400,21 @@ void ZListBox::marqueeStep()
     } else if (m_marqueeOffset > 0) {
         m_marqueeOffset = 0;
         m_marqueePause = MarqueePauseTicks;
+        if (++m_marqueePasses >= MarqueePasses)
+            m_marqueeTimer->stop();
     } else {
         m_marqueeTimer->stop();
         return;
     }
     viewport()->update(visualRect(m_model->index(row)));
+}
+
+void ZListBox::stopMarquee()
+{
+    m_marqueeTimer->stop();
+    if (m_marqueeOffset == 0)
+        return;
+    m_marqueeOffset = 0;
+    if (const int row = currentIndex().row(); row >= 0)
+        viewport()->update(visualRect(m_model->index(row)));
 }

@@ -75,6 +75,8 @@ public:
     QSize pictureCell() const;
     static constexpr int MaxPictureSize = 96;
     // Characters of the current row's first line scrolled away by the marquee.
+    // The marquee runs a few passes over a long name, and not while the window
+    // is inactive; any key starts it again.
     int marqueeOffset(int row) const;
 
 signals:
@@ -83,6 +85,8 @@ signals:
     void returnPressed(ZListBoxItem *item);
 
 protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -96,6 +100,7 @@ private:
     void selectCurrent();
     void marqueeStep();
     void restartMarquee();
+    void stopMarquee();
     void linesChanged(int lines);
     void pictureChanged(const ZListBoxItem *item);
 
@@ -112,6 +117,7 @@ private:
     QSize m_largestPicture;
     int m_marqueeOffset = 0;
     int m_marqueePause = 0;
+    int m_marqueePasses = 0;
     bool m_quiet = false;
     mutable bool m_publishQueued = false;
 };

@@ -63,7 +63,8 @@ FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QStr
     m_state.index = panelIndex == 2 ? 2 : 1;
     zUtils->setPanelState(m_state.index, &m_state);
     programDir = zUtils->programDir;
-    setDir(QDir::currentPath());
+    // Callers name the folder to show before the panel is shown.
+    setDirWhenShown(QDir::currentPath());
     connect(this, &ZListBox::highlighted, this, &FileBrowser::itemHighlighted);
     connect(this, &ZListBox::selected, this, &FileBrowser::itemSelected);
     const QStringList args = QCoreApplication::arguments();
@@ -111,6 +112,7 @@ QString &FileBrowser::lastPath() const
 
 void FileBrowser::saveCurrentItem()
 {
+    listPending();
     m_state.savedItem = currentItemPath.isEmpty() ? currentDir + QLatin1Char('/') + itemName(0) : currentItemPath;
 }
 
@@ -165,6 +167,18 @@ void FileBrowser::setupKeys()
     m_keys->onHold(Qt::Key_F3, [this] { GoBack(); }, [this] { slot_history(); });
 }
 
+void FileBrowser::showEvent(QShowEvent *event)
+{
+    listPending();
+    ZListBox::showEvent(event);
+}
+
+void FileBrowser::listPending()
+{
+    if (m_pending)
+        setDir(QString(m_pendingDir)); // setDir clears the member
+}
+
 void FileBrowser::keyPressEvent(QKeyEvent *event)
 {
     if (m_keys->keyPress(event))
@@ -185,8 +199,24 @@ QString FileBrowser::itemName(int row) const
     return it ? it->getSubItemText(checkedListBox ? 2 : 1, 0) : QString();
 }
 
+void FileBrowser::setDirWhenShown(const QString &path)
+{
+    if (isVisible()) {
+        setDir(path);
+        return;
+    }
+    clear();
+    m_state.folder = ZPath::normalised(QDir(path).absolutePath());
+    if (ZDirListing::readable(path))
+        currentDir = ZDirListing::absolutePath(path);
+    m_pendingDir = path;
+    m_pending = true;
+}
+
 void FileBrowser::setDir(const QString &path)
 {
+    m_pending = false;
+    m_pendingDir.clear();
     clear();
     // What the panel shows from now on, even when it cannot be read: the title
     // bar names it, and the commands act on it.

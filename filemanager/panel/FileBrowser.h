@@ -45,6 +45,10 @@ public:
     void leaveMultiSelect() override;
 
     void setDir(const QString &path);
+    // setDir when the panel is next shown (at once if it is shown): a panel
+    // that stays hidden is never read. The folder counts as the panel's folder
+    // from now on.
+    void setDirWhenShown(const QString &path);
     void addToHistory(const QString &path);
     void launchApp(const QString &path);
     void launchExecutableApp(const QString &path);
@@ -104,11 +108,13 @@ public slots:
     void slot_freespaces();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     void setupKeys();
+    void listPending();
     void pageUp();
     void pageDown();
     int pageSize() const;
@@ -119,6 +125,8 @@ private:
     static QString lowerExtension(const QString &name);
 
     QString m_nameFilter;
+    QString m_pendingDir; // to be listed when first shown
+    bool m_pending = false;
     bool m_foldersOnly;
     ZFileIcons m_icons;
     std::unique_ptr<ZKeyTable> m_keys;

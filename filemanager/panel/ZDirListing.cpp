@@ -84,6 +84,15 @@ bool ZDirListing::read(const QString &path, bool withTimes)
     return true;
 }
 
+bool ZDirListing::readable(const QString &path)
+{
+    DIR *dir = opendir(ZFileName::encode(path).constData());
+    if (!dir)
+        return false;
+    closedir(dir);
+    return true;
+}
+
 QString ZDirListing::absolutePath(const QString &path)
 {
     return QDir::cleanPath(QDir(path).absolutePath());

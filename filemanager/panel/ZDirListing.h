@@ -29,6 +29,8 @@ public:
     const QVector<Entry> &folders() const { return m_folders; }
     const QVector<Entry> &files() const { return m_files; }
     bool hasParentEntry() const { return m_hasParent; }
+    // Whether read() would find path a folder it may list.
+    static bool readable(const QString &path);
     // The folder as an absolute path with ".", ".." and doubled slashes resolved.
     static QString absolutePath(const QString &path);
 

@@ -74,6 +74,26 @@ private slots:
         QCOMPARE(p->currentDir, QDir::currentPath());
     }
 
+    void aPanelIsReadOnlyWhenShown()
+    {
+        const QString root = fx.mkdir("later");
+        fx.write("later/f.txt", "x");
+        // The constructor reads no folder: the caller names the one to show.
+        QScopedPointer<FileBrowser> p(panel());
+        QCOMPARE(p->count(), 0);
+        p->setDirWhenShown(root);
+        QCOMPARE(p->count(), 0);
+        QCOMPARE(p->currentDir, root);
+        QCOMPARE(p->state().folder, root);
+        QCOMPARE(p->count(), 0);
+        p->show();
+        QCOMPARE(PanelFixture::names(*p), (QStringList{"..", "f.txt"}));
+        // A shown panel is read at once.
+        p->setDirWhenShown(fx.path("."));
+        QCOMPARE(p->currentDir, QDir::cleanPath(fx.path(".")));
+        QVERIFY(PanelFixture::names(*p).contains(QStringLiteral("later")));
+    }
+
     void foldersFirstInCodeOrder()
     {
         const QString root = fx.mkdir("order");
