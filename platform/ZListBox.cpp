@@ -3,6 +3,7 @@
 #include "ZListBoxDelegate.h"
 #include "ZListBoxItem.h"
 #include "ZListBoxModel.h"
+#include "ZListBoxSource.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -86,6 +87,32 @@ void ZListBox::publish() const
     }
 }
 
+void ZListBox::setSource(std::unique_ptr<ZListBoxSource> source)
+{
+    clear();
+    const int lines = source ? source->lineCount() : 1;
+    m_model->setSource(std::move(source));
+    linesChanged(lines);
+    if (m_model->rowCount() > 0) {
+        m_quiet = true;
+        setCurrentIndex(m_model->index(0));
+        m_quiet = false;
+    }
+}
+
+ZListBoxSource *ZListBox::source() const
+{
+    return m_model->source();
+}
+
+void ZListBox::adopt(ZListBoxItem *item, bool checked)
+{
+    item->m_listBox = this;
+    item->m_inList = true;
+    item->m_checked = checked && item->hasCheckBox();
+    pictureChanged(item);
+}
+
 ZListBoxItem *ZListBox::item(int index) const
 {
     return m_model->at(index);
@@ -141,12 +168,23 @@ void ZListBox::setCurrentItem(int index, bool highlight)
 
 void ZListBox::checkItem(int index, bool checked)
 {
+    const ZListBoxSource *rows = m_model->source();
+    if (rows && !m_model->made(index)) {
+        if (index >= 0 && index < count() && rows->hasCheckBox(index)
+            && m_model->pendingCheck(index) != checked) {
+            m_model->setPendingCheck(index, checked);
+            viewport()->update();
+        }
+        return;
+    }
     if (ZListBoxItem *it = item(index))
         it->setChecked(checked);
 }
 
 bool ZListBox::itemChecked(int index) const
 {
+    if (m_model->source() && !m_model->made(index))
+        return m_model->pendingCheck(index);
     const ZListBoxItem *it = item(index);
     return it && it->isChecked();
 }

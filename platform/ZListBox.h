@@ -5,10 +5,13 @@
 #include <QVector>
 #include <QListView>
 
+#include <memory>
+
 class QTimer;
 class ZListBoxDelegate;
 class ZListBoxItem;
 class ZListBoxModel;
+class ZListBoxSource;
 
 // The handset's list box: rows of ZListBoxItem drawn by one delegate in a list
 // view of uniform row height, so that lists of 100,000 rows stay smooth. The
@@ -37,6 +40,11 @@ public:
     // Takes the item over; index -1 (or past the end) appends. autoUpdate is
     // accepted for the handset's sake: appends are always drawn in one batch.
     void insertItem(ZListBoxItem *item, int index = -1, bool autoUpdate = true);
+    // Replaces every row by the rows of source, whose items are made when first
+    // needed; the first row becomes current silently. Inserting or removing a
+    // row later makes every item.
+    void setSource(std::unique_ptr<ZListBoxSource> source);
+    ZListBoxSource *source() const;
     ZListBoxItem *item(int index) const;
     int count() const;
     void clear();
@@ -93,6 +101,8 @@ protected:
 
 private:
     friend class ZListBoxItem;
+    friend class ZListBoxModel;
+    void adopt(ZListBoxItem *item, bool checked);
     void itemChanged(ZListBoxItem *item);
     void publish() const;
     void moveBy(int rows);

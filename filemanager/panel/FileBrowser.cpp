@@ -12,45 +12,19 @@
 #include "ZListBoxItem.h"
 #include "ZNameCommands.h"
 #include "ZOperationDialogs.h"
+#include "ZPanelRows.h"
 #include "ZPath.h"
 #include "ZSingleSelectDlg.h"
 #include "ZUtils.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QKeyEvent>
 #include <QListWidget>
 
 namespace {
-const QString NormalLayout = QStringLiteral("%I%M");
-const QString CheckedLayout = QStringLiteral("%C%I%M");
 const QString ParentName = QStringLiteral("..");
-const QString BackResource = QStringLiteral("gen_back_to_arrw_small.k");
-const QString LinkResource = QStringLiteral("fm_invis_link_small.k");
-const QString FolderResource = QStringLiteral("fm_folder_small.k");
-
-// The date texts of one listing: the text shows minutes, and entries made
-// together share a minute, so the last one is reused (local time is whole
-// minutes off UTC, so one UTC minute is one local minute).
-class DateTexts
-{
-public:
-    QString text(qint64 secs)
-    {
-        const qint64 minute = secs >= 0 ? secs / 60 : (secs - 59) / 60;
-        if (minute != m_minute || m_text.isNull()) {
-            m_minute = minute;
-            m_text = ZUtils::formatDateTime(QDateTime::fromSecsSinceEpoch(secs));
-        }
-        return m_text;
-    }
-
-private:
-    qint64 m_minute = 0;
-    QString m_text;
-};
 }
 
 FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QString &itemType, QWidget *parent,
@@ -195,6 +169,8 @@ void FileBrowser::keyReleaseEvent(QKeyEvent *event)
 
 QString FileBrowser::itemName(int row) const
 {
+    if (const ZPanelRows *listed = rows())
+        return listed->name(row);
     const ZListBoxItem *it = item(row);
     return it ? it->getSubItemText(checkedListBox ? 2 : 1, 0) : QString();
 }
@@ -221,68 +197,27 @@ void FileBrowser::setDir(const QString &path)
     // What the panel shows from now on, even when it cannot be read: the title
     // bar names it, and the commands act on it.
     m_state.folder = ZPath::normalised(QDir(path).absolutePath());
-    ZDirListing listing;
-    if (!listing.read(path, zUtils->ShowDate == 1))
-        return;
     m_icons.beginListing({zUtils->CustomIcons == 1, zUtils->CustomFolder == 1, zUtils->CustomIconConfig, programDir});
-    const bool customFiles = zUtils->CustomIcons == 1;
-    const bool showDate = zUtils->ShowDate == 1;
-    const bool secondLine = zUtils->SecondLine == 1;
-    const bool repaint = zUtils->AutoUpdate == 0;
-    const QString back = programDir + QStringLiteral("img/back.png");
-    const QString link = programDir + QStringLiteral("img/link.png");
-    const QString folder = programDir + QStringLiteral("img/folder.png");
-    const QString exec = programDir + QStringLiteral("img/exec.png");
-    const QString file = programDir + QStringLiteral("img/file.png");
-    const QPixmap backIcon = m_icons.getPixmap(back, BackResource, ZFileIcons::FolderKind);
-    const QPixmap linkIcon = m_icons.getPixmap(link, LinkResource, ZFileIcons::FolderKind);
-    const QPixmap folderIcon = m_icons.getPixmap(folder, FolderResource, ZFileIcons::FolderKind);
-    DateTexts dates;
-
-    auto newItem = [this](const QString &name, bool parentRow, const QPixmap &icon) {
-        auto *row = new ZListBoxItem(this, checkedListBox && !parentRow ? CheckedLayout : NormalLayout);
-        if (!(checkedListBox && parentRow))
-            row->setPixmap(row->pixmapCell(), icon);
-        row->appendSubItem(row->textCell(), name);
-        return row;
-    };
-
-    for (const ZDirListing::Entry &entry : listing.folders()) {
-        const bool parentRow = entry.name == ParentName;
-        const QPixmap &icon = parentRow ? backIcon : entry.kind == ZDirListing::FolderLink ? linkIcon : folderIcon;
-        ZListBoxItem *row = newItem(entry.name, parentRow, icon);
-        if (showDate && !parentRow)
-            row->appendSubItem(row->textCell(), dates.text(entry.mtime), QStringLiteral(" "), 100, 2);
-        insertItem(row, -1, repaint);
-    }
-    if (!m_foldersOnly) {
-        const bool anyName = m_nameFilter == QLatin1String("*");
-        for (const ZDirListing::Entry &entry : listing.files()) {
-            if (!anyName && !QDir::match(m_nameFilter, entry.name))
-                continue;
-            QPixmap icon;
-            if (entry.kind == ZDirListing::FileLink) {
-                icon = linkIcon;
-            } else {
-                const QString &own = entry.kind == ZDirListing::Executable ? exec : file;
-                icon = customFiles ? m_icons.getPixmap(own, path + QLatin1Char('/') + entry.name,
-                                                       ZUtils::GetExt(entry.name))
-                                   : m_icons.getPixmap(own, QString(), QString());
-            }
-            ZListBoxItem *row = newItem(entry.name, false, icon);
-            if (secondLine) {
-                const QString size = ZDirListing::sizeText(entry.size);
-                if (showDate)
-                    row->appendSubItem(row->textCell(), dates.text(entry.mtime), size, 70, 2);
-                else
-                    row->appendSubItem(row->textCell(), size);
-            }
-            insertItem(row, -1, repaint);
-        }
-    }
+    ZPanelRows::Options options;
+    options.multiSelect = checkedListBox;
+    options.showDate = zUtils->ShowDate == 1;
+    options.secondLine = zUtils->SecondLine == 1;
+    options.customFiles = zUtils->CustomIcons == 1;
+    options.foldersOnly = m_foldersOnly;
+    options.nameFilter = m_nameFilter;
+    options.programDir = programDir;
+    auto rows = std::make_unique<ZPanelRows>(this, &m_icons, options, path);
+    if (!rows->listing().read(path))
+        return;
     currentDir = ZDirListing::absolutePath(path);
-    if (!checkedListBox && !listing.hasParentEntry() && currentDir != QLatin1String("/") && currentDir.size() > 1)
-        insertItem(newItem(ParentName, true, backIcon), 0, repaint);
+    rows->finish(!checkedListBox && !rows->listing().hasParentEntry() && currentDir != QLatin1String("/")
+                 && currentDir.size() > 1);
+    setSource(std::move(rows));
+}
+
+const ZPanelRows *FileBrowser::rows() const
+{
+    return dynamic_cast<const ZPanelRows *>(source());
 }
 
 void FileBrowser::slot_setSamePanel(const QString &path)
@@ -357,6 +292,10 @@ void FileBrowser::setPrevCurrentItem(const QString &path)
 {
     // A slash at the start is kept: "/alpha" names no row.
     const QString name = path.lastIndexOf(QLatin1Char('/')) > 0 ? ZPath::lastName(path) : path;
+    if (const ZPanelRows *listed = rows()) {
+        setCurrentItem(qMax(0, listed->find(name)));
+        return;
+    }
     const int n = count();
     for (int row = 0; row < n; ++row) {
         if (itemName(row) == name) {

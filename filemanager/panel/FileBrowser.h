@@ -10,6 +10,7 @@
 #include <memory>
 
 class ZKeyTable;
+class ZPanelRows;
 
 // One file panel: the entries of one folder, folders first, each with its icon,
 // its name and an optional second line with size and date. The name of a row is
@@ -114,6 +115,8 @@ protected:
 
 private:
     void setupKeys();
+    // The rows of the last listing (null when none could be read).
+    const ZPanelRows *rows() const;
     void listPending();
     void pageUp();
     void pageDown();
