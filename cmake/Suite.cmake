@@ -1,13 +1,12 @@
-# suite_library(<target> <dir> [EXCLUDE <file>...] LIBS <libs>...)
-# A static library of every .cpp/.h below <dir>, so new files need no CMake edit.
-function(suite_library target dir)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  foreach(ex ${ARG_EXCLUDE})
-    list(FILTER srcs EXCLUDE REGEX "${ex}$")
-  endforeach()
-  add_library(${target} STATIC ${srcs})
-  target_include_directories(${target} PUBLIC ${dir})
+# suite_library(<target> SOURCES <files>... LIBS <libs>...)
+# A static library of the listed files (relative to the current source folder,
+# which goes on the include path). Every file is listed, so a new one shows in
+# the diff of the build file that uses it; tests/check_source_lists.cmake (a
+# test) finds any file left out.
+function(suite_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
@@ -34,13 +33,13 @@ function(suite_copy_folder target src dest)
   add_dependencies(${target} ${stamp})
 endfunction()
 
-# suite_add_tests(LIBS <libs>... [SUFFIX <s>]): one QtTest program per tst_*.cpp below the
-# current source folder, each with its own CTest entry, run offscreen. SUFFIX is appended
-# to every program name, so the same tests can be built again against other libraries.
+# suite_add_tests(TESTS <tst_*.cpp>... LIBS <libs>... [SUFFIX <s>] [DEPENDS <targets>...]):
+# one QtTest program per listed file (relative to the current source folder), each with
+# its own CTest entry, run offscreen. SUFFIX is appended to every program name, so the
+# same tests can be built again against other libraries.
 function(suite_add_tests)
-  cmake_parse_arguments(ARG "" "SUFFIX" "LIBS;DEPENDS" ${ARGN})
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
-  foreach(t ${tests})
+  cmake_parse_arguments(ARG "" "SUFFIX" "TESTS;LIBS;DEPENDS" ${ARGN})
+  foreach(t ${ARG_TESTS})
     get_filename_component(name ${t} NAME_WE)
     set(name ${name}${ARG_SUFFIX})
     add_executable(${name} ${t})

@@ -5,18 +5,14 @@
 #include "ZAppInfoArea.h"
 #include "ZApplication.h"
 #include "ZBookmarks.h"
+#include "ZFileCommands.h"
 #include "ZFileName.h"
 #include "ZHelpDialog.h"
-#include "ZAttributes.h"
-#include "ZCopyMove.h"
-#include "ZDeletion.h"
-#include "ZHoldKey.h"
 #include "ZKeyTable.h"
-#include "ZNameCommands.h"
 #include "ZOperationDialogs.h"
 #include "ZOptions.h"
-#include "ZPath.h"
 #include "ZOptionsMenu.h"
+#include "ZPath.h"
 #include "ZScrollView.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
@@ -92,27 +88,45 @@ void Orvane::CreateWindow(QWidget *parent)
         connect(zapp, &ZApplication::askReturnToIdle, this, &Orvane::slot_ReturnToIdle);
     }
 
-    const int w = zUtils->ActivePanelW;
-    if (zUtils->TwoPanels != 0) {
-        scrollView->addChild(panel1, 0, 0);
-        scrollView->addChild(panel2, w, 0);
-        layoutPanels();
-        panel1->setEnabled(true);
-        panel2->setEnabled(false);
-    } else {
-        scrollView->addChild(panel1, 0, 0);
-        scrollView->addChild(panel2, 0, 0);
-        layoutPanels();
-        panel2->hide();
-    }
-    panel1->setFocus();
-    // The content height is known only once the window is laid out (and it
-    // changes with full-screen mode).
-    connect(scrollView, &ZScrollView::resized, this, &Orvane::layoutPanels);
-
+    placePanels();
     setupKeys();
     CreateMenu(parent);
     CreateSoftKey(parent);
+}
+
+namespace {
+// The two options menus, item by item; ids equal positions.
+enum MenuKind { Command, Separator, SubMenu, Quit };
+struct MenuItem
+{
+    MenuKind kind;
+    const char *picture;
+    MessageId text;
+    void (Orvane::*slot)();
+};
+const MenuItem optionsItems[] = {
+    {Command, "img/about.png", IDS_ABOUT, &Orvane::about},
+    {Command, "img/help.png", IDS_HELP, &Orvane::slot_showhelp},
+    {Command, "img/options.png", IDS_OPTIONS_TITLE, &Orvane::slot_options},
+    {Separator, nullptr, IDS_CONTROL, nullptr},
+    {SubMenu, "img/control.png", IDS_CONTROL, nullptr},
+    {Command, "img/fullscreen.png", IDS_FULLSCREEN, &Orvane::switchToFullScreen},
+    {Command, "img/fs.png", IDS_FS, &Orvane::slot_freespaces},
+    {Command, "img/bookmarks.png", IDS_BOOKMARKS, &Orvane::slot_bookmarks},
+    {Command, "img/history.png", IDS_HISTORY, &Orvane::slot_history},
+    {Separator, nullptr, IDS_CONTROL, nullptr},
+    {Command, "img/hideapp.png", IDS_HIDEAPP, &Orvane::slot_hideApp},
+    {Quit, "img/exit.png", IDS_EXIT, nullptr},
+};
+const MenuItem controlItems[] = {
+    {Command, "img/remove.png", IDS_DELETE, &Orvane::slot_remove},
+    {Command, "img/copy.png", IDS_COPY, &Orvane::slot_copy},
+    {Command, "img/cut.png", IDS_MOVE, &Orvane::slot_move},
+    {Command, "img/rename.png", IDS_RENAME, &Orvane::slot_rename},
+    {Command, "img/attr.png", IDS_ATTRS, &Orvane::slot_attrs},
+    {Command, "img/properties.png", IDS_PROPERTIES, &Orvane::slot_properties},
+    {Command, "img/mkdir.png", IDS_MKDIR, &Orvane::slot_mkdir},
+};
 }
 
 void Orvane::CreateMenu(QWidget *parent)
@@ -123,43 +137,9 @@ void Orvane::CreateMenu(QWidget *parent)
     controlMenu = new ZOptionsMenu(QRect(), owner, nullptr, {}, 54);
     optionsMenu->setItemSpacing(10);
     controlMenu->setItemSpacing(10);
-
-    using Slot = void (Orvane::*)();
-    enum Kind { Command, Separator, SubMenu, Quit };
-    struct Item
-    {
-        Kind kind;
-        const char *picture;
-        MessageId text;
-        Slot slot;
-    };
-    const Item options[] = {
-        {Command, "img/about.png", IDS_ABOUT, &Orvane::about},
-        {Command, "img/help.png", IDS_HELP, &Orvane::slot_showhelp},
-        {Command, "img/options.png", IDS_OPTIONS_TITLE, &Orvane::slot_options},
-        {Separator, nullptr, IDS_CONTROL, nullptr},
-        {SubMenu, "img/control.png", IDS_CONTROL, nullptr},
-        {Command, "img/fullscreen.png", IDS_FULLSCREEN, &Orvane::switchToFullScreen},
-        {Command, "img/fs.png", IDS_FS, &Orvane::slot_freespaces},
-        {Command, "img/bookmarks.png", IDS_BOOKMARKS, &Orvane::slot_bookmarks},
-        {Command, "img/history.png", IDS_HISTORY, &Orvane::slot_history},
-        {Separator, nullptr, IDS_CONTROL, nullptr},
-        {Command, "img/hideapp.png", IDS_HIDEAPP, &Orvane::slot_hideApp},
-        {Quit, "img/exit.png", IDS_EXIT, nullptr},
-    };
-    const Item control[] = {
-        {Command, "img/remove.png", IDS_DELETE, &Orvane::slot_remove},
-        {Command, "img/copy.png", IDS_COPY, &Orvane::slot_copy},
-        {Command, "img/cut.png", IDS_MOVE, &Orvane::slot_move},
-        {Command, "img/rename.png", IDS_RENAME, &Orvane::slot_rename},
-        {Command, "img/attr.png", IDS_ATTRS, &Orvane::slot_attrs},
-        {Command, "img/properties.png", IDS_PROPERTIES, &Orvane::slot_properties},
-        {Command, "img/mkdir.png", IDS_MKDIR, &Orvane::slot_mkdir},
-    };
-    // Ids equal positions.
-    auto fill = [this](ZOptionsMenu *menu, const Item *items, int count) {
+    auto fill = [this](ZOptionsMenu *menu, const MenuItem *items, int count) {
         for (int pos = 0; pos < count; ++pos) {
-            const Item &item = items[pos];
+            const MenuItem &item = items[pos];
             if (item.kind == Separator) {
                 menu->insertSeparator(pos, pos);
                 continue;
@@ -173,8 +153,26 @@ void Orvane::CreateMenu(QWidget *parent)
                 menu->connectItem(pos, qApp, &QCoreApplication::quit);
         }
     };
-    fill(optionsMenu, options, int(std::size(options)));
-    fill(controlMenu, control, int(std::size(control)));
+    fill(optionsMenu, optionsItems, int(std::size(optionsItems)));
+    fill(controlMenu, controlItems, int(std::size(controlItems)));
+}
+
+void Orvane::placePanels()
+{
+    const bool two = zUtils->TwoPanels != 0;
+    scrollView->addChild(panel1, 0, 0);
+    scrollView->addChild(panel2, two ? zUtils->ActivePanelW : 0, 0);
+    layoutPanels();
+    if (two) {
+        panel1->setEnabled(true);
+        panel2->setEnabled(false);
+    } else {
+        panel2->hide();
+    }
+    panel1->setFocus();
+    // The content height is known only once the window is laid out (and it
+    // changes with full-screen mode).
+    connect(scrollView, &ZScrollView::resized, this, &Orvane::layoutPanels);
 }
 
 void Orvane::CreateSoftKey(QWidget *parent)
@@ -368,51 +366,56 @@ void Orvane::slot_options()
     runDialog<ZOptions>();
 }
 
-// The file commands act on the active panel's state, the other panel's state
-// as destination, and tell the active panel what changed.
+// The file commands act on the active panel's state, with the other panel's
+// state as destination, and tell the active panel what changed.
+ZFileCommands Orvane::commands() const
+{
+    return ZFileCommands(activeBrowser->state(), otherBrowser()->state(), *activeBrowser);
+}
+
 void Orvane::slot_copy()
 {
-    ZCopyMove(activeBrowser->state(), otherBrowser()->state(), *activeBrowser).copy();
+    commands().copy();
 }
 
 void Orvane::slot_move()
 {
-    ZCopyMove(activeBrowser->state(), otherBrowser()->state(), *activeBrowser).move();
+    commands().move();
 }
 
 void Orvane::copyWithNewName()
 {
-    ZCopyMove(activeBrowser->state(), otherBrowser()->state(), *activeBrowser).copyWithNewName();
+    commands().copyWithNewName();
 }
 
 void Orvane::slot_mkdir()
 {
-    ZNameCommands(activeBrowser->state(), *activeBrowser).mkdir();
+    commands().mkdir();
 }
 
 void Orvane::slot_remove()
 {
-    ZDeletion(activeBrowser->state(), *activeBrowser).removeSelected(true);
+    commands().remove(true);
 }
 
 void Orvane::slot_rename()
 {
-    ZNameCommands(activeBrowser->state(), *activeBrowser).rename();
+    commands().rename();
 }
 
 void Orvane::slot_attrs()
 {
-    ZAttributes(activeBrowser->state().highlighted, activeBrowser).attrs();
+    commands().attrs();
 }
 
 void Orvane::slot_properties()
 {
-    ZAttributes(activeBrowser->state().highlighted, activeBrowser).properties();
+    commands().properties();
 }
 
 void Orvane::slot_freespaces()
 {
-    activeBrowser->slot_freespaces();
+    commands().freeSpaces();
 }
 
 void Orvane::slot_history()

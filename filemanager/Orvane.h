@@ -6,6 +6,7 @@
 
 class FileBrowser;
 class ZAppInfoArea;
+class ZFileCommands;
 class ZKeyTable;
 class ZOptionsMenu;
 class ZScrollView;
@@ -73,11 +74,13 @@ private:
     void CreateWindow(QWidget *parent);
     void CreateMenu(QWidget *parent);
     void CreateSoftKey(QWidget *parent);
+    void placePanels();
     void setupKeys();
     void layoutPanels();
     void setTabPicture();
     bool ask(const QString &title, const QString &text);
     FileBrowser *otherBrowser() const;
+    ZFileCommands commands() const;
     void copyWithNewName();
 
     std::unique_ptr<ZKeyTable> m_keys;

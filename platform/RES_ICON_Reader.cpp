@@ -1,6 +1,7 @@
 #include "RES_ICON_Reader.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHash>
 #include <QIcon>
 #include <QStyle>
@@ -26,8 +27,21 @@ const QHash<QString, ThemeIcon> &themeIcons()
         {QStringLiteral("fm_bkmrk_small.k"), {"text-html", QStyle::SP_FileIcon}},
         {QStringLiteral("fm_file_small.k"), {"text-x-generic", QStyle::SP_FileIcon}},
         {QStringLiteral("fm_exec_small.k"), {"application-x-executable", QStyle::SP_FileIcon}},
+        {QStringLiteral("fm_memory_card_small.k"), {"media-flash", QStyle::SP_DriveFDIcon}},
+        {QStringLiteral("fm_phone_mem_small.k"), {"phone", QStyle::SP_DriveHDIcon}},
     };
     return icons;
+}
+
+
+QString ownPicture(const QString &name)
+{
+    const QString first = QCoreApplication::arguments().value(0);
+    const QString folder = first.left(first.lastIndexOf(QLatin1Char('/')) + 1);
+    QString base = name;
+    base.chop(2); // ".k"
+    const QString path = folder + QStringLiteral("img/theme/") + base + QStringLiteral(".png");
+    return QFile::exists(path) ? path : QString();
 }
 }
 
@@ -38,6 +52,8 @@ QPixmap RES_ICON_Reader::getIcon(const QString &name, bool cached, int size) con
     if (it == themeIcons().cend())
         return QPixmap();
     QIcon icon = QIcon::fromTheme(QString::fromLatin1(it->freedesktop));
+    if (icon.isNull())
+        icon = QIcon(ownPicture(name));
     if (icon.isNull() && qobject_cast<QApplication *>(QCoreApplication::instance()))
         icon = QApplication::style()->standardIcon(it->fallback);
     return icon.pixmap(size, size);

@@ -4,6 +4,7 @@
 
 // The handset's check box. The select key (Return) toggles it as Space does, and
 // the joystick's Up and Down move to the previous and next field of the form.
+// A label longer than the box is wide wraps onto more lines.
 class ZCheckBox : public QCheckBox
 {
     Q_OBJECT
@@ -17,6 +18,18 @@ public:
     void setState(int state);
     int state() const;
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    // Where the label starts, right of the indicator.
+    int textLeft() const;
+    int textHeight(int width) const;
 };

@@ -20,6 +20,12 @@ ZFormContainer::ZFormContainer(QWidget *parent, Qt::WindowFlags flags, int class
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->addStretch(1);
     setWidget(inner);
+    // The form scrolls vertically only: a field that gets the focus must not
+    // shift the whole form sideways.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0)
+            horizontalScrollBar()->setValue(0);
+    });
 }
 
 void ZFormContainer::addChild(QWidget *child, bool inFocusChain)

@@ -2,6 +2,7 @@
 
 #include "ZApplication.h"
 #include "ZRunningDialogs.h"
+#include "ZTextCheck.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,8 +54,9 @@ void ZKeyFeed::readLines()
         const QStringList keyAndTime = words.value(0).split(':');
         bool ok = false;
         Pending p;
+        p.check = words.value(0) == QLatin1String("check");
         p.key = keyAndTime.value(0).toInt(&ok, 16);
-        if (!ok)
+        if (!ok && !p.check)
             continue;
         if (keyAndTime.size() > 1) {
             p.heldMs = keyAndTime.at(1).toInt(&ok);
@@ -88,6 +90,12 @@ void ZKeyFeed::deliverNext()
         if (m_queue.first().waiting.elapsed() > giveUpMs)
             reply("none", m_queue.takeFirst().key);
         scheduleNext(retryMs);
+        return;
+    }
+    if (m_queue.first().check) {
+        m_queue.removeFirst();
+        replyCheck();
+        scheduleNext(0);
         return;
     }
     const Pending next = m_queue.takeFirst();
@@ -158,6 +166,15 @@ void ZKeyFeed::send(QWidget *target, QEvent::Type type, int key, bool autoRepeat
 void ZKeyFeed::reply(const char *word, int key)
 {
     m_socket->write(QByteArray(word) + ' ' + QByteArray::number(key, 16) + '\n');
+    m_socket->flush();
+}
+
+void ZKeyFeed::replyCheck()
+{
+    const QStringList faults = ZTextCheck::faultsOfAllWindows();
+    for (const QString &fault : faults)
+        m_socket->write("fault " + fault.toUtf8() + '\n');
+    m_socket->write("checked " + QByteArray::number(faults.size()) + '\n');
     m_socket->flush();
 }
 

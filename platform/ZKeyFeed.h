@@ -26,7 +26,9 @@ class QWidget;
 // With a window name, the key waits until a visible window of that name has the
 // keypad. Each line is answered with "ok <key>" once the key was handled (and
 // released), or once a dialog it opened runs, or with "none <key>" when no such
-// window appeared within five seconds.
+// window appeared within five seconds. The line "check [<window>]" checks, once
+// that window has the keypad, the texts of every window shown (ZTextCheck): it is
+// answered with one line "fault <what>" per fault, then "checked <count>".
 class ZKeyFeed : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,7 @@ private:
     {
         int key = 0;
         int heldMs = 0;
+        bool check = false;
         QString window;
         QElapsedTimer waiting;
     };
@@ -52,6 +55,7 @@ private:
     void releaseHeld();
     void deliverAndReply(int key, const std::function<void()> &deliver);
     void reply(const char *word, int key);
+    void replyCheck();
     static QWidget *keypadWindow(const QString &name);
     static void send(QWidget *target, QEvent::Type type, int key, bool autoRepeat);
 

@@ -2,10 +2,10 @@
 
 #include "ZFieldKeys.h"
 #include "ZMainWidget.h"
+#include "ZWrapLabel.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 
 ZLineEdit::ZLineEdit(QWidget *parent, const char *name, int widgetClass)
@@ -16,7 +16,7 @@ ZLineEdit::ZLineEdit(QWidget *parent, const char *name, int widgetClass)
 ZLineEdit::ZLineEdit(const QString &text, QWidget *parent, const char *name, int widgetClass)
     : QWidget(parent)
     , m_layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
-    , m_title(new QLabel(this))
+    , m_title(new ZWrapLabel(QString(), this))
     , m_edit(new QLineEdit(text, this))
 {
     Q_UNUSED(widgetClass);

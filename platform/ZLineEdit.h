@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QBoxLayout;
-class QLabel;
+class ZWrapLabel;
 class QLineEdit;
 
 // The handset's titled text field: a title and a one-line edit. The joystick's
@@ -43,7 +43,7 @@ protected:
 
 private:
     QBoxLayout *m_layout;
-    QLabel *m_title;
+    ZWrapLabel *m_title;
     QLineEdit *m_edit;
     bool m_autoResize = false;
 };

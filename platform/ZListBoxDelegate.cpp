@@ -2,6 +2,7 @@
 
 #include "ZListBox.h"
 #include "ZListBoxItem.h"
+#include "ZOneLine.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -38,16 +39,6 @@ int ZListBoxDelegate::textWidth(int rowWidth, bool withCheckBox, bool withPixmap
     return qMax(0, rowWidth - used);
 }
 
-QString ZListBoxDelegate::oneLine(const QString &text)
-{
-    QString line = text;
-    for (QChar &c : line) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = LineBreakMark;
-    }
-    return line;
-}
-
 double ZListBoxDelegate::contrast(const QColor &a, const QColor &b)
 {
     auto luminance = [](const QColor &c) {
@@ -80,8 +71,9 @@ QString ZListBoxDelegate::elide(const QFontMetrics &metrics, const QString &text
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     const int room = width - metrics.horizontalAdvance(ellipsis);
-    if (room <= 0)
-        return ellipsis;
+    // Too narrow for a letter and the ellipsis: nothing rather than a stub.
+    if (room < metrics.horizontalAdvance(text.left(1)))
+        return QString();
     int low = 0;
     int high = int(text.size());
     while (low < high) {
@@ -94,34 +86,49 @@ QString ZListBoxDelegate::elide(const QFontMetrics &metrics, const QString &text
     return text.left(low) + ellipsis;
 }
 
-void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &sub, const QRect &rect,
+void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &sub, QRect rect, int rowLeft,
                                  const QFontMetrics &metrics, const QString &ellipsis, int marquee)
 {
-    const int width = rect.width();
     if (!sub.twoPart) {
         painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                          elide(metrics, oneLine(sub.left).mid(marquee), width, ellipsis));
+                          elide(metrics, ZOneLine::text(sub.left).mid(marquee), rect.width(), ellipsis));
         return;
     }
-    const QString left = oneLine(sub.left);
-    const QString right = oneLine(sub.right);
-    // The part with the priority keeps its whole text; the other one gives way,
-    // a blank apart from it.
+    const QString left = ZOneLine::text(sub.left);
+    const QString right = ZOneLine::text(sub.right);
+    const bool rightFirst = sub.priority == 2;
+    const QString &kept = rightFirst ? right : left;
+    // The part with the priority keeps its whole text: where the row is too
+    // narrow it takes the room under the picture, then a smaller font (down to
+    // MinScale). The other part gives way, a blank apart from it.
+    QFont keptFont = painter->font();
+    int needKept = metrics.horizontalAdvance(kept);
+    if (needKept > rect.width())
+        rect.setLeft(qMin(rect.left(), rowLeft));
+    if (needKept > rect.width() && keptFont.pointSizeF() > 0) {
+        keptFont.setPointSizeF(keptFont.pointSizeF() * qMax(MinScale, qreal(rect.width()) / needKept));
+        needKept = QFontMetrics(keptFont, painter->device()).horizontalAdvance(kept);
+    }
+    const int width = rect.width();
     const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
     int leftWidth = width * sub.widthPercent / 100;
-    const int needLeft = metrics.horizontalAdvance(left);
-    const int needRight = metrics.horizontalAdvance(right);
-    if (sub.priority == 2 && needRight > width - leftWidth)
-        leftWidth = qMax(0, width - needRight - gap);
-    else if (sub.priority != 2 && needLeft > leftWidth)
-        leftWidth = qMin(width, needLeft + gap);
-    if (leftWidth > 0)
+    if (rightFirst && needKept > width - leftWidth)
+        leftWidth = qMax(0, width - needKept - gap);
+    else if (!rightFirst && needKept > leftWidth)
+        leftWidth = qMin(width, needKept + gap);
+    const QFont font = painter->font();
+    if (leftWidth > 0) {
+        painter->setFont(rightFirst ? font : keptFont);
         painter->drawText(QRect(rect.x(), rect.y(), leftWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          elide(metrics, left, leftWidth, ellipsis));
+                          rightFirst ? elide(metrics, left, leftWidth, ellipsis) : left);
+    }
     const int rightWidth = width - leftWidth;
-    if (rightWidth > 0)
+    if (rightWidth > 0) {
+        painter->setFont(rightFirst ? keptFont : font);
         painter->drawText(QRect(rect.x() + leftWidth, rect.y(), rightWidth, rect.height()),
-                          Qt::AlignRight | Qt::AlignVCenter, elide(metrics, right, rightWidth, ellipsis));
+                          Qt::AlignRight | Qt::AlignVCenter, rightFirst ? right : elide(metrics, right, rightWidth, ellipsis));
+    }
+    painter->setFont(font);
 }
 
 void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -177,7 +184,7 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                                         sub.pixmap);
                     lineX += size.width() + CellGap;
                 }
-                drawLine(painter, sub, QRect(lineX, y, row.right() + 1 - lineX, metrics.height()), metrics,
+                drawLine(painter, sub, QRect(lineX, y, row.right() + 1 - lineX, metrics.height()), row.left(), metrics,
                          m_list->ellipsis(region), line == 0 && current ? m_list->marqueeOffset(index.row()) : 0);
                 y += metrics.height();
             }

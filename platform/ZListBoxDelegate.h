@@ -24,24 +24,24 @@ public:
     // Width left for the text lines of a row of the given layout.
     int textWidth(int rowWidth, bool withCheckBox, bool withPixmap) const;
 
-    // text cut to width, ended with ellipsis when it had to be cut.
+    // text cut to width, ended with ellipsis when it had to be cut; empty when
+    // not even one letter and the ellipsis fit.
     static QString elide(const QFontMetrics &metrics, const QString &text, int width, const QString &ellipsis);
-
-    // A row shows each text line on one line: a line break in it is drawn as
-    // this mark.
-    static constexpr QChar LineBreakMark = QChar(0x21b5);
-    static QString oneLine(const QString &text);
 
     // The text colour of a disabled list (the inactive panel): lighter than the
     // text of an enabled one, yet at least MinContrast : 1 against the base.
     static constexpr double MinContrast = 4.5;
+    // The smallest font, against the row's own, that keeps a priority part whole.
+    static constexpr qreal MinScale = 0.6;
     static QColor inactiveText(const QPalette &palette);
     // The WCAG contrast ratio of two colours.
     static double contrast(const QColor &a, const QColor &b);
 
 private:
-    // One text line in rect; marquee: characters scrolled off its start.
-    static void drawLine(QPainter *painter, const ZListBoxItem::SubLine &sub, const QRect &rect,
+    // One text line in rect; marquee: characters scrolled off its start. A
+    // two-part line whose priority part does not fit may start further left, at
+    // rowLeft (under the picture), and draw that part in a smaller font.
+    static void drawLine(QPainter *painter, const ZListBoxItem::SubLine &sub, QRect rect, int rowLeft,
                          const QFontMetrics &metrics, const QString &ellipsis, int marquee);
 
     ZListBox *m_list;

@@ -4,8 +4,13 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 
 #include <functional>
+
+namespace {
+constexpr int FrameWidth = 2;
+}
 
 ZNumModule::ZNumModule(QWidget *parent, const char *name)
     : QWidget(parent)
@@ -15,7 +20,7 @@ ZNumModule::ZNumModule(QWidget *parent, const char *name)
         setObjectName(QString::fromUtf8(name));
     setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(FrameWidth + 1, FrameWidth + 1, FrameWidth + 1, FrameWidth + 1);
     QFont big = m_display->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
@@ -98,8 +103,31 @@ void ZNumModule::showTyped(const QString &typed)
 {
     m_typing = true;
     m_typed = typed;
-    show(qBound(qint64(m_min), typed.toLongLong(), qint64(m_max)));
-    m_display->setText(typed.isEmpty() ? QStringLiteral("0") : typed);
+    show(int(qBound(qint64(m_min), typed.toLongLong(), qint64(m_max))));
+}
+
+void ZNumModule::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), FrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    const int half = FrameWidth / 2;
+    painter.drawRect(rect().adjusted(half, half, -half - 1, -half - 1));
+}
+
+void ZNumModule::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ZNumModule::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ZNumModule::show(int value)

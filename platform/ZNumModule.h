@@ -6,8 +6,9 @@ class QLabel;
 
 // A number entered on the keypad: digits build the number (the first digit
 // typed replaces the shown value), up / down step it, C (F3) drops the last
-// digit. The screen shows the digits as typed; getValue() always stays within
-// the minimum and maximum.
+// digit. getValue() always stays within the minimum and maximum, and the screen
+// always shows that value, the one a caller will store; a frame in the
+// highlight colour marks the picker that has the focus.
 class ZNumModule : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void typeDigit(int digit);

@@ -6,6 +6,8 @@
 #include "ZWrapLabel.h"
 
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 
 ZPopup::ZPopup(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
@@ -77,10 +79,24 @@ void ZPopup::refreshNow()
     if (isVisible())
         m_lastRefresh.restart();
     refresh();
-    if (isVisible() && layout()) {
-        const int need = layout()->totalHeightForWidth(width());
-        if (need > height())
-            resize(width(), qMin(need, maximumHeight()));
+    if (isVisible())
+        growToContent();
+}
+
+void ZPopup::growToContent()
+{
+    // Even past a height the caller fixed: a text that is cut helps nobody.
+    const int need = layout() ? layout()->totalHeightForWidth(width()) : 0;
+    if (need <= height())
+        return;
+    const int grown = qMin(need, ZMainWidget::ScreenHeight);
+    setMaximumHeight(qMax(maximumHeight(), grown));
+    resize(width(), grown);
+    // A box that grew past the bottom of the screen moves up.
+    if (const QScreen *s = screen()) {
+        const QRect room = s->availableGeometry();
+        if (frameGeometry().bottom() > room.bottom())
+            move(x(), qMax(room.top(), room.bottom() + 1 - frameGeometry().height()));
     }
 }
 

@@ -60,6 +60,8 @@ protected:
 
 private:
     void refreshNow();
+    // Makes the box taller when its texts need it, up to the screen's height.
+    void growToContent();
 
     ZWrapLabel *m_title;
     ZWrapLabel *m_instruct;

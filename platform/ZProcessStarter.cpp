@@ -47,6 +47,8 @@ pid_t waitFor(pid_t pid, int *status)
         ::dup2(in, STDIN_FILENO);
         ::close(in);
     }
+    // Our descriptors (sockets, the display, open files) are not the program's.
+    ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
     ::execve(program, argv, environ);
     const int error = errno;
     while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {
@@ -100,6 +102,7 @@ int ZProcessStarter::run(const QByteArray &program, const QList<QByteArray> &arg
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none, all;

@@ -7,7 +7,8 @@
 // valid UTF-8 reaches the program unchanged, and nothing passes through a shell.
 // The program is a path (no search of PATH); arguments include argument zero.
 // The started program inherits the environment and the working folder; its
-// standard input reads /dev/null, its output goes where ours goes.
+// standard input reads /dev/null, its output goes where ours goes, and no other
+// descriptor of ours reaches it.
 class ZProcessStarter
 {
 public:

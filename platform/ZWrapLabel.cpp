@@ -25,16 +25,17 @@ int ZWrapLabel::textWidth(int width) const
     return qMax(1, width - m.left() - m.right() - 2 * margin());
 }
 
-int ZWrapLabel::layOut(QTextLayout *layout, int width) const
+int ZWrapLabel::layOut(QTextLayout *layout, const QString &text, const QFont &font, int width,
+                       Qt::Alignment alignment)
 {
-    QTextOption option(alignment());
+    QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
-    layout->setFont(font());
+    layout->setFont(font);
     int height = 0;
-    const int leading = fontMetrics().leading();
+    const int leading = QFontMetrics(font).leading();
     // Line breaks of the text start new lines, as in any label.
-    QString shown = text();
+    QString shown = text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     layout->setText(shown);
     layout->beginLayout();
@@ -51,7 +52,7 @@ int ZWrapLabel::heightForWidth(int width) const
 {
     QTextLayout layout;
     const QMargins m = contentsMargins();
-    return layOut(&layout, textWidth(width)) + m.top() + m.bottom() + 2 * margin();
+    return layOut(&layout, text(), font(), textWidth(width), alignment()) + m.top() + m.bottom() + 2 * margin();
 }
 
 QSize ZWrapLabel::sizeHint() const
@@ -75,7 +76,7 @@ void ZWrapLabel::paintEvent(QPaintEvent *event)
     Q_UNUSED(event);
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     QTextLayout layout;
-    const int height = layOut(&layout, box.width());
+    const int height = layOut(&layout, text(), font(), box.width(), alignment());
     int y = box.top();
     if (alignment() & Qt::AlignVCenter)
         y += qMax(0, (box.height() - height) / 2);

@@ -21,11 +21,14 @@ public:
     // The height of one line, the step by which a box scrolls the text.
     int lineHeight() const;
 
+    // Lays text out in lines of width the way the label does (line breaks kept);
+    // returns the height used.
+    static int layOut(QTextLayout *layout, const QString &text, const QFont &font, int width,
+                      Qt::Alignment alignment = Qt::AlignLeft);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Lays the text out in textWidth; returns the height used.
-    int layOut(QTextLayout *layout, int textWidth) const;
     int textWidth(int width) const;
 };

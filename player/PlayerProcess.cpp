@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,10 +87,15 @@ void closeFrom(int from, int keep)
 }
 
 [[noreturn]] void runChild(int commandRead, int outputWrite, int errorWrite, const char *path, char *const argv[],
-                           char *const envp[], const sigset_t &mask)
+                           char *const envp[], const sigset_t &mask, pid_t frontEnd)
 {
     for (int sig : handledSignals)
         signal(sig, SIG_DFL);
+    // Should the front-end die without its quit sequence (SIGKILL, a crash), the
+    // player is told to end too instead of playing on for nobody.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != frontEnd)
+        _exit(127);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     dup2(commandRead, 0);
     dup2(outputWrite, 1);
@@ -140,10 +146,11 @@ bool PlayerProcess::start(const QByteArray &path, const QList<QByteArray> &args,
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t self = getpid();
     const pid_t pid = fork();
     const int forkError = errno;
     if (pid == 0)
-        runChild(command[0], output[1], error[1], path.constData(), argv.data(), envp.data(), previous);
+        runChild(command[0], output[1], error[1], path.constData(), argv.data(), envp.data(), previous, self);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 
     playerPid = pid;

@@ -22,9 +22,9 @@ public:
 
     // Creates the pipes (close-on-exec) and forks. The child gets the command
     // pipe as standard input and the output pipe as standard output, every other
-    // descriptor from 3 on closed, HOME set to home, and runs path with args (no
-    // PATH search); if that fails it ends with status 127 and startError() tells
-    // why. The parent sets playerPid (-1 when fork failed) and pipeFd, which does
+    // descriptor from 3 on closed, HOME set to home, SIGTERM for when the
+    // front-end dies, and runs path with args (no PATH search); if that fails it
+    // ends with status 127 and startError() tells why. The parent sets playerPid (-1 when fork failed) and pipeFd, which does
     // not block, and ignores SIGPIPE from then on so that a write to a vanished
     // player fails instead of ending the front-end. False, with nothing started,
     // when no pipe could be created.

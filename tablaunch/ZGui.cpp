@@ -10,6 +10,7 @@
 #include "ZListBoxItem.h"
 #include "ZNavTabWidget.h"
 #include "ZOptionsMenu.h"
+#include "ZProgramDir.h"
 #include "ZSoftKey.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ ZGui::~ZGui()
 
 QString ZGui::getProgramDir(const QString &firstArgument)
 {
-    return firstArgument.left(firstArgument.lastIndexOf(QLatin1Char('/')) + 1);
+    return ZProgramDir::of(firstArgument);
 }
 
 std::array<ZListBox **, ZGui::maxTabs> ZGui::lists()

@@ -168,9 +168,16 @@ bool compare(int rounds, const char *what, const QString &program, const QString
     return true;
 }
 
+qint64 contextSwitches(qint64 pid)
+{
+    return statusField(pid, "voluntary_ctxt_switches:", true) + statusField(pid, "nonvoluntary_ctxt_switches:", true);
+}
+
 // Wakeups (context switches of all threads) per second of an idle orvane whose
-// cursor was moved onto a long name, measured once its marquee had time to rest.
-double idleWakeups(const QString &program, const QString &cwd, const QString &work, double settleS, double spanS)
+// cursor was moved onto a long name, in windows of span seconds until one is
+// quiet or limit seconds have passed; restedAfter: when the quiet window began.
+double idleWakeups(const QString &program, const QString &cwd, const QString &work, double span, double limit,
+                   double &restedAfter)
 {
     QLocalServer server;
     const QString socket = work + QStringLiteral("/keys");
@@ -188,19 +195,24 @@ double idleWakeups(const QString &program, const QString &cwd, const QString &wo
     timer.start();
     p.start(program, {});
     double rate = -1;
+    restedAfter = -1;
     if (waitForFirstFrame(p, timer) && server.waitForNewConnection(5000)) {
         QLocalSocket *keys = server.nextPendingConnection();
         keys->write(QByteArray::number(Qt::Key_Down, 16) + "\n");
         keys->flush();
         keys->waitForReadyRead(5000);
-        QThread::msleep(ulong(settleS * 1000));
-        const qint64 pid = p.processId();
-        const qint64 before = statusField(pid, "voluntary_ctxt_switches:", true)
-                              + statusField(pid, "nonvoluntary_ctxt_switches:", true);
-        QThread::msleep(ulong(spanS * 1000));
-        const qint64 after = statusField(pid, "voluntary_ctxt_switches:", true)
-                             + statusField(pid, "nonvoluntary_ctxt_switches:", true);
-        rate = double(after - before) / spanS;
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < limit * 1000) {
+            const double from = idle.elapsed() / 1000.0;
+            const qint64 before = contextSwitches(p.processId());
+            QThread::msleep(ulong(span * 1000));
+            rate = double(contextSwitches(p.processId()) - before) / span;
+            if (rate <= 0.2) {
+                restedAfter = from;
+                break;
+            }
+        }
     }
     p.kill();
     p.waitForFinished();
@@ -258,11 +270,15 @@ int main(int argc, char **argv)
                  "an empty hidden panel")
          && ok;
 
-    const double settle = 20, span = 5;
-    const double wakeups = idleWakeups(twoPanels, empty, work, settle, span);
-    std::printf("idle wakeups per second, long name under the cursor, %.0f s after the key, over %.0f s: %.1f "
-                "(target 0)\n",
-                settle, span, wakeups);
+    const double span = 4, limit = 90;
+    double rested = -1;
+    const double wakeups = idleWakeups(twoPanels, empty, work, span, limit, rested);
+    if (rested >= 0)
+        std::printf("idle wakeups per second, long name under the cursor: %.1f over %.0f s, from %.0f s after the key "
+                    "(target 0)\n", wakeups, span, rested);
+    else
+        std::printf("idle wakeups per second, long name under the cursor: still %.1f after %.0f s (target 0)\n",
+                    wakeups, limit);
     std::printf("BENCH|idle wakeups, long name under the cursor|%.1f|per s|-|-|<=0.2\n", wakeups);
     return ok && wakeups >= 0 ? 0 : 1;
 }

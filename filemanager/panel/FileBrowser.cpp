@@ -1,19 +1,15 @@
 #include "FileBrowser.h"
 
-#include "ZAttributes.h"
-#include "ZCopyMove.h"
-#include "ZCopyRun.h"
-#include "ZDeletion.h"
 #include "ZDirListing.h"
+#include "ZFileCommands.h"
 #include "ZFileName.h"
-#include "ZFSPropsDialog.h"
 #include "ZFileOpener.h"
 #include "ZKeyTable.h"
 #include "ZListBoxItem.h"
-#include "ZNameCommands.h"
-#include "ZOperationDialogs.h"
+#include "ZMessageDlg.h"
 #include "ZPanelRows.h"
 #include "ZPath.h"
+#include "ZProgramDir.h"
 #include "ZSingleSelectDlg.h"
 #include "ZUtils.h"
 
@@ -124,7 +120,7 @@ void FileBrowser::leaveMultiSelect()
 
 QString FileBrowser::getProgramDir(const QString &path)
 {
-    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return ZProgramDir::of(path);
 }
 
 void FileBrowser::setupKeys()
@@ -461,27 +457,34 @@ void FileBrowser::slot_viewfile()
         QCoreApplication::processEvents();
         return;
     }
-    ZOperationDialogs::tell(this, QStringLiteral("Orvane"), zUtils->msg(IDS_TEXTVIEWER).arg(viewer), "dlgw");
+    ZMessageDlg notice(QStringLiteral("Orvane"), zUtils->msg(IDS_TEXTVIEWER).arg(viewer), ZMessageDlg::TypeOK, 0, this,
+                       "dlgw", true);
+    notice.exec();
+}
+
+ZFileCommands FileBrowser::commands()
+{
+    return ZFileCommands(state(), otherPanel(), *this);
 }
 
 void FileBrowser::slot_copy()
 {
-    ZCopyMove(state(), otherPanel(), *this).copy();
+    commands().copy();
 }
 
 void FileBrowser::slot_move()
 {
-    ZCopyMove(state(), otherPanel(), *this).move();
+    commands().move();
 }
 
 void FileBrowser::CopyMove(bool move)
 {
-    ZCopyMove(state(), otherPanel(), *this).CopyMove(move);
+    commands().copyMove(move);
 }
 
 void FileBrowser::copyFiles(const QStringList &sources, const QString &destination, bool move, const QString &newName)
 {
-    ZCopyMove(state(), otherPanel(), *this).copyFiles(sources, destination, move, newName);
+    commands().copyFiles(sources, destination, move, newName);
 }
 
 void FileBrowser::slotHideButtClicked()
@@ -496,37 +499,35 @@ void FileBrowser::slot_rmdir()
 
 void FileBrowser::removeSelected(bool confirm)
 {
-    ZDeletion(state(), *this).removeSelected(confirm);
+    commands().remove(confirm);
 }
 
 void FileBrowser::slot_rename()
 {
-    ZNameCommands(state(), *this).rename();
+    commands().rename();
 }
 
 void FileBrowser::slot_copyWithNewName()
 {
-    ZCopyMove(state(), otherPanel(), *this).copyWithNewName();
+    commands().copyWithNewName();
 }
 
 void FileBrowser::slot_mkdir()
 {
-    ZNameCommands(state(), *this).mkdir();
+    commands().mkdir();
 }
 
 void FileBrowser::slot_attrs()
 {
-    ZAttributes(currentItemPath, this).attrs();
+    commands().attrs();
 }
 
 void FileBrowser::slot_properties()
 {
-    ZAttributes(currentItemPath, this).properties();
+    commands().properties();
 }
 
 void FileBrowser::slot_freespaces()
 {
-    qDebug() << "*** slot_freespaces() running...";
-    ZFSPropsDialog dlg;
-    dlg.exec();
+    commands().freeSpaces();
 }

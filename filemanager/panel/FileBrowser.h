@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class ZFileCommands;
 class ZKeyTable;
 class ZPanelRows;
 
@@ -62,9 +63,11 @@ public:
     static QString getProgramDir(const QString &path);
 
 private:
-    ZPanelState m_state;
+    ZPanelState m_state; // declared before the names below that refer into it
 
 public:
+    // The panel's members by their usual names; the history, the multi-select
+    // mode and the entry under the cursor are parts of its state.
     QString programDir;
     QStringList &history = m_state.history;
     bool &checkedListBox = m_state.multiSelect;
@@ -121,6 +124,7 @@ private:
     void pageUp();
     void pageDown();
     int pageSize() const;
+    ZFileCommands commands();
     void storeOpenedPath(const QString &path);
     QString &lastPath() const;
     const ZPanelState &otherPanel() const;

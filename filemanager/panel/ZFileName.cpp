@@ -1,5 +1,7 @@
 #include "ZFileName.h"
 
+#include "ZOneLine.h"
+
 #include <sys/stat.h>
 
 namespace {
@@ -100,7 +102,7 @@ QByteArray ZFileName::encode(const QString &name)
 
 QString ZFileName::shown(const QString &name)
 {
-    QString out = name;
+    QString out = ZOneLine::text(name);
     const QChar *begin = name.constData();
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (isEscape(begin + i, begin))

@@ -13,7 +13,8 @@ class ZFileName
 public:
     static QString decode(const QByteArray &bytes);
     static QByteArray encode(const QString &name);
-    // The name as shown to the user: escaped bytes as U+FFFD.
+    // The name as shown to the user: escaped bytes as U+FFFD, a line break as a
+    // mark on the same line.
     static QString shown(const QString &name);
 
     // The entry at path (links followed) is a folder / a regular file.

@@ -12,7 +12,8 @@ ZMyCheckBox::ZMyCheckBox(const QString &text, QWidget *parent, const char *name,
     , boxState(state)
 {
     setBoxFont();
-    setFixedWidth(boxWidth);
+    // At most this wide, and narrower beside the form's scroll bar: the label wraps.
+    setMaximumWidth(boxWidth);
     setState(state ? On : Off);
     connect(this, &ZCheckBox::toggled, this, &ZMyCheckBox::SetChecked);
 }

@@ -38,7 +38,7 @@ ZNumModule *picker(QWidget *parent, const char *name, int min, int max, int valu
 ZLabel *label(QWidget *parent, MessageId text)
 {
     auto *l = new ZLabel(zUtils->msg(text), parent, nullptr, {}, 85);
-    l->setFixedWidth(labelWidth);
+    l->setMaximumWidth(labelWidth);
     return l;
 }
 }

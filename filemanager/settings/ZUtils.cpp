@@ -4,6 +4,7 @@
 #include "ZFileName.h"
 #include "ZPanelState.h"
 #include "ZPath.h"
+#include "ZProgramDir.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -78,9 +79,8 @@ ZUtils::~ZUtils() = default;
 QString ZUtils::getProgramDir() const
 {
     qDebug() << m_programPath;
-    const int slash = m_programPath.lastIndexOf(QLatin1Char('/'));
-    const QString dir = slash >= 0 ? m_programPath.left(slash + 1)
-                                   : QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString own = ZProgramDir::of(m_programPath);
+    const QString dir = own.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : own;
     qDebug() << dir;
     return dir;
 }

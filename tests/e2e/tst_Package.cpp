@@ -92,6 +92,7 @@ class tst_Package : public QObject
     bool m_onScreen = false;
     QProcess m_user;
     QString m_main;
+    QString m_reportFolder;
 
     static bool asRoot() { return ::getuid() == 0; }
 
@@ -115,6 +116,7 @@ class tst_Package : public QObject
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
         env.insert(QStringLiteral("LANG"), lang);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), m_onScreen ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+        passSanitizerSettings(env);
         if (m_onScreen)
             env.insert(QStringLiteral("DISPLAY"), m_screen.display());
         p.setProcessEnvironment(env);
@@ -128,6 +130,26 @@ class tst_Package : public QObject
             p.start(command, args);
         }
     }
+
+    // Sanitizer settings go on to the programs (the tests also run on a sanitizer
+    // build). The user cannot write the run's report folder: reports go to one of
+    // this test and are copied there at the end, so that they still count.
+    void passSanitizerSettings(QProcessEnvironment &env)
+    {
+        const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            QStringList options = own.value(QLatin1String(name)).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+            for (QString &option : options) {
+                if (option.startsWith(QLatin1String("log_path="))) {
+                    m_reportFolder = QFileInfo(option.mid(9)).path();
+                    option = QStringLiteral("log_path=") + userReports() + QStringLiteral("/report");
+                }
+            }
+            if (!options.isEmpty())
+                env.insert(QLatin1String(name), options.join(QLatin1Char(':')));
+        }
+    }
+    QString userReports() const { return m_dir.filePath(QStringLiteral("sanitizer-reports")); }
 
     // Waits until the program shows this many windows, the topmost one with this
     // title when one is given, and gives it the X focus (without a window manager
@@ -191,6 +213,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         // The unpacked programs are run by an ordinary user too.
         QVERIFY(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ReadOther));
+        QVERIFY(QDir().mkpath(userReports()));
+        QVERIFY(::chmod(QFile::encodeName(userReports()).constData(), 01777) == 0);
         const QString out = m_dir.filePath(QStringLiteral("out"));
         const Run made = run(cpack, {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out,
                                      QStringLiteral("--config"), BuildDir + QStringLiteral("/CPackConfig.cmake")});
@@ -393,6 +417,11 @@ private slots:
             m_user.kill();
             m_user.waitForFinished();
         }
+        if (m_reportFolder.isEmpty())
+            return;
+        const QDir reports(userReports());
+        for (const QString &name : reports.entryList(QDir::Files))
+            QFile::copy(reports.filePath(name), m_reportFolder + QStringLiteral("/package-") + name);
     }
 };
 

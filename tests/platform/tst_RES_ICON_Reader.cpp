@@ -12,7 +12,7 @@ private slots:
         QTest::addColumn<QString>("name");
         for (const char *name : {"fm_folder_small.k", "gen_back_to_arrw_small.k", "fm_invis_link_small.k",
                                  "fm_audio_small.k", "fm_vid_small.k", "fm_pic_small.k", "fm_java_midlet_small.k",
-                                 "notepad_small.k", "fm_bkmrk_small.k"})
+                                 "notepad_small.k", "fm_bkmrk_small.k", "fm_memory_card_small.k", "fm_phone_mem_small.k"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void knownNamesGivePictures()

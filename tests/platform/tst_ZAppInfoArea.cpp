@@ -1,6 +1,7 @@
 #include "ZAppInfoArea.h"
 #include "ZScrollView.h"
 
+#include <QLabel>
 #include <QTest>
 
 class tst_ZAppInfoArea : public QObject
@@ -23,6 +24,20 @@ private slots:
         QCOMPARE(area.text(1), QString());
         area.appendText(1, QStringLiteral("/mmc"), QStringLiteral("name"));
         QCOMPARE(area.text(1), QStringLiteral("/mmc"));
+    }
+
+    // A folder name with a line break keeps the title bar one line high.
+    void lineBreakShowsAsAMark()
+    {
+        ZAppInfoArea area(nullptr, nullptr, {}, 3);
+        area.resize(240, 20);
+        area.appendText(1, QStringLiteral("/ezxlocal/two\nlines"), QStringLiteral("name"));
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QCOMPARE(area.text(1), QStringLiteral("/ezxlocal/two\nlines"));
+        const auto *label = area.findChildren<QLabel *>().value(1);
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("/ezxlocal/two") + QChar(0x21b5) + QStringLiteral("lines"));
     }
 
     void scrollViewPlacesChildren()

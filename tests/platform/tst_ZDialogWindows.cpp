@@ -5,6 +5,7 @@
 #include "ZKbMainWidget.h"
 #include "ZLabel.h"
 #include "ZMessageDlg.h"
+#include "ZPopup.h"
 #include "ZRunningDialogs.h"
 #include "ZSingleCaptureDlg.h"
 #include "ZSingleSelectDlg.h"
@@ -137,6 +138,23 @@ private slots:
             [] { return std::make_unique<ZMessageDlg>(QStringLiteral("Orvane"), QStringLiteral("Sure?"), 1); });
         checkBox(seen, &dlg);
         dlg.hide();
+    }
+
+    // A box shown while work goes on keeps its place when its text grows.
+    void aGrowingBoxKeepsItsBottomEdge()
+    {
+        ZPopup box;
+        box.setTitle(QStringLiteral("Copying"));
+        box.setInstructText(QStringLiteral("one line"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const int before = box.height();
+        box.setInstructText(QStringLiteral("a text long enough to take several lines in a box only as wide as the "
+                                           "handset's screen, and then some more of it"));
+        QTRY_VERIFY(box.height() > before);
+        QTRY_COMPARE(box.geometry().bottom(), mainArea().bottom());
+        QVERIFY(mainArea().contains(box.geometry()));
+        box.hide();
     }
 
     void theFocusComesBackWhenADialogCloses()

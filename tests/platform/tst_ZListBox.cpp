@@ -52,6 +52,58 @@ private slots:
         QCOMPARE(item.getSubItemText(pixmap, 0), QString());
     }
 
+    // A line may carry a picture before its text (the bookmarks' memory icons);
+    // the text reads back as before.
+    void lineWithAPicture()
+    {
+        ZListBoxItem item(nullptr, QStringLiteral("%I%M"));
+        QPixmap card(16, 16);
+        card.fill(Qt::blue);
+        item.appendSubItem(item.textCell(), QStringLiteral("Music"), true, &card);
+        item.appendSubItem(item.textCell(), QStringLiteral("/mmc/mmca1/Music"));
+        QCOMPARE(item.subItemCount(item.textCell()), 2);
+        QCOMPARE(item.getSubItemText(item.textCell(), 0), QStringLiteral("Music"));
+        QCOMPARE(item.getSubItemText(item.textCell(), 1), QStringLiteral("/mmc/mmca1/Music"));
+        QCOMPARE(item.subLine(item.textCell(), 0).pixmap.cacheKey(), card.cacheKey());
+        QVERIFY(item.subLine(item.textCell(), 1).pixmap.isNull());
+    }
+
+    // A disabled list (the inactive panel) is drawn lighter than an enabled
+    // one, yet readable: its text stands at least 4.5 : 1 against the base.
+    void inactiveListIsReadable()
+    {
+        ZListBox list;
+        list.resize(200, 100);
+        auto *item = new ZListBoxItem(&list, QStringLiteral("%I%M"));
+        item->appendSubItem(item->textCell(), QStringLiteral("MMMMMMMMMM"));
+        list.insertItem(item);
+        auto *second = new ZListBoxItem(&list, QStringLiteral("%I%M"));
+        second->appendSubItem(second->textCell(), QStringLiteral("MMMMMMMMMM"));
+        list.insertItem(second);
+        list.setCurrentItem(0);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        // The darkest pixel of the second row (not the cursor's) against the base.
+        auto darkest = [&list] {
+            const QImage image = list.viewport()->grab().toImage();
+            const int top = list.rowHeight();
+            QColor dark = Qt::white;
+            for (int y = top; y < top + list.rowHeight(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.lightness() < dark.lightness())
+                        dark = c;
+                }
+            return dark;
+        };
+        const QColor active = darkest();
+        list.setEnabled(false);
+        const QColor inactive = darkest();
+        const QColor base = list.palette().color(QPalette::Disabled, QPalette::Base);
+        QVERIFY2(ZListBoxDelegate::contrast(inactive, base) >= 4.5, qPrintable(inactive.name()));
+        QVERIFY(inactive.lightness() > active.lightness());
+    }
+
     void insertRemoveAndCurrent()
     {
         ZListBox list;

@@ -2,6 +2,8 @@
 #include "ZNumModule.h"
 #include "ZNumPickerDlg.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 class tst_ZNumPickerDlg : public QObject
@@ -80,6 +82,63 @@ private slots:
         module.setMinValue(10);
         module.setValue(3);
         QCOMPARE(module.getValue(), 10);
+    }
+
+    // The screen shows the value the picker keeps, not the digits as typed.
+    void showsTheValueItKeeps_data()
+    {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("value");
+        QTest::newRow("9 for 50..200") << 50 << 200 << QList<int>{Qt::Key_9} << 50;
+        QTest::newRow("25 for 10..20") << 10 << 20 << QList<int>{Qt::Key_2, Qt::Key_5} << 10;
+        QTest::newRow("14 for 10..20") << 10 << 20 << QList<int>{Qt::Key_1, Qt::Key_4} << 14;
+        QTest::newRow("all cleared") << 10 << 20 << QList<int>{Qt::Key_F3, Qt::Key_F3} << 10;
+    }
+    void showsTheValueItKeeps()
+    {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, value);
+        ZNumModule module;
+        module.setMaxValue(max);
+        module.setMinValue(min);
+        module.setValue(max);
+        for (int key : keys)
+            KeyDriver::click(&module, key);
+        QCOMPARE(module.getValue(), value);
+        QCOMPARE(module.findChild<QLabel *>()->text(), QString::number(value));
+    }
+
+    // The picker with the focus wears a frame in the highlight colour.
+    void focusIsMarked()
+    {
+        QWidget form;
+        auto *first = new ZNumModule(&form);
+        auto *second = new ZNumModule(&form);
+        second->move(0, 60);
+        form.resize(240, 120);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto highlighted = [](ZNumModule *m) {
+            const QImage image = m->grab().toImage();
+            const QRgb mark = m->palette().color(QPalette::Highlight).rgb();
+            int count = 0;
+            for (int x = 0; x < image.width(); ++x)
+                count += (image.pixel(x, 0) & 0xffffff) == (mark & 0xffffff);
+            return count;
+        };
+        first->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return first->hasFocus(); }));
+        QVERIFY(highlighted(first) > first->width() / 2);
+        QCOMPARE(highlighted(second), 0);
+        second->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return second->hasFocus(); }));
+        QCOMPARE(highlighted(first), 0);
+        QVERIFY(highlighted(second) > second->width() / 2);
     }
 
     void deletedModuleGivesZero()

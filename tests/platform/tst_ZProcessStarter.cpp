@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -54,6 +55,25 @@ private slots:
         QVERIFY(ZProcessStarter::startDetached(program, {program}));
         QTRY_COMPARE(TestFile::readAt(log), program + '\0' + "0" + '\0');
         QVERIFY(noChildLeft());
+    }
+
+    // A descriptor opened without close-on-exec stays ours.
+    void noDescriptorOfOursIsInherited()
+    {
+        const int fd = ::open(at("").constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd > 2);
+        const QByteArray log = at("fds.log");
+        const QByteArray program = at("fds");
+        QVERIFY(TestFile::writeAt(program, "#!/bin/sh\n[ -e /proc/self/fd/" + QByteArray::number(fd) + " ] && echo open >> '"
+                                               + log + "'\necho done >> '" + log + "'\n"));
+        QVERIFY(::chmod(program.constData(), 0700) == 0);
+        ::unlink(log.constData());
+        QCOMPARE(ZProcessStarter::run(program, {program}), 0);
+        QCOMPARE(TestFile::readAt(log), QByteArray("done\n"));
+        ::unlink(log.constData());
+        QVERIFY(ZProcessStarter::startDetached(program, {program}));
+        QTRY_COMPARE(TestFile::readAt(log), QByteArray("done\n"));
+        ::close(fd);
     }
 
     void runGivesTheExitStatus()

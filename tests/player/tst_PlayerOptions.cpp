@@ -1,5 +1,6 @@
 #include "PlayerOptions.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -67,6 +68,22 @@ private slots:
         QCOMPARE(o.playerPath, QByteArray("/y"));
         QVERIFY(!o.startFolder.isNull()); // given, though empty: the picker runs
         QCOMPARE(o.startFolder, QByteArray(""));
+    }
+
+    // Relative paths are taken from the working directory of the moment.
+    void absolutePaths()
+    {
+        const QByteArray cwd = QDir::currentPath().toUtf8();
+        QCOMPARE(PlayerOptions::absolute("/a/b"), QByteArray("/a/b"));
+        QCOMPARE(PlayerOptions::absolute("bin/mplayer"), cwd + "/bin/mplayer");
+        QCOMPARE(PlayerOptions::absolute("../x"), cwd + "/../x");
+        QCOMPARE(PlayerOptions::absolute("caf\xe9"), cwd + "/caf\xe9");
+        PlayerOptions o;
+        QVERIFY(parse(o, {"-p", "mplayer", "-h", "etc/", "-d", "media"}));
+        o.makePlayerPathsAbsolute();
+        QCOMPARE(o.playerPath, cwd + "/mplayer");
+        QCOMPARE(o.playerHome, cwd + "/etc/");
+        QCOMPARE(o.startFolder, QByteArray("media")); // the picker makes its own absolute
     }
 
     void usageErrors_data()

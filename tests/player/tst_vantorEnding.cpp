@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +86,24 @@ private slots:
         if (status)
             QCOMPARE(WTERMSIG(status), SIGKILL);
         QCOMPARE(run.pmtoolLines(), pmtoolBoth);
+    }
+
+    // A front-end killed outright (no quit sequence can run) takes the player
+    // with it.
+    void killedFrontEndTakesThePlayerAlong()
+    {
+        VantorRun run;
+        run.recordMode = "deaf"; // it would sleep for a minute
+        QVERIFY(run.start({"-p", "%REC"}));
+        QVERIFY(run.waitRecorderReady());
+        const int recorder = run.recorderPid();
+        run.process.kill();
+        QVERIFY(run.finished());
+        int status = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(recorder, &status), 5000);
+        if (status)
+            QCOMPARE(WTERMSIG(status), SIGTERM);
+        QVERIFY(!run.recorded("woke"));
     }
 };
 

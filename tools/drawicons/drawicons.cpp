@@ -1,5 +1,6 @@
 // Draws the file manager's pictures: img/*.png (panel entries, menu items, the
-// two panel tabs) and Orvane.png (the about picture) below a program folder.
+// two panel tabs), img/theme/*.png (themed pictures for RES_ICON_Reader) and
+// Orvane.png (the about picture) below a program folder.
 // Usage: drawicons <program-folder>
 #include <QDir>
 #include <QFileInfo>
@@ -261,6 +262,38 @@ const Picture Pictures[] = {
          arrow(p, QPointF(8, 3.5), QPointF(8, 10), Blue);
          p.setPen(pen(Ink, 1.6));
          p.drawLine(QPointF(3, 14.2), QPointF(13, 14.2));
+     }},
+    // The themed pictures the desktop's icon theme may lack (RES_ICON_Reader):
+    // the bookmark rows' memory card and phone memory.
+    {"img/theme/fm_memory_card_small.png", 16, [](QPainter &p) {
+         QPainterPath card;
+         card.moveTo(3, 1.5);
+         card.lineTo(10, 1.5);
+         card.lineTo(13, 4.5);
+         card.lineTo(13, 14.5);
+         card.lineTo(3, 14.5);
+         card.closeSubpath();
+         p.setPen(pen(Ink, 0.8));
+         p.setBrush(Blue);
+         p.drawPath(card);
+         p.setPen(pen(FolderYellow, 1.0));
+         for (int i = 0; i < 4; ++i)
+             p.drawLine(QPointF(5 + 2 * i, 2.8), QPointF(5 + 2 * i, 5.2));
+         p.setPen(Qt::NoPen);
+         p.setBrush(Paper);
+         p.drawRect(QRectF(5, 8.5, 6, 4));
+     }},
+    {"img/theme/fm_phone_mem_small.png", 16, [](QPainter &p) {
+         p.setPen(pen(Ink, 0.8));
+         p.setBrush(QColor(0x55, 0x5f, 0x6d));
+         p.drawRoundedRect(QRectF(4, 1, 8, 14), 1.5, 1.5);
+         p.setBrush(QColor(0xb8, 0xd8, 0xf0));
+         p.drawRect(QRectF(5.3, 2.5, 5.4, 5));
+         p.setPen(Qt::NoPen);
+         p.setBrush(Paper);
+         for (int r = 0; r < 2; ++r)
+             for (int c = 0; c < 3; ++c)
+                 p.drawRect(QRectF(5.3 + c * 2, 9 + r * 2.2, 1.3, 1.3));
      }},
     // The information area's sign of the active panel.
     {"img/tab01.png", 16, [](QPainter &p) { panels(p, 1); }},

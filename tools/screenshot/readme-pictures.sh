@@ -4,7 +4,7 @@
 # Usage: tools/screenshot/readme-pictures.sh [build-dir]
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" && pwd)
 shoot=$build/tools/screenshot/screenshot
 docs=$here/docs
 # A fixed, short folder, since the pictures show its paths.

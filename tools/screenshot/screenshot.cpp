@@ -5,10 +5,15 @@
 // Usage: screenshot STEP... -- PROGRAM [ARGUMENT...]
 //   key:NAME    one key press, NAME as Qt writes keys: Down, Return, F10, Esc, 5, *
 //               (keys go out 250 ms apart, to whichever window has the keypad)
+//   gap:MS      from here on, keys go out MS milliseconds apart
 //   wait:MS     let the program run MS milliseconds
 //   shot:FILE   save the screen to FILE (PNG)
+//   check:NAME  check the texts of every window the program shows (ZTextCheck)
+//               and print each fault, headed by NAME, on standard error
 // The program starts in the current folder; the tool waits for it to connect and
-// show its first window, and ends it (SIGTERM) after the last step.
+// show its first window, and ends it (SIGTERM) after the last step. The exit
+// status is 0 when every step ran and no check found a fault.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLocalServer>
@@ -27,7 +32,7 @@
 namespace {
 
 constexpr int SettleMs = 400;
-constexpr int KeyGapMs = 250;
+constexpr int CheckTimeoutMs = 10000;
 
 // Starts Xvfb on a display it picks itself; returns the display name, or an
 // empty one on failure.
@@ -59,8 +64,31 @@ bool fail(const char *what)
     return false;
 }
 
-bool runSteps(const QStringList &steps, QLocalSocket *keypad, QProcess *program)
+// Reads the keypad's answer lines up to the end of a check's answer; returns
+// the number of faults, or -1 when the answer did not come.
+int readCheck(QLocalSocket *keypad, const QString &name)
 {
+    QElapsedTimer waiting;
+    waiting.start();
+    while (waiting.elapsed() < CheckTimeoutMs) {
+        if (!keypad->canReadLine() && !keypad->waitForReadyRead(100))
+            continue;
+        while (keypad->canReadLine()) {
+            const QByteArray line = keypad->readLine().trimmed();
+            if (line.startsWith("fault "))
+                std::fprintf(stderr, "screenshot: %s: %s\n", qPrintable(name), line.constData() + 6);
+            else if (line.startsWith("checked "))
+                return line.mid(8).toInt();
+            else if (line.startsWith("none"))
+                return -1;
+        }
+    }
+    return -1;
+}
+
+bool runSteps(const QStringList &steps, QLocalSocket *keypad, QProcess *program, int *faults)
+{
+    int keyGapMs = 250;
     for (const QString &step : steps) {
         const QString what = step.section(QLatin1Char(':'), 0, 0);
         const QString arg = step.section(QLatin1Char(':'), 1);
@@ -75,12 +103,21 @@ bool runSteps(const QStringList &steps, QLocalSocket *keypad, QProcess *program)
             // answered only when that ends, and the next keys go to the dialog.
             keypad->write(QByteArray::number(key, 16) + '\n');
             keypad->flush();
-            QThread::msleep(KeyGapMs);
+            QThread::msleep(keyGapMs);
             keypad->waitForReadyRead(0);
             while (keypad->canReadLine()) {
                 if (keypad->readLine().startsWith("none"))
                     std::fprintf(stderr, "screenshot: no window took a key\n");
             }
+        } else if (what == QLatin1String("gap")) {
+            keyGapMs = arg.toInt();
+        } else if (what == QLatin1String("check")) {
+            keypad->write("check\n");
+            keypad->flush();
+            const int found = readCheck(keypad, arg);
+            if (found < 0)
+                return fail("the program did not answer a check");
+            *faults += found;
         } else if (what == QLatin1String("wait")) {
             QThread::msleep(arg.toULong());
         } else if (what == QLatin1String("shot")) {
@@ -90,7 +127,7 @@ bool runSteps(const QStringList &steps, QLocalSocket *keypad, QProcess *program)
                 return fail("cannot save the screenshot");
             std::printf("%s\n", qPrintable(arg));
         } else {
-            return fail("unknown step (key:, wait: or shot:)");
+            return fail("unknown step (key:, gap:, wait:, shot: or check:)");
         }
     }
     return true;
@@ -143,7 +180,10 @@ int main(int argc, char **argv)
         } else {
             QLocalSocket *keypad = server.nextPendingConnection();
             QThread::msleep(2 * SettleMs); // the first window comes up
-            ok = runSteps(steps, keypad, &program) ? 0 : 1;
+            int faults = 0;
+            ok = runSteps(steps, keypad, &program, &faults) && faults == 0 ? 0 : 1;
+            if (faults > 0)
+                std::fprintf(stderr, "screenshot: %d faults\n", faults);
         }
         program.terminate();
         if (!program.waitForFinished(5000)) {

@@ -4,6 +4,7 @@
 #include "ZDirListing.h"
 #include "ZFileName.h"
 #include "ZListBoxItem.h"
+#include "ZTextCheck.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -222,6 +223,38 @@ private slots:
             QCOMPARE(right, QStringLiteral(" "));
         QCOMPARE(lineTwo(*p, 2, &right), fileLeft);
         QCOMPARE(right, fileRight);
+    }
+
+    // At FontSize 16, in one panel and in either panel of two, the size keeps its
+    // whole text and the date gives way; a name with a line break stays on one
+    // line, with a mark where the break is.
+    void rowsAsDrawn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("one panel") << 240;
+        QTest::newRow("active of two") << 119;
+        QTest::newRow("inactive of two") << 79;
+    }
+    void rowsAsDrawn()
+    {
+        QFETCH(int, width);
+        const QString dir = fx.mkdir("drawn");
+        fx.write("drawn/big.bin", QByteArray(1048575, 'x'));
+        fx.write("drawn/two\nlines", QByteArray(1, 'x'));
+        zUtils->SecondLine = 1;
+        zUtils->ShowDate = 1;
+        zUtils->FontSize = 16;
+        QScopedPointer<FileBrowser> p(panel());
+        p->resize(width, 280);
+        p->setDir(dir);
+        p->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.data()));
+        const QStringList lines = ZTextCheck::lines(p->viewport());
+        QVERIFY2(lines.contains(QStringLiteral("1024.00 Kb")), qPrintable(lines.join(u'|')));
+        QVERIFY(!lines.join(u'|').contains(u'\n'));
+        if (width > 100)
+            QVERIFY2(lines.contains(QString(QStringLiteral("two")) + QChar(0x21b5) + QStringLiteral("lines")),
+                     qPrintable(lines.join(u'|')));
     }
 
     void emptyFolderAndRoot()

@@ -23,7 +23,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         const QString r(QChar::ReplacementCharacter);
         QTest::newRow("ascii") << QByteArray("a b 'q' $(x)") << "a b 'q' $(x)" << "a b 'q' $(x)";
-        QTest::newRow("newline") << QByteArray("new\nline") << "new\nline" << "new\nline";
+        // Shown on one line, with a mark where the break is.
+        QTest::newRow("newline") << QByteArray("new\nline") << "new\nline" << QStringLiteral("new\u21b5line");
         QTest::newRow("cyrillic") << QByteArray("файл.txt") << QString::fromUtf8("файл.txt")
                                   << QString::fromUtf8("файл.txt");
         QTest::newRow("outside the BMP") << QByteArray("\xf0\x90\x82\x80\xf0\x9f\x98\x80")

@@ -1,6 +1,7 @@
 #include "TestFile.h"
 #include "ZConfig.h"
 #include "ZMessages.h"
+#include "ZSoftKeyTexts.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -75,6 +76,25 @@ private slots:
         QCOMPARE(keys.size(), 127);
         QCOMPARE(lineBreaks, QStringList({"IDS_COPY_TO", "IDS_PROPERTIES_CONTENT", "IDS_RIGHTS",
                                           "IDS_BOOKMARKS_EXISTS", "IDS_TEXTVIEWER"}));
+    }
+
+    // The platform's boxes get their soft-key texts from the table: Russian
+    // with the built-in texts, the language file's where it gives them, and
+    // English.lng carries all seven.
+    void softKeyTextsReachThePlatform()
+    {
+        loaded(QByteArray()).tellPlatform();
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Yes), QString::fromUtf8("Да"));
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Stop), QString::fromUtf8("Стоп"));
+        loaded("[Strings]\nIDS_SOFTKEY_NO = Nein\n").tellPlatform();
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::No), QStringLiteral("Nein"));
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Yes), QString::fromUtf8("Да"));
+        ZMessages english;
+        english.load(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"));
+        english.tellPlatform();
+        const QStringList expected{"Yes", "No", "OK", "Cancel", "Select", "Hide", "Stop"};
+        for (int i = 0; i < ZSoftKeyTexts::Count; ++i)
+            QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Text(i)), expected.at(i));
     }
 
     void languageFile()

@@ -5,11 +5,14 @@
 #include "ZMyCheckBox.h"
 #include "ZNumModule.h"
 #include "ZOptions.h"
+#include "ZTextCheck.h"
 #include "ZUtils.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -198,6 +201,43 @@ private slots:
         QCOMPARE(zUtils->Panel1Default, QStringLiteral("/ezxlocal"));
     }
 
+    // Every field fits the 240-pixel screen, in Russian and in English, and
+    // walking the form with the joystick never shifts it sideways.
+    void fitsTheScreenWhileWalked_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("built-in texts") << QString();
+        QTest::newRow("English.lng") << QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng");
+    }
+    void fitsTheScreenWhileWalked()
+    {
+        QFETCH(QString, lang);
+        load("[General]\n[Panel1]\nDefault = /ezxlocal/a/rather/long/path/to/a/folder/of/the/phone\n");
+        if (!lang.isEmpty())
+            zUtils->LoadLang(lang);
+        auto *dlg = new ZOptions;
+        QStringList faults;
+        int shifted = 0;
+        bool boxesFit = true;
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            auto *form = d->findChild<QScrollArea *>();
+            for (int i = 0; i < 14; ++i) {
+                faults += ZTextCheck::faults(d, QRect(d->mapToGlobal(QPoint(0, 0)), QSize(240, 320)));
+                shifted = qMax(shifted, qAbs(form->horizontalScrollBar()->value()));
+                for (auto *box : d->findChildren<ZMyCheckBox *>())
+                    boxesFit = boxesFit && box->geometry().right() < form->viewport()->width();
+                KeyDriver::click(d, Qt::Key_Down);
+            }
+            KeyDriver::click(d, Qt::Key_Escape);
+        });
+        dlg->resize(240, 320);
+        dlg->exec();
+        delete dlg;
+        QVERIFY(boxesFit);
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(shifted, 0);
+    }
+
     void checkBoxKeepsItsStateAndFont()
     {
         load(QByteArray());
@@ -210,7 +250,8 @@ private slots:
         box->setFocus();
         QVERIFY(QTest::qWaitFor([&] { return box->hasFocus(); }));
         QCOMPARE(box->font().pointSize(), 15);
-        QCOMPARE(box->width(), 238);
+        // 238 pixels at most; beside the form's scroll bar it is narrower and wraps.
+        QCOMPARE(box->maximumWidth(), 238);
         KeyDriver::click(&form, Qt::Key_Return);
         QVERIFY(!box->GetChecked());
         box->setFont(QFont(box->font().family(), 30));

@@ -1,0 +1,137 @@
+#!/bin/sh
+# Shows every dialog of every program at 240 x 320, once with the built-in
+# (Russian) texts and once with English.lng, and checks each with the screenshot
+# tool's check: step (every text line inside its widget, its window and the
+# screen; no label elided). The pictures go to docs/screens/<language>/.
+# With --check only the checks run, without pictures and without pauses: this
+# is the screens test. The exit status is 0 when every check passed.
+# Usage: tools/screenshot/screens.sh [--check] [build-dir] [pictures-dir]
+set -euf
+checkOnly=0
+if [ "${1:-}" = "--check" ]; then checkOnly=1; shift; fi
+here=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+pictures=${2:-$here/docs/screens}
+shoot=$build/tools/screenshot/screenshot
+work=$(mktemp -d "${TMPDIR:-/tmp}/screens.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+failed=0
+
+# A scene is one run of a program from its start: the keys that open a dialog,
+# then shot NAME checks the windows on the screen and (unless --check) saves
+# them as NAME.png; more keys and shots may follow. Each scene starts afresh, and
+# the scenes run side by side, each on a virtual screen of its own.
+if [ $checkOnly -eq 1 ]; then steps="gap:0"; else steps="gap:250"; fi
+pids=""
+add() { steps="$steps $*"; }
+shot() {
+    add "check:$lang/$1"
+    [ $checkOnly -eq 1 ] || add "shot:$pictures/$lang/$1.png"
+}
+run() {
+    # The steps are words without blanks; globbing is off (set -f) for "key:*".
+    # shellcheck disable=SC2086
+    (cd "$work" && exec "$shoot" $steps -- "$@") >/dev/null &
+    pids="$pids $!"
+    if [ $checkOnly -eq 1 ]; then steps="gap:0"; else steps="gap:250"; fi
+}
+
+# orvane with the demo phone tree, 60 files to mark, a name with a line break,
+# a large file to copy and a few bookmarks.
+prog=$work/orvane
+cp -r "$build/programs/orvane/." "$prog/"
+demo=$prog/demo
+mkdir -p "$demo/ezxlocal/many"
+i=1
+while [ $i -le 60 ]; do : >"$demo/ezxlocal/many/holiday-picture-$i.jpg"; i=$((i + 1)); done
+truncate -s 3G "$demo/ezxlocal/holiday.mp4"
+printf 'A line\nbreak' >"$demo/ezxlocal/notes
+final.txt"
+printf 'Music||%s\nPhotos||%s\nCard||/mmc/mmca1\nPhone||%s\n' "$demo/mmca1/Music" "$demo/mmca1/Photos" "$demo/ezxlocal" \
+    >"$prog/bookmarks.lst"
+
+for lang in ru en; do
+    if [ $lang = en ]; then lng=English.lng; else lng=; fi
+    cat >"$prog/Selvant.cfg" <<END
+[General]
+TwoPanels = 1
+UseLastPath = 0
+SecondLine = 1
+ShowDate = 1
+FontSize = 16
+Lang = $lng
+[Panel1]
+Default = $demo/ezxlocal
+[Panel2]
+Default = $demo/mmca1
+END
+    [ $checkOnly -eq 1 ] || mkdir -p "$pictures/$lang"
+    # Rows of the left panel: .. download many mystuff holiday.mp4 notes↵final.txt
+    o=$prog/orvane
+    shot orvane-panels
+    add key:F10; shot orvane-menu
+    add key:Down key:Down key:Down key:Right; shot orvane-menu-control
+    run "$o"
+    add key:F10 key:Return; shot orvane-about
+    run "$o"
+    add key:F10 key:Down key:Return; shot orvane-help
+    run "$o"
+    add key:F10 key:Down key:Down key:Return; shot orvane-options
+    add key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down; shot orvane-options-path
+    add key:Down key:Down key:9; shot orvane-options-picker
+    run "$o"
+    add key:F10 key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-filesystems
+    run "$o"
+    add key:9; shot orvane-bookmarks
+    add key:F10; shot orvane-bookmarks-menu
+    add key:Down key:Return; shot orvane-bookmark-add
+    run "$o"
+    add key:Down key:Return key:F3
+    add key:F10 key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-history
+    run "$o"
+    add key:Down key:Down key:Down key:Down; shot orvane-panels-file
+    add key:1; shot orvane-attributes
+    run "$o"
+    add key:Down key:Down key:Down key:Down key:2; shot orvane-properties
+    run "$o"
+    add key:Down key:Down key:Down key:Down
+    add key:F10 key:Down key:Down key:Down key:Right key:Down key:Down key:Down key:Return; shot orvane-rename
+    run "$o"
+    add key:7; shot orvane-mkdir
+    run "$o"
+    add key:Down key:Down key:Down key:Down key:Down; shot orvane-panels-linebreak
+    add key:2; shot orvane-properties-linebreak
+    run "$o"
+    add key:F2; shot orvane-close
+    run "$o"
+    add key:Down key:Down key:Return key:0 key:* key:8; shot orvane-delete-60
+    add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-delete-60-end
+    run "$o"
+    # The scenes read the settings at their start.
+    for pid in $pids; do wait "$pid" || failed=1; done
+    pids=""
+    # The copy changes the right panel's folder: alone, and undone.
+    add key:Down key:Down key:Down key:Down key:5; shot orvane-copy-question
+    add key:Return wait:600; shot orvane-copy-progress
+    run "$o"
+    wait $pids || failed=1
+    pids=""
+    rm -f "$demo/mmca1/holiday.mp4"
+done
+
+cp -r "$build/programs/vantor/demo-media" "$work/Media"
+# The launchers and vantor take their texts from their configuration; their
+# pictures are made once, into each language's folder.
+for lang in ru en; do
+    for build_ in navmenus onemenu; do
+        launcher=$build/programs/tablaunch-$build_/tablaunch-$build_
+        shot tablaunch-$build_
+        add key:Right; shot tablaunch-$build_-tab2
+        add key:F10; shot tablaunch-$build_-menu
+        run "$launcher"
+    done
+    add key:Down; shot vantor-picker
+    run "$build/programs/vantor/vantor" -p /bin/true -d "$work/Media"
+done
+for pid in $pids; do wait "$pid" || failed=1; done
+exit $failed
