@@ -6,6 +6,9 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray separator("||");
@@ -14,6 +17,31 @@ const QByteArray separator("||");
 QByteArray lineOf(const QString &name, const QString &path)
 {
     return ZFileName::encode(name) + separator + ZFileName::encode(path);
+}
+
+// The whole list, opened with flags; false when it cannot be opened or read, or
+// is no regular file (a FIFO or a device would hang the program or never end).
+bool readWhole(const QString &path, int flags, QByteArray *data)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    data->clear();
+    char buffer[8192];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        data->append(buffer, n);
+    }
+    ::close(fd);
+    return ok;
 }
 
 // The file a symbolic link at path leads to, so that a rewrite replaces that
@@ -64,10 +92,9 @@ bool ZBookmarkFile::hasName(const QByteArray &line, const QString &name)
 
 bool ZBookmarkFile::read(QList<Bookmark> *out) const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (!readWhole(m_path, O_RDONLY, &data))
         return false;
-    const QByteArray data = file.readAll();
     out->clear();
     Bookmark b;
     for (const QByteArray &line : data.split('\n')) {
@@ -79,10 +106,9 @@ bool ZBookmarkFile::read(QList<Bookmark> *out) const
 
 bool ZBookmarkFile::openLines(QList<QByteArray> *lines) const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadWrite))
+    QByteArray data;
+    if (!readWhole(m_path, O_RDWR | O_CREAT, &data))
         return false;
-    const QByteArray data = file.readAll();
     *lines = data.split('\n');
     // The line feed that ends the last line does not start another one.
     if (lines->last().isEmpty())
