@@ -30,8 +30,11 @@ shot() {
 }
 run() {
     # The steps are words without blanks; globbing is off (set -f) for "key:*".
+    # Each scene gets a runtime folder of its own: orvane runs once per program
+    # folder there, and the scenes share one program folder.
+    runtime=$(mktemp -d "$work/run.XXXXXX")
     # shellcheck disable=SC2086
-    (cd "$work" && exec "$shoot" $steps -- "$@") >/dev/null &
+    (cd "$work" && XDG_RUNTIME_DIR=$runtime && export XDG_RUNTIME_DIR && exec "$shoot" $steps -- "$@") >/dev/null &
     pids="$pids $!"
     if [ $checkOnly -eq 1 ]; then steps="gap:0"; else steps="gap:250"; fi
 }
