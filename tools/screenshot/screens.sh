@@ -13,7 +13,13 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 pictures=${2:-$here/docs/screens}
 shoot=$build/tools/screenshot/screenshot
-work=$(mktemp -d "${TMPDIR:-/tmp}/screens.XXXXXX")
+if [ $checkOnly -eq 1 ]; then
+    work=$(mktemp -d "${TMPDIR:-/tmp}/screens.XXXXXX")
+else
+    # A fixed, short folder, since the pictures show its paths.
+    work=${TMPDIR:-/tmp}/phone
+    rm -rf "$work" && mkdir -p "$work"
+fi
 trap 'rm -rf "$work"' EXIT INT TERM
 failed=0
 
@@ -28,14 +34,24 @@ shot() {
     add "check:$lang/$1"
     [ $checkOnly -eq 1 ] || add "shot:$pictures/$lang/$1.png"
 }
+scenes=0
 run() {
+    # Each scene has a runtime folder of its own: orvane runs once per program
+    # folder and per runtime folder (ZSingleInstance).
+    scenes=$((scenes + 1))
+    runtime=$work/run-$scenes
+    mkdir -m 700 "$runtime"
     # The steps are words without blanks; globbing is off (set -f) for "key:*".
-    # Each scene gets a runtime folder of its own: orvane runs once per program
-    # folder there, and the scenes share one program folder.
-    runtime=$(mktemp -d "$work/run.XXXXXX")
     # shellcheck disable=SC2086
-    (cd "$work" && XDG_RUNTIME_DIR=$runtime && export XDG_RUNTIME_DIR && exec "$shoot" $steps -- "$@") >/dev/null &
+    (cd "$work" && XDG_RUNTIME_DIR=$runtime exec "$shoot" $steps -- "$@") >/dev/null &
     pids="$pids $!"
+    # At most four scenes at a time: a busy machine answers slowly.
+    set -- $pids
+    if [ $# -ge 4 ]; then
+        wait "$1" || failed=1
+        shift
+        pids="$*"
+    fi
     if [ $checkOnly -eq 1 ]; then steps="gap:0"; else steps="gap:250"; fi
 }
 
