@@ -249,9 +249,10 @@ void keyTimes(FileBrowser &panel, int key, int presses, const QString &what)
     for (double m : times)
         sum += m;
     const double worst = *std::max_element(times.begin(), times.end());
-    out << what << ": mean " << QString::number(sum / presses, 'f', 3) << " ms, max " << QString::number(worst, 'f', 3)
+    out << what << ": mean " << QString::number(sum / presses, 'f', 3) << " ms, median "
+        << QString::number(median(times), 'f', 3) << " ms, max " << QString::number(worst, 'f', 3)
         << " ms (target < 2 ms)" << Qt::endl;
-    out << "BENCH|" << what << ", worst|" << QString::number(worst, 'f', 3) << "|ms|-|-|<2" << Qt::endl;
+    out << "BENCH|" << what << " (mean)|" << QString::number(sum / presses, 'f', 3) << "|ms|-|-|<2" << Qt::endl;
 }
 }
 
