@@ -184,18 +184,19 @@ Start orvaneStart(const QString &program)
     return result;
 }
 
-// A program folder of orvane showing dir in one panel.
+// A program folder of orvane showing dir in one panel (the other panel's
+// folder is empty).
 QString orvaneFor(const QString &where, const QString &dir)
 {
-    QDir().mkpath(where);
+    QDir().mkpath(where + QStringLiteral("/empty"));
     QFile::remove(where + QStringLiteral("/orvane"));
     QFile::copy(QStringLiteral(ORVANE_BINARY), where + QStringLiteral("/orvane"));
     QProcess::execute(QStringLiteral("cp"),
                       {QStringLiteral("-r"), QFileInfo(QStringLiteral(ORVANE_BINARY)).path() + QStringLiteral("/img"), where});
     QFile cfg(where + QStringLiteral("/Selvant.cfg"));
     if (cfg.open(QIODevice::WriteOnly))
-        cfg.write(QStringLiteral("[General]\nUseLastPath = 0\nTwoPanels = 0\n[Panel1]\nDefault = %1\n[Panel2]\nDefault = %1\n")
-                      .arg(dir)
+        cfg.write(QStringLiteral("[General]\nUseLastPath = 0\nTwoPanels = 0\n[Panel1]\nDefault = %1\n[Panel2]\nDefault = %2\n")
+                      .arg(dir, where + QStringLiteral("/empty"))
                       .toUtf8());
     return where + QStringLiteral("/orvane");
 }
