@@ -2,9 +2,39 @@
 #include "ZListBox.h"
 #include "ZListBoxDelegate.h"
 #include "ZListBoxItem.h"
+#include "ZListBoxSource.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+// Rows named "row N" with a check box, counting the items it makes.
+class CountingSource : public ZListBoxSource
+{
+public:
+    explicit CountingSource(ZListBox *list, int rows, int *made)
+        : m_list(list)
+        , m_rows(rows)
+        , m_made(made)
+    {
+    }
+    int count() const override { return m_rows; }
+    ZListBoxItem *makeItem(int row) override
+    {
+        ++*m_made;
+        auto *item = new ZListBoxItem(m_list, QStringLiteral("%C%I%M"));
+        item->appendSubItem(item->textCell(), QStringLiteral("row %1").arg(row));
+        item->appendSubItem(item->textCell(), QStringLiteral("second"));
+        return item;
+    }
+    int lineCount() const override { return 2; }
+    bool hasCheckBox(int row) const override { return row > 0; }
+
+private:
+    ZListBox *m_list;
+    int m_rows;
+    int *m_made;
+};
 
 class tst_ZListBox : public QObject
 {
@@ -246,6 +276,96 @@ private slots:
         list.setCurrentItem(0);
         QCOMPARE(list.marqueeOffset(0), 0);
         QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+    }
+
+    // The list's one timer, sped up so that a test sees several passes.
+    static QTimer *fastMarquee(ZListBox &list)
+    {
+        QTimer *timer = list.findChild<QTimer *>();
+        if (timer)
+            timer->setInterval(1);
+        return timer;
+    }
+
+    void marqueeRestsAfterAFewPassesUntilTheNextKey()
+    {
+        ZListBox list;
+        list.resize(120, 100);
+        list.setMarquee(0, true);
+        list.insertItem(row(list, QStringLiteral("a very long name that cannot fit into the narrow row at all.txt")));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCurrentItem(0);
+        QTimer *timer = fastMarquee(list);
+        QVERIFY(timer && timer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
+        QCOMPARE(list.marqueeOffset(0), 0);
+        QTest::qWait(20);
+        QCOMPARE(list.marqueeOffset(0), 0);
+        // A key the list leaves to its parents starts it again.
+        QTest::keyClick(&list, Qt::Key_5);
+        QVERIFY(timer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+    }
+
+    void marqueeStopsWhileTheWindowIsInactive()
+    {
+        ZListBox list;
+        list.resize(120, 100);
+        list.setMarquee(0, true);
+        list.insertItem(row(list, QStringLiteral("a very long name that cannot fit into the narrow row at all.txt")));
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.setCurrentItem(0);
+        QTimer *timer = fastMarquee(list);
+        timer->setInterval(50);
+        QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!timer->isActive());
+        QCOMPARE(list.marqueeOffset(0), 0);
+    }
+
+    void sourceRowsAreMadeWhenFirstNeeded()
+    {
+        ZListBox list;
+        list.resize(120, 100);
+        int made = 0;
+        list.setSource(std::make_unique<CountingSource>(&list, 1000000, &made));
+        QCOMPARE(list.count(), 1000000);
+        QCOMPARE(list.currentItem(), 0);
+        const int oneLine = list.itemFontMetrics(0, 0).height() + 4;
+        QVERIFY(list.rowHeight() > oneLine); // two lines from the start
+        // Check marks of rows not made yet are kept; rows without a box take none.
+        list.checkItem(0, true);
+        list.checkItem(999999, true);
+        QVERIFY(!list.itemChecked(0));
+        QVERIFY(list.itemChecked(999999));
+        QCOMPARE(made, 0);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(made > 0 && made < 20); // the rows drawn
+        const int drawn = made;
+        QCOMPARE(list.item(999999)->getSubItemText(list.item(999999)->textCell(), 0), QStringLiteral("row 999999"));
+        QVERIFY(list.item(999999)->isChecked());
+        QCOMPARE(made, drawn + 1);
+        list.setCurrentItem(500000);
+        QCOMPARE(list.currentItem(), 500000);
+        // Inserting a row makes every item and keeps the rows in order.
+        ZListBox small;
+        int smallMade = 0;
+        small.setSource(std::make_unique<CountingSource>(&small, 3, &smallMade));
+        small.checkItem(2, true);
+        small.insertItem(row(small, QStringLiteral("first")), 0);
+        QCOMPARE(smallMade, 3);
+        QCOMPARE(small.count(), 4);
+        QCOMPARE(small.getSubItemText(3, 2, 0), QStringLiteral("row 2"));
+        QVERIFY(small.itemChecked(3));
+        QVERIFY(!small.source());
     }
 
     void hundredThousandRowsFill()
