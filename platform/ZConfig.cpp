@@ -1,12 +1,8 @@
 #include "ZConfig.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "ZAtomicFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QFile>
 
 namespace {
 
@@ -45,52 +41,6 @@ bool writableKey(const QByteArray &key)
 {
     return !key.isEmpty() && !hasLineBreak(key) && !hasOuterBlanks(key) && !key.contains('=')
         && !key.startsWith('[') && !key.startsWith('#') && !key.startsWith(';');
-}
-
-bool writeFully(int fd, const QByteArray &data)
-{
-    const char *p = data.constData();
-    qint64 left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// What open(2) would give a new file: 0666 less the umask.
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes data to a temporary file beside path, syncs it and renames it over
-// path, so path always holds either its old or its new contents. (QSaveFile
-// was not used: it reports success for a short write at the file size limit.)
-bool replaceFile(const QString &path, const QByteArray &data)
-{
-    QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
-    QByteArray tmp = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    struct stat old {};
-    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 07777)
-                                                                                 : newFileMode();
-    bool ok = ::fchmod(fd, mode) == 0 && writeFully(fd, data) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(tmp.constData(), QFile::encodeName(target).constData()) == 0;
-    if (!ok)
-        ::unlink(tmp.constData());
-    return ok;
 }
 
 } // namespace
@@ -271,7 +221,7 @@ bool ZConfig::flush()
     QByteArray data = m_lines.join('\n');
     if (m_endsWithNewline)
         data += '\n';
-    if (!replaceFile(m_path, data))
+    if (!ZAtomicFile::replace(QFile::encodeName(m_path), data))
         return false;
     m_dirty = false;
     return true;

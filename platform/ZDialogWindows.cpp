@@ -109,8 +109,11 @@ void ZDialogWindows::place(QWidget *dialog)
             top += title->geometry().bottom() + 1;
     }
     // Full width, so that no soft key of the window below shows beside the box's own.
-    const int width = qMin(dialog->maximumWidth(), area.width());
-    const int height = qMin(dialog->height(), area.bottom() + 1 - top);
+    const int width = qMax(qMin(dialog->maximumWidth(), area.width()), dialog->minimumWidth());
+    // Shorter where the title bar would be covered, never below what the box's
+    // content needs: then it covers the title bar rather than leave the window.
+    const int belowTitle = area.bottom() + 1 - top;
+    const int height = qBound(qMin(dialog->minimumHeight(), area.height()), qMin(dialog->height(), belowTitle), area.height());
     const QRect box(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height, width, height);
     if (dialog->geometry() != box)
         dialog->setGeometry(box);

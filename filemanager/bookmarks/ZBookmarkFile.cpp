@@ -1,9 +1,9 @@
 #include "ZBookmarkFile.h"
 
+#include "ZAtomicFile.h"
 #include "ZFileName.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,34 +14,35 @@
 namespace {
 const QByteArray separator("||");
 
-bool writeAll(int fd, const QByteArray &data)
-{
-    qint64 done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-void syncFolder(const QByteArray &file)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Names and paths are kept as the file system's bytes, which need not be UTF-8.
 QByteArray lineOf(const QString &name, const QString &path)
 {
     return ZFileName::encode(name) + separator + ZFileName::encode(path);
+}
+
+// The whole list, opened with flags; false when it cannot be opened or read, or
+// is no regular file (a FIFO or a device would hang the program or never end).
+bool readWhole(const QString &path, int flags, QByteArray *data)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    data->clear();
+    char buffer[8192];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        data->append(buffer, n);
+    }
+    ::close(fd);
+    return ok;
 }
 
 // The file a symbolic link at path leads to, so that a rewrite replaces that
@@ -92,10 +93,9 @@ bool ZBookmarkFile::hasName(const QByteArray &line, const QString &name)
 
 bool ZBookmarkFile::read(QList<Bookmark> *out) const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (!readWhole(m_path, O_RDONLY, &data))
         return false;
-    const QByteArray data = file.readAll();
     out->clear();
     Bookmark b;
     for (const QByteArray &line : data.split('\n')) {
@@ -107,10 +107,9 @@ bool ZBookmarkFile::read(QList<Bookmark> *out) const
 
 bool ZBookmarkFile::openLines(QList<QByteArray> *lines) const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadWrite))
+    QByteArray data;
+    if (!readWhole(m_path, O_RDWR | O_CREAT, &data))
         return false;
-    const QByteArray data = file.readAll();
     *lines = data.split('\n');
     // The line feed that ends the last line does not start another one.
     if (lines->last().isEmpty())
@@ -169,22 +168,7 @@ bool ZBookmarkFile::replace(const QList<QByteArray> &lines) const
         data += line + '\n';
 
     const QByteArray list = afterLinks(QFile::encodeName(m_path));
-    const QByteArray temp = list + '_';
-    // A twin left behind by an interrupted rewrite is stale; start it afresh.
-    if (::unlink(temp.constData()) != 0 && errno != ENOENT)
-        return false;
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    struct stat old;
-    if (::stat(list.constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.constData(), list.constData()) != 0) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    syncFolder(list);
-    return true;
+    ZAtomicFile file(list);
+    file.setTemporaryName(list + '_');
+    return file.open() && file.write(data.constData(), data.size()) && file.commit();
 }

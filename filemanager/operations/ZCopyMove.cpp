@@ -1,6 +1,7 @@
 #include "ZCopyMove.h"
 
 #include "ZCopyRun.h"
+#include "ZDeletion.h"
 #include "ZFileName.h"
 #include "ZOperationDialogs.h"
 #include "ZPanelActions.h"
@@ -40,16 +41,18 @@ void ZCopyMove::CopyMove(bool move)
     const QStringList list = m_source.selection();
     const QString destination = destinationOf(m_destination.folder);
     const std::unique_ptr<ZCopyRun> run = copyFiles(list, destination, move);
-    if (move && run) {
+    if (move && run && !list.isEmpty()) {
         // Only what the run copied in full goes; the rest stays where it was,
-        // and the user hears of it unless a refusal was told already.
+        // and the user hears of it unless a refusal or the failure was told already.
         const QStringList kept = run->removeCompletedSources();
         bool untold = false;
         for (int i = 0; i < list.size(); ++i) {
             const ZCopyRun::Outcome o = run->outcome(i);
-            untold |= kept.contains(list.at(i)) && o != ZCopyRun::SameFile && o != ZCopyRun::IntoItself;
+            const bool told = o == ZCopyRun::SameFile || o == ZCopyRun::IntoItself
+                || ((o == ZCopyRun::Partial || o == ZCopyRun::NoSpace) && !run->notCopied().isEmpty());
+            untold |= kept.contains(list.at(i)) && !told;
         }
-        if (untold)
+        if (untold && !run->quitRequested())
             ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR), zUtils->msg(IDS_UNABLE_DELETE), "dlgz");
         m_panel.listFolderKeepingRow(ZUtils::ExtractFilePath(list.first()));
     }
@@ -66,6 +69,8 @@ std::unique_ptr<ZCopyRun> ZCopyMove::copyFiles(const QStringList &sources, const
     run->setCopyToText(zUtils->msg(IDS_COPY_TO));
     run->setProgressBar(zUtils->ProgressBar == 1);
     run->setFontSize(zUtils->FontSize);
+    run->setMove(move);
+    run->setRenameFirst(move);
     QObject::connect(run.get(), &ZCopyRun::hideRequested, run.get(), [this] { m_panel.leaveMultiSelect(); });
     switch (run->run()) {
     case ZCopyRun::NothingToDo:
@@ -76,6 +81,8 @@ std::unique_ptr<ZCopyRun> ZCopyMove::copyFiles(const QStringList &sources, const
     case ZCopyRun::Ran:
         break;
     }
+    if (run->quitRequested())
+        return run; // the program is closing: no more questions
     bool ontoItself = false;
     bool intoItself = false;
     for (int i = 0; i < sources.size(); ++i) {
@@ -86,6 +93,10 @@ std::unique_ptr<ZCopyRun> ZCopyMove::copyFiles(const QStringList &sources, const
         ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR), zUtils->msg(IDS_COPY_ONTO_ITSELF), "dlgz");
     if (intoItself)
         ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR), zUtils->msg(IDS_COPY_INTO_ITSELF), "dlgz");
+    if (!run->notCopied().isEmpty())
+        ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR),
+                                zUtils->msg(IDS_NOT_COPIED) + QLatin1Char('\n') + ZDeletion::namesText(run->notCopied()),
+                                "dlgz");
     return run;
 }
 

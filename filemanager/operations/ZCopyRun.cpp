@@ -1,5 +1,6 @@
 #include "ZCopyRun.h"
 
+#include "ZAtomicFile.h"
 #include "ZFileCopier.h"
 #include "ZFileId.h"
 #include "ZFileName.h"
@@ -10,42 +11,60 @@
 #include "ZTreeWalk.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 namespace {
+
+// Pending events are processed at most this often while the run works.
+constexpr qint64 PulseNs = 5 * 1000 * 1000;
 
 QByteArray lastComponent(const QByteArray &path)
 {
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-bool isFolder(const QByteArray &path)
+QByteArray folderOf(const QByteArray &path)
 {
-    struct stat st;
-    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    const int slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray("/");
 }
 
-bool isLink(const QByteArray &path)
+// The link at source made again at target, replacing what is there unless it
+// is a folder.
+bool copyLink(const QByteArray &source, const QByteArray &target)
 {
+    char text[4096];
+    const ssize_t n = ::readlink(source.constData(), text, sizeof text);
+    if (n <= 0 || n == ssize_t(sizeof text))
+        return false;
+    text[n] = '\0';
     struct stat st;
-    return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-// Creates path and every missing folder above it.
-bool makePath(const QByteArray &path)
-{
-    if (isFolder(path))
+    if (::lstat(target.constData(), &st) != 0)
+        return ::symlink(text, target.constData()) == 0;
+    if (S_ISDIR(st.st_mode))
+        return false;
+    const QByteArray temporary = folderOf(target) + "/.orvane-" + QByteArray::number(qint64(::getpid())) + '-'
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    if (::symlink(text, temporary.constData()) != 0)
+        return false;
+    if (::rename(temporary.constData(), target.constData()) == 0)
         return true;
-    for (int at = path.indexOf('/', 1); ; at = path.indexOf('/', at + 1)) {
-        const QByteArray part = at < 0 ? path : path.left(at);
-        if (::mkdir(part.constData(), 0777) != 0 && !(errno == EEXIST && isFolder(part)))
-            return false;
-        if (at < 0)
-            return true;
-    }
+    ::unlink(temporary.constData());
+    return false;
+}
+
+void describe(ZTreeEntry *entry, const struct stat &own)
+{
+    entry->dev = own.st_dev;
+    entry->ino = own.st_ino;
+    entry->mtimeNs = qint64(own.st_mtim.tv_sec) * 1000000000 + own.st_mtim.tv_nsec;
+    entry->ownSize = own.st_size;
 }
 
 }
@@ -68,6 +87,14 @@ void ZCopyRun::slotStopButtClicked()
     QCoreApplication::processEvents();
 }
 
+bool ZCopyRun::eventFilter(QObject *watched, QEvent *event)
+{
+    // The close key was answered yes: the program ends once the run is left.
+    if (event->type() == QEvent::Quit)
+        m_quit = true;
+    return QObject::eventFilter(watched, event);
+}
+
 ZCopyRun::Start ZCopyRun::run()
 {
     if (m_destination == QLatin1String("..") || (m_sources.size() == 1 && m_sources.first() == QLatin1String("..")))
@@ -76,22 +103,38 @@ ZCopyRun::Start ZCopyRun::run()
     struct statfs fs;
     if (::statfs(destination.constData(), &fs) != 0)
         return FreeSpaceUnknown;
-    const quint64 freeBytes = quint64(fs.f_bfree) * quint64(fs.f_bsize);
+    // What the user may fill, not the blocks kept for root.
+    const quint64 freeBytes = quint64(fs.f_bavail) * quint64(fs.f_bsize);
     m_stop = false;
+    m_quit = false;
+    ZAtomicFile::removeLeftovers(destination);
     createDialog();
+    qApp->installEventFilter(this);
 
-    for (int i = 0; i < m_sources.size() && !m_stop; ++i) {
+    if (m_move && m_renameFirst)
+        renameSources(destination);
+    // Every source is walked before anything is written, so that no target
+    // can be written that resolves to a source still to come.
+    QSet<QByteArray> walked;
+    for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i) {
+        if (m_results.at(i).outcome != Renamed)
+            prepare(i, ZFileName::encode(m_sources.at(i)), &walked);
+    }
+
+    for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i) {
         if (m_progress)
             m_progress->reset();
         const QByteArray source = ZFileName::encode(m_sources.at(i));
         const QByteArray name = m_newName.isEmpty() ? lastComponent(source) : ZFileName::encode(m_newName);
         const QByteArray target = destination + '/' + name;
         Result &result = m_results[i];
-        if (!isFolder(source)) {
-            showCopying(source, target);
+        if (result.outcome == Renamed)
+            continue;
+        if (!result.folder) {
+            showCopying(source, target, true);
             if (m_stop)
                 break;
-            copyOne(source, target, &result);
+            copyOne(target, &result);
             continue;
         }
         if (name == "..")
@@ -103,17 +146,133 @@ ZCopyRun::Start ZCopyRun::run()
         else
             copyFolder(source, target, freeBytes, &result);
     }
+    finishFolders();
+    qApp->removeEventFilter(this);
     m_progress = nullptr;
     m_notice = nullptr;
     m_dialog.reset();
     return Ran;
 }
 
+void ZCopyRun::renameSources(const QByteArray &destination)
+{
+    for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i) {
+        const QByteArray source = ZFileName::encode(m_sources.at(i));
+        const QByteArray name = m_newName.isEmpty() ? lastComponent(source) : ZFileName::encode(m_newName);
+        if (name == ".." && ZFileName::isFolder(m_sources.at(i)))
+            return; // the run ends there; the copy pass says so
+        const QByteArray target = destination + '/' + name;
+        showCopying(source, target, false);
+        if (renameInto(source, target, destination))
+            m_results[i].outcome = Renamed;
+    }
+}
+
+bool ZCopyRun::renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const
+{
+    struct stat from;
+    if (::lstat(source.constData(), &from) != 0)
+        return false;
+    // The refusals (onto itself, into itself) are the copy pass's to tell.
+    if (ZFileId::of(target) == ZFileId::of(source))
+        return false;
+    if (S_ISDIR(from.st_mode) && ZFileId::isWithin(destination, source))
+        return false;
+    struct stat there;
+    if (::lstat(target.constData(), &there) != 0)
+        return ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
+    // A folder there is merged into by the copy; over anything else only where
+    // the user could write it, as the copy would.
+    if (S_ISDIR(there.st_mode) || S_ISDIR(from.st_mode))
+        return false;
+    if (S_ISREG(there.st_mode)) {
+        const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
+}
+
+void ZCopyRun::prepare(int index, const QByteArray &source, QSet<QByteArray> *walked)
+{
+    Result &result = m_results[index];
+    ZTreeEntry top;
+    top.path = source;
+    struct stat lst;
+    struct stat st;
+    if (::lstat(source.constData(), &lst) == 0) {
+        describe(&top, lst);
+        top.link = S_ISLNK(lst.st_mode);
+        const bool followed = ::stat(source.constData(), &st) == 0;
+        top.mode = followed ? (st.st_mode & 07777) : 0;
+        if (top.link && m_move)
+            top.kind = ZTreeEntry::Link;
+        else if (!followed)
+            top.kind = ZTreeEntry::Other;
+        else if (S_ISDIR(st.st_mode))
+            top.kind = ZTreeEntry::Folder;
+        else if (S_ISREG(st.st_mode))
+            top.kind = ZTreeEntry::File;
+        else if (S_ISFIFO(st.st_mode))
+            top.kind = ZTreeEntry::Fifo;
+        else
+            top.kind = ZTreeEntry::Special;
+    }
+    result.folder = top.kind == ZTreeEntry::Folder;
+    if (!result.folder || lastComponent(source) == "..") {
+        result.entries = {top};
+        noteSource(top);
+        return;
+    }
+    const ZTreeWalk walk(source, m_move ? ZTreeWalk::KeepLinks : ZTreeWalk::FollowLinks,
+                         [this] { return pulse() && !m_stop; }, walked);
+    if (walk.stopped()) {
+        m_stop = true;
+        return;
+    }
+    result.entries = walk.entries();
+    result.size = walk.totalSize();
+    result.walkedWhole = walk.complete();
+    for (const QByteArray &missed : walk.missed())
+        reportNotCopied(missed);
+    for (const ZTreeEntry &e : std::as_const(result.entries))
+        noteSource(e);
+}
+
+void ZCopyRun::noteSource(const ZTreeEntry &entry)
+{
+    if (!entry.link) {
+        m_sourceIds.insert(ZTreeWalk::identity(entry.dev, entry.ino));
+        return;
+    }
+    struct stat st;
+    if (::stat(entry.path.constData(), &st) == 0)
+        m_sourceIds.insert(ZTreeWalk::identity(st.st_dev, st.st_ino));
+}
+
+bool ZCopyRun::targetIsSource(const QByteArray &target) const
+{
+    struct stat st;
+    return ::stat(target.constData(), &st) == 0 && m_sourceIds.contains(ZTreeWalk::identity(st.st_dev, st.st_ino));
+}
+
 QStringList ZCopyRun::removeCompletedSources() const
 {
+    // The copies are on the disk before any source goes.
+    bool copied = false;
+    for (const Result &r : m_results)
+        copied |= r.outcome == Complete;
+    const int fd = copied ? ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
     QStringList kept;
     for (int i = 0; i < m_sources.size(); ++i) {
         const Result &r = m_results.at(i);
+        if (r.outcome == Renamed)
+            continue; // nothing left of it here
         if (r.outcome != Complete || !ZRemover::removeCopied(r.entries))
             kept.append(m_sources.at(i));
     }
@@ -142,28 +301,145 @@ void ZCopyRun::createDialog()
     }
     m_dialog->show();
     emit dialogShown(m_dialog.get());
-    QCoreApplication::processEvents();
+    pulse(true);
 }
 
-void ZCopyRun::showCopying(const QByteArray &from, const QByteArray &to)
+bool ZCopyRun::pulse(bool now)
 {
+    if (now || !m_sincePulse.isValid() || m_sincePulse.nsecsElapsed() >= PulseNs) {
+        showPending();
+        QCoreApplication::processEvents();
+        m_sincePulse.restart();
+    }
+    return !m_quit;
+}
+
+void ZCopyRun::showCopying(const QByteArray &from, const QByteArray &to, bool now)
+{
+    // The text is made only when the box can show it: at the next pulse.
+    m_pendingFrom = from;
+    m_pendingTo = to;
+    pulse(now);
+}
+
+void ZCopyRun::showPending()
+{
+    if (m_pendingFrom.isNull())
+        return;
     // Both names at once, so that a "%2" inside the first cannot be replaced again.
-    const QString text = m_copyTo.arg(ZFileName::shown(ZFileName::decode(from)), ZFileName::shown(ZFileName::decode(to)));
+    const QString text = m_copyTo.arg(ZFileName::shown(ZFileName::decode(m_pendingFrom)),
+                                      ZFileName::shown(ZFileName::decode(m_pendingTo)));
+    m_pendingFrom = QByteArray();
     if (m_progress)
         m_progress->setInstructText(text);
     else if (m_notice)
         m_notice->setMessageText(text);
-    QCoreApplication::processEvents();
 }
 
-void ZCopyRun::copyOne(const QByteArray &source, const QByteArray &target, Result *result)
+void ZCopyRun::reportNotCopied(const QByteArray &path)
 {
-    ZTreeEntry entry;
-    entry.path = source;
-    entry.kind = ZTreeEntry::File;
-    entry.link = isLink(source);
-    result->entries = {entry};
-    switch (ZFileCopier::copy(source, target, m_progress)) {
+    m_notCopied.append(ZFileName::decode(path));
+}
+
+ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &target)
+{
+    if (targetIsSource(target) && ZFileId::of(target) != ZFileId::of(entry->path)) {
+        // Written, its bytes would replace a source's: neither is touched.
+        reportNotCopied(entry->path);
+        return ZFileCopier::Failed;
+    }
+    ZFileCopier::Progress progress;
+    if (m_progress) {
+        m_progress->setProgressTotalStep(100);
+        progress.step = [this](int percent) { m_progress->setProgress(percent); };
+    }
+    progress.goOn = [this] { return pulse(); };
+    struct stat state;
+    const ZFileCopier::Result result = ZFileCopier::copy(entry->path, target, progress,
+                                                         m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state);
+    if (result == ZFileCopier::Copied && !entry->link)
+        describe(entry, state);
+    if (result == ZFileCopier::Failed)
+        reportNotCopied(entry->path);
+    return result;
+}
+
+bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target)
+{
+    bool done = false;
+    switch (entry->kind) {
+    case ZTreeEntry::File:
+        return copyFile(entry, target) == ZFileCopier::Copied;
+    case ZTreeEntry::Link:
+        done = copyLink(entry->path, target);
+        break;
+    case ZTreeEntry::Fifo:
+        // Made anew, never opened: a FIFO has no bytes of its own to copy.
+        done = ::mkfifo(target.constData(), entry->mode & 0777) == 0
+            && (!m_move || ::chmod(target.constData(), entry->mode) == 0);
+        break;
+    case ZTreeEntry::Folder:
+    case ZTreeEntry::Special:
+    case ZTreeEntry::Other:
+        break;
+    }
+    if (!done)
+        reportNotCopied(entry->path);
+    return done;
+}
+
+bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target)
+{
+    // Made open for the copy to write into; its own bits are set at the end.
+    const mode_t first = m_move ? S_IRWXU : ((entry.mode & 0777) | S_IRWXU);
+    if (::mkdir(target.constData(), first) == 0) {
+        Made made;
+        made.path = target;
+        struct stat st;
+        const mode_t got = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : first;
+        if ((got & S_IRWXU) != S_IRWXU)
+            ::chmod(target.constData(), got | S_IRWXU); // a umask that shuts out the owner
+        // As cp: the source's bits less the umask (what mkdir left of them).
+        made.mode = m_move ? entry.mode : mode_t(got & ~(S_IRWXU & ~entry.mode));
+        made.mtimeNs = entry.mtimeNs;
+        made.keepTime = m_move;
+        m_madeFolders.append(made);
+        return true;
+    }
+    struct stat st;
+    if (errno == EEXIST && ::stat(target.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (!targetIsSource(target))
+            return true; // merged into the folder that is there
+    }
+    reportNotCopied(entry.path);
+    return false;
+}
+
+void ZCopyRun::finishFolders()
+{
+    // Deepest first, so a shut folder never stops its contents being finished.
+    for (auto it = m_madeFolders.crbegin(); it != m_madeFolders.crend(); ++it) {
+        ::chmod(it->path.constData(), it->mode);
+        if (it->keepTime) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {it->mtimeNs / 1000000000, long(it->mtimeNs % 1000000000)}};
+            ::utimensat(AT_FDCWD, it->path.constData(), times, 0);
+        }
+    }
+    m_madeFolders.clear();
+}
+
+void ZCopyRun::copyOne(const QByteArray &target, Result *result)
+{
+    if (result->entries.isEmpty()) {
+        result->outcome = NotReached;
+        return;
+    }
+    ZTreeEntry &entry = result->entries.first();
+    if (entry.kind != ZTreeEntry::File) {
+        result->outcome = copyEntry(&entry, target) ? Complete : Partial;
+        return;
+    }
+    switch (copyFile(&entry, target)) {
     case ZFileCopier::Copied:
         result->outcome = Complete;
         return;
@@ -171,6 +447,7 @@ void ZCopyRun::copyOne(const QByteArray &source, const QByteArray &target, Resul
         result->outcome = SameFile;
         return;
     case ZFileCopier::Failed:
+    case ZFileCopier::Stopped:
         break;
     }
     result->outcome = Partial;
@@ -179,32 +456,45 @@ void ZCopyRun::copyOne(const QByteArray &source, const QByteArray &target, Resul
 void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, quint64 freeBytes,
                           Result *result)
 {
-    const ZTreeWalk walk(source);
-    const qint64 size = walk.totalSize();
-    ZTreeWalk::traceSize(size);
-    if (size < 0 || quint64(size) >= freeBytes) {
+    ZTreeWalk::traceSize(result->size);
+    if (result->size < 0 || quint64(result->size) >= freeBytes) {
+        reportNotCopied(source);
         result->outcome = NoSpace;
         return;
     }
-    bool whole = walk.complete();
-    const QList<ZTreeEntry> &entries = walk.entries();
+    bool whole = result->walkedWhole;
+    QList<QByteArray> failedFolders;
+    auto belowFailed = [&failedFolders](const QByteArray &relative) {
+        for (const QByteArray &f : std::as_const(failedFolders)) {
+            if (f.isEmpty() || relative.startsWith(f + '/'))
+                return true;
+        }
+        return false;
+    };
+    QList<ZTreeEntry> &entries = result->entries;
     int done = 0;
     for (; done < entries.size(); ++done) {
-        const ZTreeEntry &e = entries.at(done);
+        ZTreeEntry &e = entries[done];
         const QByteArray to = e.relative.isEmpty() ? target : target + '/' + e.relative;
-        if (e.kind == ZTreeEntry::Folder) {
-            whole = makePath(to) && whole;
+        if (done > 0 && belowFailed(e.relative)) {
+            whole = false; // its folder is reported already
             continue;
         }
-        showCopying(e.path, to);
-        if (m_stop)
+        if (e.kind == ZTreeEntry::Folder) {
+            if (!makeFolder(e, to)) {
+                failedFolders.append(e.relative);
+                whole = false;
+            }
+            continue;
+        }
+        showCopying(e.path, to, false);
+        if (m_stop || m_quit)
             break;
-        whole = ZFileCopier::copy(e.path, to, m_progress) == ZFileCopier::Copied && whole;
-        if (m_stop) {
+        whole = copyEntry(&e, to) && whole;
+        if (m_stop || m_quit) {
             ++done;
             break;
         }
     }
-    result->entries = entries;
     result->outcome = whole && done == entries.size() ? Complete : Partial;
 }

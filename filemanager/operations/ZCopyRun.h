@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ZFileCopier.h"
 #include "ZTreeEntry.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -16,7 +19,9 @@ class ZNoticeDlg;
 // One copy run: copies files and whole folders into a destination folder while
 // a progress box (or a plain notice) shows what is being copied. It records
 // for every source whether it reached the destination in full, so that a move
-// deletes nothing else.
+// deletes nothing else, and which entries it could not copy. The run is the
+// one place that processes pending events while it works (every few
+// milliseconds), so Stop, Hide and the close key are answered.
 class ZCopyRun : public QObject
 {
     Q_OBJECT
@@ -27,7 +32,8 @@ public:
         Partial,    // something of it was not copied (failed, unreadable, a link cycle, Stop)
         NoSpace,    // a folder larger than the free space: nothing copied
         SameFile,   // the target is the source itself: nothing copied
-        IntoItself  // a folder into itself or its own sub-folder: nothing copied
+        IntoItself, // a folder into itself or its own sub-folder: nothing copied
+        Renamed     // a move within one file system: the source was renamed into place
     };
     enum Start { Ran, NothingToDo, FreeSpaceUnknown };
 
@@ -42,6 +48,15 @@ public:
     void setCopyToText(const QString &text) { m_copyTo = text; }
     void setProgressBar(bool on) { m_useProgress = on; }
     void setFontSize(int points) { m_fontSize = points; }
+    // The copy half of a move: links are copied as links, files keep their
+    // permission bits and modification times (as mv does).
+    void setMove(bool move) { m_move = move; }
+    // A move within one file system renames each source into place, as mv
+    // does (no space needed, modes, times and hard links kept, nothing exists
+    // twice); only where the rename is refused (another file system, a folder
+    // already there to merge into, a target the user may not write) is the
+    // source copied and deleted.
+    void setRenameFirst(bool on) { m_renameFirst = on; }
 
     Start run();
 
@@ -50,9 +65,15 @@ public:
     // and every entry below it.
     QList<ZTreeEntry> copied(int source) const { return m_results.value(source).entries; }
     // For a move, after the run: deletes every source that was copied in full
-    // (and only what of it was copied); returns the sources that were kept.
+    // (and only what of it was copied and is still as it was copied); returns
+    // the sources that were kept.
     QStringList removeCompletedSources() const;
+    // The sources and entries that did not reach the destination (failed,
+    // not fitting, refused, skipped as sockets or devices), in run order.
+    QStringList notCopied() const { return m_notCopied; }
     bool stopRequested() const { return m_stop; }
+    // The program is closing: the run ended at once, leaving no partial target.
+    bool quitRequested() const { return m_quit; }
     // The box shown while the run works, for those who watch it.
     ZPopup *dialog() const { return m_dialog.get(); }
 
@@ -65,17 +86,43 @@ signals:
     // The box is up; emitted once per run before the first source.
     void dialogShown(ZPopup *dialog);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Result
     {
         Outcome outcome = NotReached;
         QList<ZTreeEntry> entries;
+        qint64 size = 0;
+        bool walkedWhole = true;
+        bool folder = false;
+    };
+    // A folder this run made, and the bits and time it gets once it is filled.
+    struct Made
+    {
+        QByteArray path;
+        mode_t mode = 0;
+        qint64 mtimeNs = 0;
+        bool keepTime = false;
     };
 
     void createDialog();
-    void showCopying(const QByteArray &from, const QByteArray &to);
-    void copyOne(const QByteArray &source, const QByteArray &target, Result *result);
+    bool pulse(bool now = false);
+    void showCopying(const QByteArray &from, const QByteArray &to, bool now);
+    void showPending();
+    void renameSources(const QByteArray &destination);
+    bool renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const;
+    void prepare(int index, const QByteArray &source, QSet<QByteArray> *walked);
+    void noteSource(const ZTreeEntry &entry);
+    bool targetIsSource(const QByteArray &target) const;
+    bool copyEntry(ZTreeEntry *entry, const QByteArray &target);
+    ZFileCopier::Result copyFile(ZTreeEntry *entry, const QByteArray &target);
+    bool makeFolder(const ZTreeEntry &entry, const QByteArray &target);
+    void finishFolders();
+    void copyOne(const QByteArray &target, Result *result);
     void copyFolder(const QByteArray &source, const QByteArray &target, quint64 freeBytes, Result *result);
+    void reportNotCopied(const QByteArray &path);
 
     QWidget *m_dialogParent;
     QStringList m_sources;
@@ -85,8 +132,17 @@ private:
     QString m_copyTo = QStringLiteral("%1\n%2");
     bool m_useProgress = true;
     int m_fontSize = 0;
+    bool m_move = false;
+    bool m_renameFirst = false;
     bool m_stop = false;
+    bool m_quit = false;
     QList<Result> m_results;
+    QStringList m_notCopied;
+    QSet<QByteArray> m_sourceIds; // what every source entry resolves to
+    QList<Made> m_madeFolders;    // folders made by this run, modes still to set
+    QElapsedTimer m_sincePulse;
+    QByteArray m_pendingFrom; // the file whose text is still to be shown
+    QByteArray m_pendingTo;
     std::unique_ptr<ZPopup> m_dialog;
     ZProgressDlg *m_progress = nullptr;
     ZNoticeDlg *m_notice = nullptr;

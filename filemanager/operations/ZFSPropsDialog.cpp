@@ -24,7 +24,7 @@ ZFSPropsDialog::ZFSPropsDialog()
         if (::statfs(QFile::encodeName(mountPoints.at(i)).constData(), &fs) == 0) {
             const qint64 block = qint64(fs.f_bsize);
             addRow(ZDetailItem::Value, zUtils->msg(IDS_FileSystemSize), sizeText(qint64(fs.f_blocks) * block));
-            addRow(ZDetailItem::Value, zUtils->msg(IDS_FileSystemFree), sizeText(qint64(fs.f_bfree) * block));
+            addRow(ZDetailItem::Value, zUtils->msg(IDS_FileSystemFree), sizeText(qint64(fs.f_bavail) * block));
         }
         addSeparator();
     }

@@ -1,25 +1,13 @@
 #include "ZFileCopier.h"
 
-#include "ZFileId.h"
+#include "ZAtomicFile.h"
 #include "ZFileName.h"
-#include "ZProgressDlg.h"
-
-#include <QCoreApplication>
-#include <QRandomGenerator>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-void processEvents()
-{
-    QCoreApplication::processEvents();
-}
 
 // Closes the descriptor when the copy leaves early.
 class Fd
@@ -30,31 +18,10 @@ public:
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
     int get() const { return m_fd; }
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int m_fd;
 };
-
-bool writeAll(int fd, const char *data, qint64 length)
-{
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, size_t(length));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        length -= n;
-    }
-    return true;
-}
 
 qint64 readSome(int fd, char *data, qint64 length)
 {
@@ -68,12 +35,12 @@ qint64 readSome(int fd, char *data, qint64 length)
 // Moves up to length bytes from in to out, fewer only at the end of in. The
 // kernel copies them itself where it can; once it cannot for this pair of
 // files, they go through buffer.
-qint64 moveChunk(int in, int out, QByteArray &buffer, bool *kernelCopy)
+qint64 moveChunk(int in, ZAtomicFile &out, QByteArray &buffer, bool *kernelCopy)
 {
     const qint64 length = buffer.size();
     qint64 moved = 0;
     while (*kernelCopy && moved < length) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(length - moved), 0);
+        const ssize_t n = ::copy_file_range(in, nullptr, out.handle(), nullptr, size_t(length - moved), 0);
         if (n > 0) {
             moved += n;
             continue;
@@ -90,32 +57,9 @@ qint64 moveChunk(int in, int out, QByteArray &buffer, bool *kernelCopy)
     if (*kernelCopy)
         return moved;
     const qint64 n = readSome(in, buffer.data(), length);
-    if (n < 0 || !writeAll(out, buffer.constData(), n))
+    if (n < 0 || !out.write(buffer.constData(), n))
         return -1;
     return n;
-}
-
-// Where the bytes go: an existing link is written through to its target.
-QByteArray realTarget(const QByteArray &destination)
-{
-    struct stat lst;
-    if (::lstat(destination.constData(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(destination.constData(), resolved))
-            return QByteArray(resolved);
-    }
-    return destination;
-}
-
-int createTemporary(const QByteArray &folder, QByteArray *name)
-{
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        *name = folder + "/.orvane-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 // Progress of one block, as the whole-file count before the block is added.
@@ -124,77 +68,86 @@ int percentOf(quint64 done, qint64 size)
     return int(double(done) * 100.0 / double(size));
 }
 
+bool sameState(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// An existing target the user may not write is not replaced behind his back.
+bool writable(const QByteArray &target)
+{
+    const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    ::close(fd);
+    return true;
+}
+
 }
 
 ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray &destination,
-                                      ZProgressDlg *progress)
+                                      const Progress &progress, Modes modes, struct stat *sourceState)
 {
-    Fd in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
     struct stat st;
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        processEvents();
+    if (::stat(source.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return Failed;
-    }
-    const QByteArray target = realTarget(destination);
+    // Not blocking, should something else have taken the file's place since.
+    Fd in(::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened;
+    if (in.get() < 0 || ::fstat(in.get(), &opened) != 0 || !sameState(opened, st))
+        return Failed;
+    if (sourceState)
+        *sourceState = opened;
     struct stat old;
-    const bool existed = ::stat(target.constData(), &old) == 0;
-    if (existed && old.st_dev == st.st_dev && old.st_ino == st.st_ino)
-        return SameFile;
-    if (existed && !S_ISREG(old.st_mode))
-        return Failed;
-
-    const qint64 size = st.st_size;
-    if (progress)
-        progress->setProgressTotalStep(100);
-    processEvents();
-
-    const int slash = target.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-    QByteArray temporary;
-    Fd out(createTemporary(folder, &temporary));
-    if (out.get() < 0) {
-        processEvents();
-        return Failed;
+    if (::stat(destination.constData(), &old) == 0) {
+        if (old.st_dev == st.st_dev && old.st_ino == st.st_ino)
+            return SameFile;
+        if (!S_ISREG(old.st_mode) || !writable(destination))
+            return Failed;
     }
-    auto fail = [&temporary] {
-        ::unlink(temporary.constData());
-        processEvents();
+
+    ZAtomicFile out(destination);
+    out.setSyncNewFile(false); // the run syncs once before a move deletes a source
+    if (modes == KeepModes)
+        out.setExactMode(st.st_mode & 07777);
+    else
+        out.setNewMode(st.st_mode & 0777);
+    if (!out.open())
         return Failed;
-    };
-    if (existed && ::fchmod(out.get(), old.st_mode & 07777) != 0)
-        return fail();
 
     // The bytes move in chunks of whole blocks; the progress is stepped for
     // every block, the last (short or empty) read counted like a block.
     static QByteArray buffer(int(BlockSize * BlocksPerChunk), Qt::Uninitialized);
+    const qint64 size = st.st_size;
     quint64 done = 0;
     bool kernelCopy = true;
     for (;;) {
-        const qint64 n = moveChunk(in.get(), out.get(), buffer, &kernelCopy);
+        const qint64 n = moveChunk(in.get(), out, buffer, &kernelCopy);
         if (n < 0)
-            return fail();
+            return Failed;
         const bool last = n < buffer.size();
-        if (progress && size > 0) {
+        if (progress.step && size > 0) {
             qint64 blocks = (n + BlockSize - 1) / BlockSize;
             if (last && n % BlockSize == 0)
                 ++blocks; // the empty read that finds the end
             for (qint64 b = 0; b < blocks; ++b)
-                progress->setProgress(percentOf(done + quint64(b * BlockSize), size));
+                progress.step(percentOf(done + quint64(b * BlockSize), size));
         }
         done += quint64(n);
-        processEvents();
+        if (progress.goOn && !progress.goOn())
+            return Stopped;
         if (last)
             break;
     }
-    if (!out.close())
-        return fail();
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        return fail();
-    processEvents();
-    return Copied;
+    if (modes == KeepModes) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out.handle(), times);
+    }
+    return out.commit() ? Copied : Failed;
 }
 
-bool ZFileCopier::CopyFile(const QString &source, const QString &destination, ZProgressDlg *progress)
+bool ZFileCopier::CopyFile(const QString &source, const QString &destination, const Progress &progress)
 {
     return copy(ZFileName::encode(source), ZFileName::encode(destination), progress) == Copied;
 }

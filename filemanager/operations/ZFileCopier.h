@@ -3,25 +3,46 @@
 #include <QByteArray>
 #include <QString>
 
-class ZProgressDlg;
+#include <functional>
 
-// Copies one regular file. The copy is written under a temporary name in the
-// target's folder and renamed over the target only when it is complete, so a
-// failed copy leaves no partial file and an existing target keeps its old
-// contents. The progress moves per 1024-byte block, and pending events are
-// processed while the file is copied so the progress box stays alive.
+#include <sys/stat.h>
+
+// Copies one regular file through ZAtomicFile: the copy is written as a new
+// file in the target's folder and put in the target's place only when it is
+// complete, so a failed copy leaves no partial file and an existing target
+// keeps its old contents. Nothing but a regular file is ever opened for
+// reading (a FIFO would wait for a writer for good), and an existing target
+// the user could not open for writing (read-only, another user's) is refused
+// as a failed open would be. A new file is not synced on its own: whoever
+// deletes a source after copying it syncs the target's file system first.
 class ZFileCopier
 {
 public:
-    enum Result { Copied, Failed, SameFile };
+    enum Result { Copied, Failed, SameFile, Stopped };
 
     static constexpr qint64 BlockSize = 1024;
     // Blocks moved with one call (by the kernel where it can, else read and
     // written through a buffer); the progress still moves per block.
     static constexpr qint64 BlocksPerChunk = 128;
 
-    static Result copy(const QByteArray &source, const QByteArray &destination, ZProgressDlg *progress);
+    // Told the percentage of every 1024-byte block before it is counted, and
+    // asked after every chunk whether to go on: false abandons the file and
+    // leaves no target.
+    struct Progress
+    {
+        std::function<void(int percent)> step;
+        std::function<bool()> goOn;
+    };
+    enum Modes {
+        NewModes,  // a new file: the source's permission bits less the umask (as cp)
+        KeepModes  // the source's permission bits and modification time (as mv)
+    };
+
+    // source is the state of the source file when it was opened, for a move
+    // to check that it is still the same before it deletes it.
+    static Result copy(const QByteArray &source, const QByteArray &destination, const Progress &progress = {},
+                       Modes modes = NewModes, struct stat *sourceState = nullptr);
 
     // The handset's form: true when the file was copied.
-    static bool CopyFile(const QString &source, const QString &destination, ZProgressDlg *progress);
+    static bool CopyFile(const QString &source, const QString &destination, const Progress &progress = {});
 };

@@ -3,7 +3,9 @@
 #include "ZFileName.h"
 #include "ZTreeWalk.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,33 +39,42 @@ bool ZModeSetter::apply(const QString &path, int pickerValue)
     const int mode = modeFromPicker(pickerValue);
     if (mode < 0)
         return false;
-    const QByteArray native = ZFileName::encode(path);
-    struct stat st;
-    if (::stat(native.constData(), &st) != 0)
-        return false;
-    if (!S_ISDIR(st.st_mode))
-        return ::chmod(native.constData(), mode_t(mode)) == 0;
-    return applyTree(native, unsigned(mode));
+    return applyAt(AT_FDCWD, ZFileName::encode(path).constData(), unsigned(mode), true);
 }
 
-bool ZModeSetter::applyTree(const QByteArray &path, unsigned mode)
+bool ZModeSetter::applyAt(int parentFd, const char *name, unsigned mode, bool follow)
 {
+    // A descriptor of the entry itself, never of what a link leads to.
+    const int fd = ::openat(parentFd, name, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool all = ::fstat(fd, &st) == 0;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (!all || S_ISLNK(st.st_mode)) {
+        ::close(fd);
+        return all;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        all = ::chmod(self.constData(), mode_t(mode)) == 0;
+        ::close(fd);
+        return all;
+    }
+    const mode_t bits = mode_t(mode) | (st.st_mode & (S_ISGID | S_ISVTX));
     // A mode that keeps the folder open is set before going in; one that shuts
     // it is set after its contents are done.
     const bool opensFolder = (mode & S_IRUSR) && (mode & S_IXUSR);
-    bool all = true;
     if (opensFolder)
-        all = ::chmod(path.constData(), mode) == 0;
+        all = ::chmod(self.constData(), bits) == 0;
+    const int list = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     bool opened = false;
-    for (const QByteArray &name : ZTreeWalk::childNames(path, &opened)) {
-        const QByteArray child = path + '/' + name;
-        struct stat st;
-        if (::lstat(child.constData(), &st) != 0 || S_ISLNK(st.st_mode))
-            continue;
-        all = (S_ISDIR(st.st_mode) ? applyTree(child, mode) : ::chmod(child.constData(), mode) == 0) && all;
-    }
+    for (const QByteArray &child : ZTreeWalk::childNames(list, &opened))
+        all = applyAt(list, child.constData(), mode, false) && all;
+    if (list >= 0)
+        ::close(list);
     all = opened && all;
     if (!opensFolder)
-        all = ::chmod(path.constData(), mode) == 0 && all;
+        all = ::chmod(self.constData(), bits) == 0 && all;
+    ::close(fd);
     return all;
 }

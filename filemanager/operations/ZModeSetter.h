@@ -5,7 +5,10 @@
 // Sets permission bits given as the handset's number picker shows them: the
 // decimal digits of the value are the octal digits of the mode (755 is
 // rwxr-xr-x). A folder gets the mode together with everything below it;
-// links inside the tree are left alone, so nothing outside it changes.
+// links inside the tree are left alone, so nothing outside it changes, and the
+// tree is walked relative to the descriptors of its folders, so a folder
+// swapped for a link meanwhile is not followed either. Folders keep their
+// set-group-ID and sticky bits, as chmod does for a three-digit mode.
 class ZModeSetter
 {
 public:
@@ -17,5 +20,5 @@ public:
     static bool apply(const QString &path, int pickerValue);
 
 private:
-    static bool applyTree(const QByteArray &path, unsigned mode);
+    static bool applyAt(int parentFd, const char *name, unsigned mode, bool follow);
 };

@@ -4,11 +4,20 @@
 #include "ZTreeWalk.h"
 
 #include <QDebug>
+#include <QHash>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+std::function<void(const QByteArray &)> &descendHook()
+{
+    static std::function<void(const QByteArray &)> hook;
+    return hook;
+}
 
 bool exists(const QByteArray &path)
 {
@@ -16,6 +25,129 @@ bool exists(const QByteArray &path)
     return ::lstat(path.constData(), &st) == 0;
 }
 
+bool sameObject(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QByteArray lastComponent(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Still the entry that was walked and copied: the same object and, for a
+// file, the same size and modification time.
+bool unchanged(const ZTreeEntry &e, const struct stat &now)
+{
+    if (now.st_dev != e.dev || now.st_ino != e.ino)
+        return false;
+    if (e.link || e.kind != ZTreeEntry::File)
+        return true;
+    const qint64 mtime = qint64(now.st_mtim.tv_sec) * 1000000000 + now.st_mtim.tv_nsec;
+    return S_ISREG(now.st_mode) && now.st_size == e.ownSize && mtime == e.mtimeNs;
+}
+
+// Goes into the sub-folder name of the folder open at *fd, known as st, runs
+// work on it and comes back. Only the descriptor of the folder in hand stays
+// open, so trees of any depth can be handled; the way back is through "..",
+// checked to lead to the same folder. False when the sub-folder was not
+// entered; *fd is -1 when the way back was lost.
+template<typename Work>
+bool descend(int *fd, const QByteArray &name, const QByteArray &path, const struct stat &st, Work work)
+{
+    if (descendHook())
+        descendHook()(path);
+    struct stat self;
+    if (::fstat(*fd, &self) != 0)
+        return false;
+    const int child = ::openat(*fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (child < 0)
+        return false;
+    struct stat opened;
+    if (::fstat(child, &opened) != 0 || !sameObject(opened, st)) {
+        ::close(child);
+        return false;
+    }
+    ::close(*fd);
+    *fd = -1;
+    int inner = child;
+    work(&inner);
+    if (inner >= 0) {
+        *fd = ::openat(inner, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(inner);
+    }
+    struct stat back;
+    if (*fd >= 0 && (::fstat(*fd, &back) != 0 || !sameObject(back, self))) {
+        ::close(*fd);
+        *fd = -1;
+    }
+    return true;
+}
+
+// Empties the folder open at *fd (its path only for the hook).
+bool clearFolder(int *fd, const QByteArray &path)
+{
+    bool opened = false;
+    bool all = true;
+    for (const QByteArray &name : ZTreeWalk::childNames(*fd, &opened)) {
+        if (*fd < 0)
+            return false;
+        struct stat st;
+        if (::fstatat(*fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode)) {
+            all = ::unlinkat(*fd, name.constData(), 0) == 0 && all;
+            continue;
+        }
+        bool inner = true;
+        const bool entered = descend(fd, name, path + '/' + name, st,
+                                     [&](int *child) { inner = clearFolder(child, path + '/' + name); });
+        if (*fd < 0)
+            return false;
+        if (!entered && (errno == ENOTDIR || errno == ELOOP)) {
+            // No longer a folder (a link put in its place): it goes as what it is now.
+            all = ::unlinkat(*fd, name.constData(), 0) == 0 && all;
+            continue;
+        }
+        all = entered && inner && ::unlinkat(*fd, name.constData(), AT_REMOVEDIR) == 0 && all;
+    }
+    return opened && all;
+}
+
+using Children = QHash<QByteArray, QList<int>>;
+
+QByteArray parentOf(const QByteArray &relative)
+{
+    const int slash = relative.lastIndexOf('/');
+    return slash < 0 ? QByteArray() : relative.left(slash);
+}
+
+// Deletes the listed children of the folder relative, open at *fd.
+void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &entries, const Children &children)
+{
+    const QList<int> mine = children.value(relative);
+    for (auto it = mine.crbegin(); it != mine.crend() && *fd >= 0; ++it) {
+        const ZTreeEntry &e = entries.at(*it);
+        const QByteArray name = lastComponent(e.relative);
+        struct stat now;
+        if (::fstatat(*fd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !unchanged(e, now))
+            continue;
+        if (e.link || e.kind != ZTreeEntry::Folder) {
+            ::unlinkat(*fd, name.constData(), 0);
+            continue;
+        }
+        descend(fd, name, e.path, now,
+                [&](int *child) { removeListed(child, e.relative, entries, children); });
+        if (*fd >= 0)
+            ::unlinkat(*fd, name.constData(), AT_REMOVEDIR); // fails, as meant, when something new is inside
+    }
+}
+
+}
+
+void ZRemover::setDescendHook(const std::function<void(const QByteArray &path)> &hook)
+{
+    descendHook() = hook;
 }
 
 bool ZRemover::DeleteFile(const QString &path)
@@ -25,39 +157,44 @@ bool ZRemover::DeleteFile(const QString &path)
     struct stat st;
     if (::lstat(native.constData(), &lst) != 0 || ::stat(native.constData(), &st) != 0)
         return false; // nothing there, or a dangling link
-    if (S_ISREG(st.st_mode) || (S_ISLNK(lst.st_mode) && S_ISDIR(st.st_mode)))
-        return ::unlink(native.constData()) == 0;
+    if (S_ISREG(st.st_mode) || S_ISLNK(lst.st_mode))
+        return ::unlink(native.constData()) == 0; // a link goes as a link
     if (!S_ISDIR(st.st_mode))
         return false;
     qDebug().noquote() << "Deleting directory " + path;
-    removeTree(native);
+    int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened;
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && sameObject(opened, lst))
+        clearFolder(&fd, native);
+    if (fd >= 0)
+        ::close(fd);
+    ::rmdir(native.constData());
     return !exists(native);
-}
-
-bool ZRemover::removeTree(const QByteArray &path)
-{
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
-        return true;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlink(path.constData()) == 0;
-    bool all = true;
-    for (const QByteArray &name : ZTreeWalk::childNames(path))
-        all = removeTree(path + '/' + name) && all;
-    return ::rmdir(path.constData()) == 0 && all;
 }
 
 bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries)
 {
     if (entries.isEmpty())
         return false;
-    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-        if (it->belowLink)
-            continue; // goes with the link it was reached through
-        if (it->link || it->kind != ZTreeEntry::Folder)
-            ::unlink(it->path.constData());
-        else
-            ::rmdir(it->path.constData());
+    const ZTreeEntry &top = entries.first();
+    struct stat now;
+    if (::lstat(top.path.constData(), &now) != 0 || !unchanged(top, now))
+        return false;
+    if (top.link || top.kind != ZTreeEntry::Folder) {
+        ::unlink(top.path.constData());
+        return !exists(top.path);
     }
-    return !exists(entries.first().path);
+    Children children;
+    for (int i = 1; i < entries.size(); ++i) {
+        if (!entries.at(i).belowLink) // goes with the link it was reached through
+            children[parentOf(entries.at(i).relative)].append(i);
+    }
+    int fd = ::open(top.path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened;
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && sameObject(opened, now))
+        removeListed(&fd, QByteArray(), entries, children);
+    if (fd >= 0)
+        ::close(fd);
+    ::rmdir(top.path.constData());
+    return !exists(top.path);
 }

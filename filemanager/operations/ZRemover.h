@@ -5,8 +5,12 @@
 #include <QList>
 #include <QString>
 
-// Deletes files and folder trees with the file-system calls. Links are
-// removed as links: nothing outside the tree is ever reached through one.
+#include <functional>
+
+// Deletes files and folder trees with the file-system calls, relative to the
+// descriptor of the folder in hand (fstatat, openat with O_NOFOLLOW, unlinkat),
+// so that a folder swapped for a link meanwhile can never lead a delete out of
+// the tree. Links are removed as links.
 class ZRemover
 {
 public:
@@ -15,9 +19,12 @@ public:
 
     // After a move: deletes exactly the entries that were copied (as walked by
     // the copy), deepest first, and a folder only once it is empty, so whatever
-    // appeared meanwhile stays with its folder. True when the source is gone.
+    // appeared meanwhile stays with its folder. An entry that is no longer what
+    // was copied (another file in its place, or a file that changed: device,
+    // inode, size, modification time) stays too. True when the source is gone.
     static bool removeCopied(const QList<ZTreeEntry> &entries);
 
-private:
-    static bool removeTree(const QByteArray &path);
+    // For tests: called with a folder's path once it has been found to be a
+    // folder and before it is opened to be emptied.
+    static void setDescendHook(const std::function<void(const QByteArray &path)> &hook);
 };

@@ -2,16 +2,32 @@
 
 #include <QByteArray>
 
+#include <sys/types.h>
+
 // One entry of a walked folder tree, with its path in native bytes so that no
 // name is changed on its way through the program.
 struct ZTreeEntry
 {
-    enum Kind { Folder, File, Other };
+    enum Kind {
+        Folder,
+        File,
+        Fifo,    // recreated, never opened
+        Link,    // copied as a link: a folder walked already, or any link of a move
+        Special, // sockets and device nodes: never copied
+        Other    // a dangling link, or gone since it was listed
+    };
 
     QByteArray path;     // full path as reached from the top of the walk
     QByteArray relative; // path below the top, empty for the top folder itself
-    Kind kind = Other;   // after following links: folder, regular file, or anything else
+    Kind kind = Other;   // after following links, unless the link is kept as a link
     qint64 size = 0;     // regular files only
     bool link = false;   // the entry itself is a symbolic link
     bool belowLink = false; // reached through a followed link below the top
+    // The entry itself (a link, not what it leads to), as it was when walked or
+    // copied, so that a move deletes only what is still the same.
+    dev_t dev = 0;
+    ino_t ino = 0;
+    qint64 mtimeNs = 0;
+    qint64 ownSize = 0;
+    mode_t mode = 0;     // permission bits, after following links
 };

@@ -5,15 +5,13 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-
-QByteArray identity(const struct stat &st)
-{
-    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
-}
 
 struct Listed
 {
@@ -27,71 +25,154 @@ bool byName(const Listed &a, const Listed &b)
     return c != 0 ? c < 0 : a.name < b.name;
 }
 
+bool sameObject(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-ZTreeWalk::ZTreeWalk(const QByteArray &top)
+// Opens the folder name of the folder at parent, which must still be the one
+// listed as expected; where the process runs out of descriptors (a very deep
+// tree) the full path is opened instead, with the same check.
+int openFolder(int parent, const QByteArray &name, const QByteArray &path, bool follow, const struct stat &expected)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
+    int fd = ::openat(parent, name.constData(), flags);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE))
+        fd = ::open(path.constData(), flags);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !sameObject(st, expected))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void describe(ZTreeEntry *entry, const struct stat &own)
+{
+    entry->dev = own.st_dev;
+    entry->ino = own.st_ino;
+    entry->mtimeNs = qint64(own.st_mtim.tv_sec) * 1000000000 + own.st_mtim.tv_nsec;
+    entry->ownSize = own.st_size;
+}
+
+}
+
+ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<QByteArray> *walked)
+    : m_links(links)
+    , m_pulse(pulse)
+    , m_walked(walked ? walked : &m_ownWalked)
 {
     struct stat st;
-    if (::stat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    struct stat lst;
+    if (::stat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || ::lstat(top.constData(), &lst) != 0) {
         m_complete = false;
         return;
     }
-    struct stat lst;
     ZTreeEntry self;
     self.path = top;
     self.kind = ZTreeEntry::Folder;
-    self.link = ::lstat(top.constData(), &lst) == 0 && S_ISLNK(lst.st_mode);
+    self.link = S_ISLNK(lst.st_mode);
+    describe(&self, lst);
+    self.mode = st.st_mode & 07777;
     m_entries.append(self);
-    m_ancestors.append(identity(st));
-    walk(top, QByteArray(), false);
+    const int fd = openFolder(AT_FDCWD, top, top, true, st);
+    if (fd < 0) {
+        m_complete = false;
+        m_missed.append(top);
+        return;
+    }
+    const QByteArray id = identity(st.st_dev, st.st_ino);
+    m_walked->insert(id);
+    m_ancestors.append(id);
+    walk(fd, top, QByteArray(), false);
+    ::close(fd);
 }
 
-void ZTreeWalk::walk(const QByteArray &path, const QByteArray &relative, bool belowLink)
+QByteArray ZTreeWalk::identity(dev_t dev, ino_t ino)
+{
+    return QByteArray::number(quint64(dev)) + ':' + QByteArray::number(quint64(ino));
+}
+
+void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink)
 {
     bool opened = false;
     QList<Listed> names;
-    for (const QByteArray &name : childNames(path, &opened))
+    for (const QByteArray &name : childNames(fd, &opened))
         names.append({name, ZFileName::decode(name)});
     if (!opened) {
         m_complete = false;
+        m_missed.append(path);
         return;
     }
     std::sort(names.begin(), names.end(), byName);
 
     QList<ZTreeEntry> files;
     for (const Listed &n : std::as_const(names)) {
+        if (m_pulse && ++m_sincePulse >= 64) {
+            m_sincePulse = 0;
+            if (!m_pulse()) {
+                m_stopped = true;
+                m_complete = false;
+                return;
+            }
+        }
+        if (m_stopped)
+            return;
         ZTreeEntry entry;
         entry.path = path + '/' + n.name;
         entry.relative = relative.isEmpty() ? n.name : relative + '/' + n.name;
         entry.belowLink = belowLink;
         struct stat lst;
-        if (::lstat(entry.path.constData(), &lst) != 0) {
-            // Gone since the listing: nothing left to copy of it.
+        if (::fstatat(fd, n.name.constData(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone since the listing: nothing left to copy of it
+        describe(&entry, lst);
+        entry.link = S_ISLNK(lst.st_mode);
+        if (entry.link && m_links == KeepLinks) {
+            entry.kind = ZTreeEntry::Link;
+            files.append(entry);
             continue;
         }
-        entry.link = S_ISLNK(lst.st_mode);
         struct stat st = lst;
-        if (entry.link && ::stat(entry.path.constData(), &st) != 0) {
+        if (entry.link && ::fstatat(fd, n.name.constData(), &st, 0) != 0) {
             files.append(entry); // a dangling link
             continue;
         }
+        entry.mode = st.st_mode & 07777;
         if (S_ISDIR(st.st_mode)) {
-            const QByteArray id = identity(st);
+            const QByteArray id = identity(st.st_dev, st.st_ino);
             if (m_ancestors.contains(id)) {
                 m_complete = false; // a link back up the tree
+                m_missed.append(entry.path);
+                continue;
+            }
+            if (entry.link && m_walked->contains(id)) {
+                entry.kind = ZTreeEntry::Link; // its folder is copied once already
+                files.append(entry);
                 continue;
             }
             entry.kind = ZTreeEntry::Folder;
             m_entries.append(entry);
+            const int child = openFolder(fd, n.name, entry.path, entry.link, st);
+            if (child < 0) {
+                m_complete = false;
+                m_missed.append(entry.path);
+                continue;
+            }
+            m_walked->insert(id);
             m_ancestors.append(id);
-            walk(entry.path, entry.relative, belowLink || entry.link);
+            walk(child, entry.path, entry.relative, belowLink || entry.link);
             m_ancestors.removeLast();
+            ::close(child);
             continue;
         }
         if (S_ISREG(st.st_mode)) {
             entry.kind = ZTreeEntry::File;
             entry.size = st.st_size;
             m_size += st.st_size;
+        } else if (S_ISFIFO(st.st_mode)) {
+            entry.kind = ZTreeEntry::Fifo;
+        } else {
+            entry.kind = ZTreeEntry::Special;
         }
         files.append(entry);
     }
@@ -121,12 +202,26 @@ QStringList ZTreeWalk::GetFilesInFolder(const QString &path)
 
 QList<QByteArray> ZTreeWalk::childNames(const QByteArray &path, bool *opened)
 {
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QList<QByteArray> names = childNames(fd, opened);
+    if (fd >= 0)
+        ::close(fd);
+    return names;
+}
+
+QList<QByteArray> ZTreeWalk::childNames(int fd, bool *opened)
+{
     QList<QByteArray> names;
-    DIR *dir = ::opendir(path.constData());
+    const int own = fd >= 0 ? ::dup(fd) : -1;
+    DIR *dir = own >= 0 ? ::fdopendir(own) : nullptr;
     if (opened)
         *opened = dir != nullptr;
-    if (!dir)
+    if (!dir) {
+        if (own >= 0)
+            ::close(own);
         return names;
+    }
+    ::rewinddir(dir);
     while (const dirent *e = ::readdir(dir)) {
         const QByteArray name(e->d_name);
         if (name != "." && name != "..")

@@ -3,22 +3,37 @@
 #include "ZTreeEntry.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
-// Walks a folder tree once, following links to folders as the copy does, but
-// never into a folder that is already on the way down (a link cycle). Every
+#include <functional>
+
+// Walks a folder tree once, working relative to the descriptors of the folders
+// it lists, so that a folder swapped for a link while it walks cannot lead it
+// out of the tree. Links to folders are followed as the copy does, each real
+// folder at most once (a later link to one already walked is kept as a link),
+// and never into a folder that is already on the way down (a link cycle). Every
 // folder is listed before its contents: first its sub-trees, then its other
 // entries, each group in case-insensitive name order; hidden names included.
 class ZTreeWalk
 {
 public:
-    explicit ZTreeWalk(const QByteArray &top);
+    enum Links { FollowLinks, KeepLinks };
+    // Called now and then while the walk goes on; false stops it.
+    using Pulse = std::function<bool()>;
+
+    explicit ZTreeWalk(const QByteArray &top, Links links = FollowLinks, const Pulse &pulse = {},
+                       QSet<QByteArray> *walked = nullptr);
 
     const QList<ZTreeEntry> &entries() const { return m_entries; }
     qint64 totalSize() const { return m_size; }
-    // False when some folder could not be read or a link cycle was cut: the
-    // entries then do not cover the whole tree.
+    // False when some folder could not be read, a link cycle was cut or the
+    // walk was stopped: the entries then do not cover the whole tree.
     bool complete() const { return m_complete; }
+    bool stopped() const { return m_stopped; }
+    // The folders whose contents are missing from the entries (unreadable, a
+    // link back up the tree).
+    const QList<QByteArray> &missed() const { return m_missed; }
 
     // The total size of the files in the tree at path.
     static qint64 GetFolderSize(const QString &path);
@@ -30,12 +45,23 @@ public:
     // The names in the folder at path, without "." and ".."; opened is false
     // when the folder could not be read.
     static QList<QByteArray> childNames(const QByteArray &path, bool *opened = nullptr);
+    // The same for an open folder; fd stays open.
+    static QList<QByteArray> childNames(int fd, bool *opened = nullptr);
+    // The identity of a stat result, as walks compare folders.
+    static QByteArray identity(dev_t dev, ino_t ino);
 
 private:
-    void walk(const QByteArray &path, const QByteArray &relative, bool belowLink);
+    void walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink);
 
+    Links m_links;
+    Pulse m_pulse;
+    QSet<QByteArray> m_ownWalked;
+    QSet<QByteArray> *m_walked;
     QList<ZTreeEntry> m_entries;
+    QList<QByteArray> m_missed;
     QList<QByteArray> m_ancestors; // identities of the folders on the way down
     qint64 m_size = 0;
+    int m_sincePulse = 0;
     bool m_complete = true;
+    bool m_stopped = false;
 };

@@ -142,6 +142,7 @@ constexpr Message Messages[] = {
     {"IDS_TEXT_CONTROL_CHARS", "Текст не может содержать переводы строк и управляющие символы", false},
     {"IDS_BOOKMARKS_SAVE_ERROR", "Не удалось сохранить список закладок", false},
     {"IDS_NAME_LINE_BREAK_Q", "Имя содержит перевод строки. Всё равно использовать это имя?", false},
+    {"IDS_NOT_COPIED", "Не скопировано:", false},
 };
 static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry per message key");
 

@@ -135,6 +135,8 @@ enum MessageId {
     IDS_TEXT_CONTROL_CHARS,
     IDS_BOOKMARKS_SAVE_ERROR,
     IDS_NAME_LINE_BREAK_Q,
+    // A copy or move that could not bring every entry: the entries follow.
+    IDS_NOT_COPIED,
     IDS_COUNT
 };
 

@@ -108,12 +108,14 @@ class tst_Package : public QObject
 
     // Runs command as an ordinary user: as root, dropped to nobody; with only the
     // environment a desktop session gives.
+    // pathFirst goes before the PATH (the unpacked usr/bin, for the launchers'
+    // entries).
     void startAsUser(QProcess &p, const QString &command, const QStringList &args, const QString &home,
-                     const QString &lang = QStringLiteral("C.UTF-8"))
+                     const QString &lang = QStringLiteral("C.UTF-8"), const QString &pathFirst = QString())
     {
         QProcessEnvironment env;
         env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        env.insert(QStringLiteral("PATH"), pathFirst + QStringLiteral("/usr/bin:/bin"));
         env.insert(QStringLiteral("LANG"), lang);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), m_onScreen ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
         passSanitizerSettings(env);
@@ -310,8 +312,34 @@ private slots:
         }
     }
 
+    // Started as a desktop starts entries (GLib's launcher), with a recording
+    // vantor on the PATH and blanks in the home folder's name.
+    void vantorsEntryPicksInTheHomeFolder()
+    {
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (gio.isEmpty())
+            QSKIP("needs gio (libglib2.0-bin) to start a desktop entry");
+        const QString bin = m_dir.filePath(QStringLiteral("recording-bin"));
+        const QString record = m_dir.filePath(QStringLiteral("vantor-args"));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(TestFile::write(bin + QStringLiteral("/vantor"),
+                                "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done >\"" + record.toUtf8() + "\"\n"));
+        QVERIFY(QFile::setPermissions(bin + QStringLiteral("/vantor"), QFile::ReadOwner | QFile::ExeOwner));
+        QProcess p;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("a home")));
+        env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
+        p.setProcessEnvironment(env);
+        p.start(gio, {QStringLiteral("launch"), m_root + QStringLiteral("/usr/share/applications/ezxsuite-vantor.desktop")});
+        QVERIFY(p.waitForFinished(10000));
+        QTRY_COMPARE(TestFile::read(record), "[-p]\n[/usr/bin/mplayer]\n[-d]\n[" + env.value(QStringLiteral("HOME")).toUtf8() + "]\n");
+    }
+
     void lintianIsClean()
     {
+#ifdef SUITE_SANITIZED_BUILD
+        QSKIP("a sanitizer build's package is not one to ship: lintian runs on the plain build's");
+#endif
         const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
         if (lintian.isEmpty())
             QSKIP("needs lintian (scripts/setup.sh installs it)");
@@ -409,6 +437,58 @@ private slots:
         QCOMPARE(QFileInfo(settings).ownerId(), asRoot() ? 65534u : ::getuid());
         QVERIFY(QFile::remove(shipped + QStringLiteral("/img/new.png")));
         QVERIFY(QFile::remove(shipped + QStringLiteral("/Deutsch.lng")));
+    }
+
+    // The launchers' first configuration starts the installed file manager (on the
+    // user's own folder) and the player's picker.
+    void launcherEntries_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"tablaunch-navmenus", "tablaunch-onemenu"}) {
+            if (QFileInfo::exists(QStringLiteral(SUITE_PROGRAMS_DIR "/%1/%1").arg(QLatin1String(name))))
+                QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+    void launcherEntries()
+    {
+        QFETCH(QString, name);
+        if (!m_onScreen)
+            QSKIP("needs Xvfb and xdotool (scripts/setup.sh installs them)");
+        const QString home = freshHome(QStringLiteral("home-") + name + QStringLiteral("-user"));
+        m_main.clear();
+        startAsUser(m_user, m_root + QStringLiteral("/usr/bin/") + name, {}, home, QStringLiteral("C.UTF-8"),
+                    m_root + QStringLiteral("/usr/bin:"));
+        QVERIFY(m_user.waitForStarted());
+        QVERIFY2(!showing(m_user, 1).isEmpty(), "the launcher showed no window");
+        QVERIFY(!QFileInfo(home + QStringLiteral("/.local/share/ezxsuite/") + name + QStringLiteral("/img")).isSymLink());
+
+        QList<qint64> started;
+        const auto startedWindow = [&](const char *program) {
+            for (int i = 0; i < 400; ++i) {
+                const QString id = m_screen.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                     QStringLiteral("--classname"), QLatin1String(program)});
+                if (!id.isEmpty()) {
+                    started << m_screen.xdotool({QStringLiteral("getwindowpid"), id.split(QLatin1Char('\n')).first()}).toLongLong();
+                    return true;
+                }
+                QTest::qWait(25);
+            }
+            return false;
+        };
+        key(QStringLiteral("Return"));
+        const bool orvane = startedWindow("orvane");
+        QVERIFY(!showing(m_user, 1).isEmpty());
+        key(QStringLiteral("Down"));
+        key(QStringLiteral("Return"));
+        const bool vantor = startedWindow("vantor");
+        for (const qint64 pid : started)
+            ::kill(pid_t(pid), SIGTERM);
+        QVERIFY2(orvane, "the Orvane entry showed no orvane");
+        QVERIFY2(vantor, "the Vantor entry showed no vantor");
+        QVERIFY(QFileInfo(home + QStringLiteral("/.local/share/ezxsuite/orvane/orvane")).isSymLink());
+        QVERIFY(!showing(m_user, 1).isEmpty());
+        key(QStringLiteral("Escape"));
+        QVERIFY2(ended(m_user), "Escape did not end the launcher");
     }
 
     void cleanupTestCase()

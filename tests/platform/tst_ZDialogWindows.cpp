@@ -11,6 +11,7 @@
 #include "ZSingleSelectDlg.h"
 #include "ZSoftKey.h"
 
+#include <QBoxLayout>
 #include <QTest>
 #include <QWindow>
 
@@ -138,6 +139,21 @@ private slots:
             [] { return std::make_unique<ZMessageDlg>(QStringLiteral("Orvane"), QStringLiteral("Sure?"), 1); });
         checkBox(seen, &dlg);
         dlg.hide();
+    }
+
+    // A box that needs more than the space below the title bar covers the
+    // title bar, and still not more than the window.
+    void aTallBoxStaysInsideTheWindow()
+    {
+        const Seen seen = runAndNote([]() -> std::unique_ptr<QDialog> {
+            auto box = std::make_unique<ZSingleCaptureDlg>(QStringLiteral("Tall"), QStringLiteral("Name:"));
+            auto *tall = new QWidget(box.get());
+            tall->setMinimumHeight(ZMainWidget::ScreenHeight - 125);
+            static_cast<QBoxLayout *>(box->layout())->insertWidget(2, tall);
+            return box;
+        });
+        checkBox(seen, m_main);
+        QVERIFY(seen.geometry.top() <= titleBottom());
     }
 
     // A box shown while work goes on keeps its place when its text grows.

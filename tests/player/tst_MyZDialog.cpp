@@ -356,6 +356,8 @@ private slots:
         const QByteArray block(1000, '.');
         for (ssize_t n; (n = ::write(m_writeEnd, block.constData(), size_t(block.size()))) > 0;)
             filler += block.left(n);
+        while (::write(m_writeEnd, ".", 1) == 1) // the last bytes that fit
+            filler += '.';
         MyZDialog w;
         w.show();
         KeyDriver::click(&w, Qt::Key_Down);

@@ -28,11 +28,24 @@ shot() {
     add "check:$lang/$1"
     [ $checkOnly -eq 1 ] || add "shot:$pictures/$lang/$1.png"
 }
+scenes=0
 run() {
+    # Each scene has a runtime folder of its own: orvane runs once per program
+    # folder and per runtime folder (ZSingleInstance).
+    scenes=$((scenes + 1))
+    runtime=$work/run-$scenes
+    mkdir -m 700 "$runtime"
     # The steps are words without blanks; globbing is off (set -f) for "key:*".
     # shellcheck disable=SC2086
-    (cd "$work" && exec "$shoot" $steps -- "$@") >/dev/null &
+    (cd "$work" && XDG_RUNTIME_DIR=$runtime exec "$shoot" $steps -- "$@") >/dev/null &
     pids="$pids $!"
+    # At most four scenes at a time: a busy machine answers slowly.
+    set -- $pids
+    if [ $# -ge 4 ]; then
+        wait "$1" || failed=1
+        shift
+        pids="$*"
+    fi
     if [ $checkOnly -eq 1 ]; then steps="gap:0"; else steps="gap:250"; fi
 }
 

@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int SettleMs = 400;
-constexpr int CheckTimeoutMs = 10000;
+constexpr int CheckTimeoutMs = 30000;
 
 // Starts Xvfb on a display it picks itself; returns the display name, or an
 // empty one on failure.
@@ -71,8 +71,11 @@ int readCheck(QLocalSocket *keypad, const QString &name)
     QElapsedTimer waiting;
     waiting.start();
     while (waiting.elapsed() < CheckTimeoutMs) {
-        if (!keypad->canReadLine() && !keypad->waitForReadyRead(100))
+        if (!keypad->canReadLine() && !keypad->waitForReadyRead(100)) {
+            if (keypad->state() != QLocalSocket::ConnectedState)
+                return -1;
             continue;
+        }
         while (keypad->canReadLine()) {
             const QByteArray line = keypad->readLine().trimmed();
             if (line.startsWith("fault "))
@@ -115,8 +118,10 @@ bool runSteps(const QStringList &steps, QLocalSocket *keypad, QProcess *program,
             keypad->write("check\n");
             keypad->flush();
             const int found = readCheck(keypad, arg);
-            if (found < 0)
-                return fail("the program did not answer a check");
+            if (found < 0) {
+                std::fprintf(stderr, "screenshot: %s: ", qPrintable(arg));
+                return fail("the program did not answer the check");
+            }
             *faults += found;
         } else if (what == QLatin1String("wait")) {
             QThread::msleep(arg.toULong());

@@ -1,5 +1,6 @@
 #include "KeyDriver.h"
 #include "MenuDriver.h"
+#include "PermissionBitsBind.h"
 #include "TestFile.h"
 #include "ZBookmarkProps.h"
 #include "ZBookmarks.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 enum MenuItem { Open = 0, Add = 2, Edit = 3, Delete = 4 };
@@ -317,41 +320,68 @@ private slots:
     void unsavedChangesAreReported_data()
     {
         QTest::addColumn<int>("item");
-        QTest::addColumn<bool>("listIsAFolder");
-        QTest::newRow("add, list is a folder") << int(Add) << true;
-        QTest::newRow("add, twin blocked") << int(Add) << false;
-        QTest::newRow("edit, twin blocked") << int(Edit) << false;
-        QTest::newRow("delete, twin blocked") << int(Delete) << false;
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("add, list is a folder") << int(Add) << "folder";
+        QTest::newRow("add, twin blocked") << int(Add) << "twin";
+        QTest::newRow("edit, twin blocked") << int(Edit) << "twin";
+        QTest::newRow("delete, twin blocked") << int(Delete) << "twin";
+        QTest::newRow("add, unreadable list") << int(Add) << "unreadable";
+        QTest::newRow("add, list is a FIFO") << int(Add) << "fifo";
+        QTest::newRow("add, read-only folder") << int(Add) << "read-only";
+        QTest::newRow("edit, read-only folder") << int(Edit) << "read-only";
+        QTest::newRow("delete, read-only folder") << int(Delete) << "read-only";
     }
     void unsavedChangesAreReported()
     {
         QFETCH(int, item);
-        QFETCH(bool, listIsAFolder);
+        QFETCH(QString, blocker);
         const QString twin = listPath() + QLatin1Char('_');
-        if (listIsAFolder) {
+        const bool folder = blocker == QLatin1String("folder");
+        const bool fifo = blocker == QLatin1String("fifo");
+        if (folder)
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bookmarks.lst")));
-        } else {
-            writeList("A||/a\n");
-            // The twin cannot be cleared away: a folder with something in it.
-            QVERIFY(QDir().mkpath(twin + QStringLiteral("/inside")));
-        }
-        const QStringList before = listIsAFolder ? QStringList() : QStringList{"A -> /a"};
-        ZBookmarks w(true);
-        QCOMPARE(rows(&w), before);
-        QString notice;
-        run(&w, [&](QWidget *d) {
-            if (item != Delete)
-                answerPopup(QStringLiteral("B"), QStringLiteral("/b"));
-            noteNotice(&notice);
-            choose(d, item);
-        });
-        QCOMPARE(notice, zUtils->msg(IDS_BOOKMARKS_SAVE_ERROR));
-        QCOMPARE(rows(&w), before);
-        if (listIsAFolder)
-            QVERIFY(QDir(listPath()).removeRecursively());
+        else if (fifo)
+            QVERIFY(::mkfifo(QFile::encodeName(listPath()).constData(), 0600) == 0);
         else
+            writeList("A||/a\n");
+        // The twin cannot be cleared away: a folder with something in it.
+        if (blocker == QLatin1String("twin"))
+            QVERIFY(QDir().mkpath(twin + QStringLiteral("/inside")));
+        if (blocker == QLatin1String("unreadable"))
+            QVERIFY(::chmod(QFile::encodeName(listPath()).constData(), 0200) == 0);
+        if (blocker == QLatin1String("read-only"))
+            QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+        QStringList before;
+        QString notice;
+        {
+            PermissionBitsBind bits;
+            QVERIFY(bits.binding());
+            const bool readable = !folder && !fifo && blocker != QLatin1String("unreadable");
+            before = readable ? QStringList{"A -> /a"} : QStringList();
+            ZBookmarks w(true);
+            QCOMPARE(rows(&w), before);
+            run(&w, [&](QWidget *d) {
+                if (item != Delete)
+                    answerPopup(QStringLiteral("B"), QStringLiteral("/b"));
+                noteNotice(&notice);
+                choose(d, item);
+            });
+            QCOMPARE(rows(&w), before);
+        }
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        QCOMPARE(notice, zUtils->msg(IDS_BOOKMARKS_SAVE_ERROR));
+        if (folder) {
+            QVERIFY(QDir(listPath()).removeRecursively());
+        } else if (fifo) {
+            struct stat st;
+            QVERIFY(::stat(QFile::encodeName(listPath()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+            QVERIFY(QFile::remove(listPath()));
+        } else {
+            QVERIFY(::chmod(QFile::encodeName(listPath()).constData(), 0600) == 0);
             QCOMPARE(TestFile::read(listPath()), QByteArray("A||/a\n"));
-        QVERIFY(QDir(twin).removeRecursively());
+        }
+        QDir(twin).removeRecursively();
+        QVERIFY(!QFile::exists(twin));
     }
 
     // The direct add tells the same instead of calling the name taken.

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <dirent.h>
@@ -77,7 +79,7 @@ inline void removeAll(const QByteArray &path)
 }
 
 // Relative path -> "D" for a folder, "L:" + target for a link, "F:" + contents
-// for a file; links are not followed.
+// for a file, "P" for a FIFO, "S" for a socket; links are not followed.
 using Snapshot = QMap<QByteArray, QByteArray>;
 
 inline void snapshotInto(const QByteArray &root, const QByteArray &rel, Snapshot *out)
@@ -90,6 +92,10 @@ inline void snapshotInto(const QByteArray &root, const QByteArray &rel, Snapshot
         char target[4096];
         const ssize_t n = ::readlink(path.constData(), target, sizeof target);
         out->insert(rel, "L:" + QByteArray(target, int(qMax<ssize_t>(n, 0))));
+        return;
+    }
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        out->insert(rel, S_ISFIFO(st.st_mode) ? "P" : "S"); // opening one could wait for good
         return;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -176,6 +182,41 @@ public:
 
     bool mounted() const { return m_mounted; }
     QByteArray path() const { return QFile::encodeName(m_dir.path()); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+// An ext4 file system of the given size in an image of its own, half of its
+// blocks kept for root (as mkfs does with -m); needs root and mkfs.ext4.
+class ReservedFileSystem
+{
+public:
+    explicit ReservedFileSystem(const QByteArray &size)
+    {
+        if (::geteuid() != 0 || !m_dir.isValid())
+            return;
+        const QString image = m_dir.path() + QStringLiteral("/image");
+        const QString mountPoint = m_dir.path() + QStringLiteral("/mnt");
+        QDir().mkpath(mountPoint);
+        QProcess::execute(QStringLiteral("truncate"), {QStringLiteral("-s"), QString::fromLatin1(size), image});
+        if (QProcess::execute(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("50"), image}) != 0)
+            return;
+        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, mountPoint}) == 0;
+        if (m_mounted)
+            ::chmod(path().constData(), 0777);
+    }
+    ~ReservedFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(path().constData(), MNT_DETACH);
+    }
+    ReservedFileSystem(const ReservedFileSystem &) = delete;
+    ReservedFileSystem &operator=(const ReservedFileSystem &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QByteArray path() const { return QFile::encodeName(m_dir.path()) + "/mnt"; }
 
 private:
     QTemporaryDir m_dir;

@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 using namespace ops;
 
 class tst_ZCopyMove : public QObject
@@ -16,10 +19,23 @@ class tst_ZCopyMove : public QObject
     Q_OBJECT
     OpsPanel ops;
     QString src, dst;
+    std::unique_ptr<SmallFileSystem> otherFs;
+
+    // A move within one file system renames; the copy half of a move needs
+    // the destination on another one.
+    bool destinationElsewhere()
+    {
+        otherFs = std::make_unique<SmallFileSystem>("64m");
+        if (!otherFs->mounted())
+            return false;
+        dst = QFile::decodeName(otherFs->path()) + "/dst";
+        return QDir().mkpath(dst);
+    }
 
 private slots:
     void init()
     {
+        otherFs.reset();
         src = ops.freshSource();
         removeAll(QFile::encodeName(ops.fx.path("dst")));
         dst = ops.fx.mkdir("dst");
@@ -154,6 +170,8 @@ private slots:
     // and the user is told that they were kept.
     void stopInTheMiddleOfAMove()
     {
+        if (!destinationElsewhere())
+            QSKIP("needs root to mount a tmpfs for a move across file systems");
         for (const char *n : {"a", "b", "c"})
             ops.fx.write(QString("src/") + n, QByteArray(2 << 20, n[0]));
         ops.reset(src, dst);
@@ -182,6 +200,8 @@ private slots:
 
     void leftSoftKeyLeavesMultiSelect()
     {
+        if (!destinationElsewhere())
+            QSKIP("needs root to mount a tmpfs for a move across file systems");
         ops.fx.write("src/a", QByteArray(1 << 20, 'a'));
         ops.fx.write("src/b", QByteArray(1 << 20, 'b'));
         ops.reset(src, dst);
@@ -229,6 +249,73 @@ private slots:
         QCOMPARE(script.seen().last().text, zUtils->msg(MessageId(message)));
         QCOMPARE(script.names().count("dlgz"), 1);
         QCOMPARE(snapshot(QFile::encodeName(ops.fx.path("src"))), before);
+    }
+
+    // Multi-select mode with nothing checked: nothing is copied or moved, the
+    // box comes and goes, the mode is left, and the program goes on.
+    void nothingChecked_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("copy") << false;
+        QTest::newRow("move") << true;
+    }
+    void nothingChecked()
+    {
+        QFETCH(bool, move);
+        ops.fx.write("src/f", "x");
+        ops.reset(src, dst);
+        ops.multiSelect({});
+        QVERIFY(ops.panel->checkedListBox);
+        DialogScript script;
+        ops.panel->CopyMove(move);
+        QCOMPARE(script.names(), QStringList{"zpd"});
+        QVERIFY(!ops.panel->checkedListBox);
+        QVERIFY(QFile::exists(src + "/f"));
+        QVERIFY(QDir(dst).isEmpty());
+    }
+
+    // What could not be copied is named in one notice; a move keeps it.
+    void notCopiedIsTold_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("copy") << false;
+        QTest::newRow("move") << true;
+    }
+    void notCopiedIsTold()
+    {
+        QFETCH(bool, move);
+        if (move && !destinationElsewhere())
+            QSKIP("needs root to mount a tmpfs for a move across file systems");
+        ops.fx.mkdir("src/d");
+        ops.fx.write("src/d/f", "f");
+        const QByteArray socketPath = QFile::encodeName(src) + "/d/sock";
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path);
+        QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        ::close(fd);
+        ops.fx.write("src/ro", "new");
+        QVERIFY(writeFile(QFile::encodeName(dst) + "/ro", "old"));
+        ::chmod(QFile::encodeName(dst + "/ro").constData(), 0444);
+        ops.reset(src, dst);
+        ops.multiSelect({"d", "ro"});
+        DialogScript script;
+        script.answer("dlgz", Qt::Key_Return);
+        {
+            PermissionBitsBind bind;
+            if (!bind.binding())
+                QSKIP("cannot make permission bits bind for root here");
+            ops.panel->CopyMove(move);
+        }
+        QCOMPARE(script.names(), (QStringList{"zpd", "dlgz"}));
+        QCOMPARE(script.seen().last().title, zUtils->msg(IDS_ERROR));
+        const QString text = script.seen().last().text;
+        QVERIFY2(text.startsWith(zUtils->msg(IDS_NOT_COPIED) + "\n" + src + "/d/sock\n"), qPrintable(text));
+        QVERIFY2(text.contains("\nro\n"), qPrintable(text));
+        QCOMPARE(readFile(QFile::encodeName(dst) + "/ro"), QByteArray("old"));
+        QCOMPARE(readFile(QFile::encodeName(dst) + "/d/f"), QByteArray("f"));
+        QVERIFY(QFile::exists(src + "/ro") && QFile::exists(src + "/d/f"));
     }
 
     void unknownFreeSpace()

@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <memory>
 
 using namespace ops;
@@ -28,6 +30,28 @@ QByteArray filled(int size, char seed)
     return data;
 }
 
+mode_t modeOf(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+time_t mtimeOf(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 ? st.st_mtime : 0;
+}
+
+void bindSocket(const QByteArray &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+    ::close(fd);
+}
+
 // One fault case: the trees, the sources, where they go and what must happen.
 struct Scene
 {
@@ -37,11 +61,14 @@ struct Scene
     QList<QByteArray> names;        // the sources, below src
     QList<ZCopyRun::Outcome> expect; // one per source
     std::unique_ptr<SmallFileSystem> fs;
+    std::unique_ptr<ReservedFileSystem> reserved;
     bool bindPermissions = false;
     std::function<void(ZCopyRun &, Scene &)> during;
     std::function<void(Scene &)> check;
     Snapshot before;
     QByteArray skip;
+    bool move = false;
+    QList<QByteArray> keptAnyway; // copied in full, but no longer what was copied
 
     ~Scene()
     {
@@ -61,6 +88,13 @@ struct Scene
         if (!fs->mounted())
             skip = "needs root to mount a small tmpfs";
         dest = fs->path();
+    }
+    void onReservedFs(const QByteArray &size)
+    {
+        reserved = std::make_unique<ReservedFileSystem>(size);
+        if (!reserved->mounted())
+            skip = "needs root, loop devices and mkfs.ext4 for a file system with reserved blocks";
+        dest = reserved->path();
     }
     void add(const QByteArray &name, ZCopyRun::Outcome outcome)
     {
@@ -95,6 +129,14 @@ void build(const QByteArray &scenario, Scene &s)
         makeDirs(src + "/f");
         writeFile(src + "/f/1", filled(600 << 10, '1'));
         writeFile(src + "/f/2", filled(600 << 10, '2'));
+        s.add("f", ZCopyRun::NoSpace);
+        s.check = [](Scene &s) { QVERIFY(!exists(s.dest + "/f")); };
+    } else if (scenario == "full: only root's reserved blocks are free") {
+        // About 6 MiB free, but only 2 MiB of them for the user.
+        s.onReservedFs("8M");
+        makeDirs(src + "/f");
+        writeFile(src + "/f/1", filled(2 << 20, '1'));
+        writeFile(src + "/f/2", filled(2 << 20, '2'));
         s.add("f", ZCopyRun::NoSpace);
         s.check = [](Scene &s) { QVERIFY(!exists(s.dest + "/f")); };
     } else if (scenario == "free space beyond 32 bits") {
@@ -174,7 +216,8 @@ void build(const QByteArray &scenario, Scene &s)
         makeDirs(src + "/d/sub");
         writeFile(src + "/d/sub/g", "g");
         ::symlink("..", (src + "/d/sub/up").constData());
-        s.add("d", ZCopyRun::Partial);
+        // A move takes links as links, as mv does: nothing to cut.
+        s.add("d", s.move ? ZCopyRun::Complete : ZCopyRun::Partial);
         s.check = [](Scene &s) { QCOMPARE(readFile(s.dest + "/d/sub/g"), QByteArray("g")); };
     } else if (scenario == "stop in the middle") {
         for (const char *n : {"a", "b", "c"})
@@ -189,7 +232,7 @@ void build(const QByteArray &scenario, Scene &s)
                 auto *progress = qobject_cast<ZProgressDlg *>(box);
                 QVERIFY(progress);
                 QObject::connect(progress, &ZProgressDlg::progressSet, progress, [progress](int step) {
-                    if (step == 10)
+                    if (step == 10 && progress->progressTotalStep() == 100)
                         QApplication::postEvent(progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
                 });
             });
@@ -225,8 +268,12 @@ void build(const QByteArray &scenario, Scene &s)
         writeFile(src + "/d/f", "f");
         ::symlink("nowhere", (src + "/d/dangling").constData());
         ::symlink("nowhere", (src + "/dangling").constData());
-        s.add("d", ZCopyRun::Partial);
-        s.add("dangling", ZCopyRun::Partial);
+        s.add("d", s.move ? ZCopyRun::Complete : ZCopyRun::Partial);
+        s.add("dangling", s.move ? ZCopyRun::Complete : ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            if (s.move)
+                QCOMPARE(snapshot(s.dest).value("d/dangling"), QByteArray("L:nowhere"));
+        };
     } else if (scenario == "mode 000 folders") {
         s.bindPermissions = true;
         makeDirs(src + "/d/shut");
@@ -241,6 +288,177 @@ void build(const QByteArray &scenario, Scene &s)
         makeDirs(deep);
         writeFile(deep + "/bottom", "bottom");
         s.add("top", ZCopyRun::Complete);
+    } else if (scenario == "source changed after it was copied") {
+        writeFile(src + "/a", filled(1 << 20, 'a'));
+        writeFile(src + "/b", filled(1 << 20, 'b'));
+        makeDirs(src + "/d");
+        writeFile(src + "/d/f", "f");
+        writeFile(src + "/d/g", filled(1 << 20, 'g'));
+        s.add("a", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        s.add("b", ZCopyRun::Complete);
+        // While b (the last source) is copied, a and d/f get new bytes: a move
+        // must keep them where they are.
+        if (s.move)
+            s.keptAnyway = {"a", "d"};
+        s.during = [](ZCopyRun &run, Scene &s) {
+            QObject::connect(&run, &ZCopyRun::dialogShown, &run, [&s](ZPopup *box) {
+                auto *progress = qobject_cast<ZProgressDlg *>(box);
+                QObject::connect(progress, &ZProgressDlg::progressSet, progress, [&s, progress](int step) {
+                    if (step != 50 || !progress->instructText().contains("/b\n") || s.before.value("a").endsWith("new"))
+                        return;
+                    for (const QByteArray &n : {QByteArray("a"), QByteArray("d/f")}) {
+                        const int fd = ::open((s.src + '/' + n).constData(), O_WRONLY | O_APPEND);
+                        QVERIFY(::write(fd, "new", 3) == 3);
+                        ::close(fd);
+                        s.before[n] += "new";
+                    }
+                });
+            });
+        };
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/a"), filled(1 << 20, 'a'));
+            QCOMPARE(readFile(s.src + "/a"), filled(1 << 20, 'a') + "new");
+            if (s.move)
+                QCOMPARE(snapshot(s.src + "/d").keys(), (QList<QByteArray>{"", "f"}));
+        };
+    } else if (scenario == "read-only and other users' targets") {
+        s.bindPermissions = true;
+        writeFile(src + "/ro", "new ro");
+        writeFile(src + "/theirs", "new theirs");
+        writeFile(src + "/fine", "new fine");
+        writeFile(s.dest + "/ro", "old ro");
+        writeFile(s.dest + "/theirs", "old theirs");
+        writeFile(s.dest + "/fine", "old fine");
+        ::chmod((s.dest + "/ro").constData(), 0444);
+        if (::geteuid() == 0) {
+            ::chown((s.dest + "/theirs").constData(), 65534, 65534);
+            ::chown((s.dest + "/fine").constData(), 65534, 65534);
+        }
+        ::chmod((s.dest + "/theirs").constData(), 0644);
+        ::chmod((s.dest + "/fine").constData(), 0666); // others may write it: it is replaced
+        s.add("ro", ZCopyRun::Partial);
+        s.add("theirs", ::geteuid() == 0 ? ZCopyRun::Partial : ZCopyRun::Complete);
+        s.add("fine", ZCopyRun::Complete);
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/ro"), QByteArray("old ro"));
+            QCOMPARE(int(modeOf(s.dest + "/ro")), 0444);
+            QCOMPARE(readFile(s.dest + "/fine"), QByteArray("new fine"));
+            // The replaced target keeps its bits and, where the process may set it, its owner.
+            QCOMPARE(int(modeOf(s.dest + "/fine")), s.move ? 0644 : 0666); // a move brings the source's
+            if (::geteuid() == 0 && !s.move) {
+                QCOMPARE(readFile(s.dest + "/theirs"), QByteArray("old theirs"));
+                struct stat st;
+                QVERIFY(::stat((s.dest + "/fine").constData(), &st) == 0);
+                QCOMPARE(int(st.st_uid), 65534);
+            }
+        };
+    } else if (scenario == "destination link resolving to a source") {
+        writeFile(src + "/x", "x bytes");
+        writeFile(src + "/y", "y bytes");
+        makeDirs(src + "/d");
+        writeFile(src + "/d/z", "z bytes");
+        writeFile(src + "/d/w", "w bytes");
+        ::symlink((src + "/y").constData(), (s.dest + "/x").constData());
+        makeDirs(s.dest + "/d");
+        ::symlink((src + "/d/w").constData(), (s.dest + "/d/z").constData());
+        s.add("x", ZCopyRun::Partial);
+        s.add("y", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/y"), QByteArray("y bytes"));
+            QCOMPARE(readFile(s.dest + "/d/w"), QByteArray("w bytes"));
+            QCOMPARE(snapshot(s.dest).value("x"), "L:" + s.src + "/y");
+        };
+    } else if (scenario == "link to a folder") {
+        const QByteArray outside = QFile::encodeName(s.work.path()) + "/outside";
+        makeDirs(outside + "/in");
+        writeFile(outside + "/f", "outside f");
+        writeFile(outside + "/in/g", "outside g");
+        ::symlink(outside.constData(), (src + "/ln").constData());
+        makeDirs(src + "/d");
+        ::symlink(outside.constData(), (src + "/d/ln").constData());
+        s.add("ln", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        s.check = [outside](Scene &s) {
+            QCOMPARE(snapshot(outside).size(), 4);
+            QCOMPARE(readFile(outside + "/in/g"), QByteArray("outside g"));
+            const Snapshot there = snapshot(s.dest);
+            if (s.move) { // links as links
+                QCOMPARE(there.value("ln"), "L:" + outside);
+                QCOMPARE(there.value("d/ln"), "L:" + outside);
+            } else { // the first link is followed, the next one kept as a link
+                QCOMPARE(there.value("ln/in/g"), QByteArray("F:outside g"));
+                QCOMPARE(there.value("d/ln"), "L:" + outside);
+            }
+        };
+    } else if (scenario == "permission bits and times") {
+        writeFile(src + "/secret", "s");
+        writeFile(src + "/script", "#!/bin/sh\n");
+        makeDirs(src + "/d/shut");
+        writeFile(src + "/d/shut/f", "f");
+        // Its owner may not write the folder: a move cannot take its file out (as with mv).
+        if (s.move)
+            s.keptAnyway = {"d"};
+        ::chmod((src + "/secret").constData(), 0600);
+        ::chmod((src + "/script").constData(), 0750);
+        ::chmod((src + "/d").constData(), 0710);
+        ::chmod((src + "/d/shut").constData(), 0500);
+        const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        for (const char *n : {"/secret", "/script", "/d/shut/f", "/d/shut", "/d"})
+            ::utimensat(AT_FDCWD, (src + n).constData(), old, 0);
+        s.add("secret", ZCopyRun::Complete);
+        s.add("script", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        s.check = [](Scene &s) {
+            const mode_t mask = ::umask(022);
+            ::umask(mask);
+            const auto expected = [&s, mask](mode_t mode) { return int(s.move ? mode : mode & ~mask); };
+            QCOMPARE(int(modeOf(s.dest + "/secret")), expected(0600));
+            QCOMPARE(int(modeOf(s.dest + "/script")), expected(0750));
+            QCOMPARE(int(modeOf(s.dest + "/d")), expected(0710));
+            QCOMPARE(int(modeOf(s.dest + "/d/shut")), expected(0500));
+            QCOMPARE(readFile(s.dest + "/d/shut/f"), QByteArray("f"));
+            if (s.move) {
+                for (const char *n : {"/secret", "/d/shut/f", "/d/shut", "/d"})
+                    QCOMPARE(qint64(mtimeOf(s.dest + n)), qint64(1000000000));
+            }
+            ::chmod((s.dest + "/d/shut").constData(), 0700);
+            ::chmod((s.src + "/d/shut").constData(), 0700);
+        };
+    } else if (scenario == "FIFOs, sockets and devices") {
+        makeDirs(src + "/d");
+        writeFile(src + "/d/f", "f");
+        ::mkfifo((src + "/d/fifo").constData(), 0640);
+        ::mkfifo((src + "/fifo").constData(), 0600);
+        makeDirs(src + "/e");
+        writeFile(src + "/e/g", "g");
+        bindSocket(src + "/e/sock");
+        s.add("d", ZCopyRun::Complete);
+        s.add("fifo", ZCopyRun::Complete);
+        s.add("e", ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            const Snapshot there = snapshot(s.dest);
+            QCOMPARE(there.value("d/fifo"), QByteArray("P"));
+            QCOMPARE(there.value("fifo"), QByteArray("P"));
+            QCOMPARE(there.value("e/g"), QByteArray("F:g"));
+            QVERIFY(!there.contains("e/sock"));
+        };
+    } else if (scenario == "folder links fanning out") {
+        // Seven levels, ten links each to the next: each real folder is copied once.
+        for (int level = 1; level <= 7; ++level) {
+            const QByteArray dir = src + "/top/r" + QByteArray::number(level);
+            makeDirs(dir);
+            writeFile(dir + "/f", "level " + QByteArray::number(level));
+            for (int k = 0; level < 7 && k < 10; ++k)
+                ::symlink(("../r" + QByteArray::number(level + 1)).constData(), (dir + "/k" + QByteArray::number(k)).constData());
+        }
+        s.add("top", ZCopyRun::Complete);
+        s.check = [](Scene &s) {
+            const Snapshot there = snapshot(s.dest);
+            QVERIFY2(there.size() < 200, QByteArray::number(there.size()).constData());
+            QCOMPARE(there.value("top/r7/f"), QByteArray("F:level 7"));
+        };
     } else if (scenario == "empty and hidden files") {
         makeDirs(src + "/d/.hidden dir");
         writeFile(src + "/d/.hidden dir/.f", ".f");
@@ -280,12 +498,15 @@ private slots:
         const QList<QByteArray> scenarios = {
             "full: file larger than the disk", "full: old target kept until the copy is whole",
             "full: small files overflow the blocks", "full: folder larger than the free space",
-            "free space beyond 32 bits",
+            "full: only root's reserved blocks are free", "free space beyond 32 bits",
             "unreadable file inside a folder", "read-only destination", "source removed before its turn",
             "onto itself: same folder", "onto itself: through a link", "onto itself: through a hard link",
             "folder into itself", "folder into itself through a link", "symbolic-link cycle",
             "stop in the middle", "across file systems", "awkward names", "dangling link",
             "mode 000 folders", "50 levels", "empty and hidden files",
+            "source changed after it was copied", "read-only and other users' targets",
+            "destination link resolving to a source", "link to a folder", "permission bits and times",
+            "FIFOs, sockets and devices", "folder links fanning out",
         };
         for (const QByteArray &s : scenarios) {
             QTest::newRow(("copy, " + s).constData()) << s << int(Copy);
@@ -300,6 +521,7 @@ private slots:
         QFETCH(QByteArray, scenario);
         QFETCH(int, op);
         Scene s;
+        s.move = op == Move;
         build(scenario, s);
         if (!s.skip.isEmpty())
             QSKIP(s.skip.constData());
@@ -312,6 +534,7 @@ private slots:
         ZCopyRun run(nullptr, sources, QFile::decodeName(s.dest));
         run.setTitle(op == Move ? "Moving..." : "Copying...");
         run.setCopyToText("from: %1\nto: %2");
+        run.setMove(op == Move);
         if (s.during)
             s.during(run, s);
         {
@@ -327,24 +550,200 @@ private slots:
             QCOMPARE(int(run.outcome(i)), int(s.expect.at(i)));
 
         Snapshot after = s.before;
+        Snapshot now = snapshot(s.src);
+        const auto dropBelow = [](Snapshot *snap, const QByteArray &name) {
+            for (auto it = snap->begin(); it != snap->end();) {
+                const bool below = it.key() == name || it.key().startsWith(name + '/');
+                it = below ? snap->erase(it) : std::next(it);
+            }
+        };
         QStringList expectKept;
         for (int i = 0; i < s.names.size(); ++i) {
-            if (op == Move && s.expect.at(i) == ZCopyRun::Complete) {
-                for (auto it = after.begin(); it != after.end();) {
-                    const bool below = it.key() == s.names.at(i) || it.key().startsWith(s.names.at(i) + '/');
-                    it = below ? after.erase(it) : std::next(it);
-                }
+            if (op == Move && s.keptAnyway.contains(s.names.at(i))) {
+                // Partly deleted: what is left is for the case's own check.
+                dropBelow(&after, s.names.at(i));
+                dropBelow(&now, s.names.at(i));
+                expectKept.append(sources.at(i));
+            } else if (op == Move && s.expect.at(i) == ZCopyRun::Complete) {
+                dropBelow(&after, s.names.at(i));
             } else {
                 expectKept.append(sources.at(i));
             }
         }
         QCOMPARE(lostFiles(s.before, s.src, s.dest), QByteArray());
         if (op == Move)
-            QCOMPARE(kept, expectKept);
-        QCOMPARE(snapshot(s.src), after);
+            QCOMPARE(kept.join(" "), expectKept.join(" "));
+        QCOMPARE(now, after);
         QVERIFY(!hasTemporaries(s.dest));
         if (s.check)
             s.check(s);
+    }
+
+    // A move within one file system renames each source; the copy is only
+    // where the rename is refused.
+    void renames_data()
+    {
+        QTest::addColumn<QByteArray>("scenario");
+        for (const char *s : {"onto an existing file", "onto a read-only file", "into itself", "a folder link",
+                              "an unreadable sub-folder", "a full disk", "a folder there already", "stop"})
+            QTest::newRow(s) << QByteArray(s);
+    }
+    void renames()
+    {
+        QFETCH(QByteArray, scenario);
+        QTemporaryDir dir;
+        std::unique_ptr<SmallFileSystem> fs;
+        QByteArray root = QFile::encodeName(dir.path());
+        if (scenario == "a full disk") {
+            fs = std::make_unique<SmallFileSystem>("1m");
+            if (!fs->mounted())
+                QSKIP("needs root to mount a small tmpfs");
+            root = fs->path();
+        }
+        const QByteArray src = root + "/src";
+        const QByteArray dst = root + "/dst";
+        QVERIFY(makeDirs(src) && makeDirs(dst) && makeDirs(root + "/outside"));
+        QVERIFY(writeFile(root + "/outside/o", "outside"));
+        QByteArray name = "f";
+        QByteArray destination = dst;
+        ZCopyRun::Outcome expected = ZCopyRun::Renamed;
+        bool bind = false;
+        QVERIFY(writeFile(src + "/f", "new"));
+        if (scenario == "onto an existing file") {
+            QVERIFY(writeFile(dst + "/f", "old"));
+        } else if (scenario == "onto a read-only file") {
+            QVERIFY(writeFile(dst + "/f", "old"));
+            ::chmod((dst + "/f").constData(), 0444);
+            bind = true;
+            expected = ZCopyRun::Partial;
+        } else if (scenario == "into itself") {
+            name = "d";
+            QVERIFY(makeDirs(src + "/d/sub"));
+            destination = src + "/d/sub";
+            expected = ZCopyRun::IntoItself;
+        } else if (scenario == "a folder link") {
+            name = "ln";
+            QVERIFY(::symlink((root + "/outside").constData(), (src + "/ln").constData()) == 0);
+        } else if (scenario == "an unreadable sub-folder") {
+            name = "d";
+            QVERIFY(makeDirs(src + "/d/shut"));
+            QVERIFY(writeFile(src + "/d/shut/f", "inside"));
+            ::chmod((src + "/d/shut").constData(), 0);
+            bind = true;
+        } else if (scenario == "a full disk") {
+            QVERIFY(writeFile(src + "/f", filled(700 << 10, 'f'))); // more than is free once more
+        } else if (scenario == "a folder there already") {
+            name = "d";
+            QVERIFY(makeDirs(src + "/d"));
+            QVERIFY(writeFile(src + "/d/g", "g"));
+            QVERIFY(makeDirs(dst + "/d"));
+            QVERIFY(writeFile(dst + "/d/h", "h"));
+            expected = ZCopyRun::Complete; // merged by the copy
+        } else if (scenario == "stop") {
+            expected = ZCopyRun::NotReached;
+        }
+        const Snapshot before = snapshot(src + '/' + name);
+        struct stat old;
+        QVERIFY(::lstat((src + '/' + name).constData(), &old) == 0);
+        ZCopyRun run(nullptr, {QFile::decodeName(src + '/' + name)}, QFile::decodeName(destination));
+        run.setMove(true);
+        run.setRenameFirst(true);
+        if (scenario == "stop") {
+            connect(&run, &ZCopyRun::dialogShown, this, [](ZPopup *box) {
+                QApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            });
+        }
+        QStringList kept;
+        {
+            PermissionBitsBind dropped;
+            if (bind && !dropped.binding())
+                QSKIP("cannot make permission bits bind for root here");
+            QCOMPARE(run.run(), ZCopyRun::Ran);
+            kept = run.removeCompletedSources();
+        }
+        QCOMPARE(int(run.outcome(0)), int(expected));
+        QCOMPARE(snapshot(root + "/outside").value("o"), QByteArray("F:outside"));
+        if (expected == ZCopyRun::Renamed) {
+            // The very same entry, now at the destination: nothing copied.
+            QVERIFY(kept.isEmpty());
+            QVERIFY(!exists(src + '/' + name));
+            struct stat now;
+            QVERIFY(::lstat((dst + '/' + name).constData(), &now) == 0);
+            QCOMPARE(quint64(now.st_ino), quint64(old.st_ino));
+            ::chmod((dst + "/d/shut").constData(), 0755);
+            QCOMPARE(snapshot(dst + '/' + name), before);
+        } else if (expected == ZCopyRun::Complete) {
+            QVERIFY(kept.isEmpty());
+            QCOMPARE(snapshot(dst + "/d").keys(), (QList<QByteArray>{"", "g", "h"}));
+        } else {
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(snapshot(src + '/' + name), before);
+        }
+        if (scenario == "onto a read-only file")
+            QCOMPARE(readFile(dst + "/f"), QByteArray("old"));
+        QVERIFY(!hasTemporaries(dst));
+    }
+
+    // The close key answered yes while a file is on its way: the run ends at the
+    // next block, the file half written is gone, nothing else is started.
+    void quitStopsAtTheNextBlock()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/src") && makeDirs(root + "/dst"));
+        QVERIFY(writeFile(root + "/src/a", filled(4 << 20, 'a')));
+        QVERIFY(writeFile(root + "/src/b", "b"));
+        ZCopyRun run(nullptr, {dir.path() + "/src/a", dir.path() + "/src/b"}, dir.path() + "/dst");
+        run.setMove(true);
+        connect(&run, &ZCopyRun::dialogShown, this, [](ZPopup *box) {
+            auto *progress = static_cast<ZProgressDlg *>(box);
+            connect(progress, &ZProgressDlg::progressSet, progress, [](int step) {
+                if (step == 10) {
+                    QEvent quit(QEvent::Quit); // what QCoreApplication::quit() sends
+                    QCoreApplication::sendEvent(qApp, &quit);
+                }
+            });
+        });
+        QCOMPARE(run.run(), ZCopyRun::Ran);
+        QVERIFY(run.quitRequested());
+        QCOMPARE(run.outcome(0), ZCopyRun::Partial);
+        QCOMPARE(run.outcome(1), ZCopyRun::NotReached);
+        QCOMPARE(run.removeCompletedSources().size(), 2);
+        QCOMPARE(snapshot(root + "/dst").keys(), QList<QByteArray>{""});
+        QCOMPARE(readFile(root + "/src/a"), filled(4 << 20, 'a'));
+    }
+
+    // A new file has no name until it is complete, so a killed copy leaves
+    // nothing; named temporaries that a killed writer left are cleared, and
+    // nothing else is.
+    void noNamedTemporaries()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/src") && makeDirs(root + "/dst") && makeDirs(root + "/outside"));
+        QVERIFY(writeFile(root + "/src/a", filled(1 << 20, 'a')));
+        // A process id that cannot run: above the kernel's limit.
+        QVERIFY(writeFile(root + "/dst/.orvane-2147483647-left", "left behind"));
+        QVERIFY(writeFile(root + "/outside/keep", "keep"));
+        QVERIFY(::symlink("../outside/keep", (root + "/dst/.orvane-2147483646-link").constData()) == 0);
+        const QByteArray running = ".orvane-" + QByteArray::number(qint64(::getppid())) + "-busy";
+        QVERIFY(writeFile(root + "/dst/" + running, "busy"));
+        ZCopyRun run(nullptr, {dir.path() + "/src/a"}, dir.path() + "/dst");
+        QList<QByteArray> seen;
+        connect(&run, &ZCopyRun::dialogShown, this, [&seen, root](ZPopup *box) {
+            connect(static_cast<ZProgressDlg *>(box), &ZProgressDlg::progressSet, box, [&seen, root](int step) {
+                if (step == 50)
+                    seen = snapshot(root + "/dst").keys();
+            });
+        });
+        QCOMPARE(run.run(), ZCopyRun::Ran);
+        QList<QByteArray> during = {"", ".orvane-2147483646-link", running};
+        std::sort(during.begin(), during.end());
+        QCOMPARE(seen, during);
+        QList<QByteArray> after = during + QList<QByteArray>{"a"};
+        std::sort(after.begin(), after.end());
+        QCOMPARE(snapshot(root + "/dst").keys(), after);
+        QCOMPARE(readFile(root + "/outside/keep"), QByteArray("keep"));
     }
 
     void freeSpaceUnknownCopiesNothing()

@@ -1,8 +1,15 @@
 #include "OpsFixture.h"
 #include "ZFileCopier.h"
-#include "ZProgressDlg.h"
 
 #include <QTest>
+
+#include <cerrno>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 using namespace ops;
 
@@ -34,13 +41,12 @@ private slots:
         for (int i = 0; i < size; ++i)
             data[i] = char(i * 7 + 3);
         QVERIFY(writeFile(root + "/src", data));
-        ZProgressDlg dlg("Copying...", " ");
         QList<int> seen;
-        connect(&dlg, &ZProgressDlg::progressSet, this, [&seen](int step) { seen.append(step); });
-        QCOMPARE(ZFileCopier::copy(root + "/src", root + "/dst", &dlg), ZFileCopier::Copied);
+        ZFileCopier::Progress progress;
+        progress.step = [&seen](int step) { seen.append(step); };
+        QCOMPARE(ZFileCopier::copy(root + "/src", root + "/dst", progress), ZFileCopier::Copied);
         QCOMPARE(seen, steps);
         QCOMPARE(readFile(root + "/dst"), data);
-        QCOMPARE(dlg.progressTotalStep(), 100);
     }
 
     void overwriteKeepsTargetModeAndLeavesNoTemporary()
@@ -50,12 +56,44 @@ private slots:
         QVERIFY(writeFile(root + "/src", "new contents"));
         QVERIFY(writeFile(root + "/dst", "old"));
         ::chmod((root + "/dst").constData(), 0600);
-        QVERIFY(ZFileCopier::CopyFile(dir.path() + "/src", dir.path() + "/dst", nullptr));
+        QVERIFY(ZFileCopier::CopyFile(dir.path() + "/src", dir.path() + "/dst"));
         QCOMPARE(readFile(root + "/dst"), QByteArray("new contents"));
         struct stat st;
         QVERIFY(::stat((root + "/dst").constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 0777), 0600);
         QCOMPARE(snapshot(root).keys(), (QList<QByteArray>{"", "dst", "src"}));
+    }
+
+    // A file system that keeps no modes (FAT through FUSE) answers fchmod and
+    // fchown with ENOSYS: the copy still replaces the target. The child process
+    // gets such answers from a seccomp filter.
+    void filesystemWithoutModes()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(writeFile(root + "/src", "new contents"));
+        QVERIFY(writeFile(root + "/dst", "old"));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            sock_filter filter[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 3, 0),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchown, 2, 0),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmodat, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            };
+            sock_fprog program = {sizeof filter / sizeof filter[0], filter};
+            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+                ::_exit(2);
+            ::_exit(ZFileCopier::copy(root + "/src", root + "/dst") == ZFileCopier::Copied ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(readFile(root + "/dst"), QByteArray("new contents"));
     }
 
     void linkTargetIsWrittenThrough()
@@ -65,7 +103,7 @@ private slots:
         QVERIFY(writeFile(root + "/src", "data"));
         QVERIFY(writeFile(root + "/real", "old"));
         QVERIFY(::symlink("real", (root + "/link").constData()) == 0);
-        QCOMPARE(ZFileCopier::copy(root + "/src", root + "/link", nullptr), ZFileCopier::Copied);
+        QCOMPARE(ZFileCopier::copy(root + "/src", root + "/link"), ZFileCopier::Copied);
         QCOMPARE(readFile(root + "/real"), QByteArray("data"));
         QCOMPARE(snapshot(root).value("link"), QByteArray("L:real"));
     }
@@ -105,7 +143,7 @@ private slots:
         else if (how == "nofolder")
             target = root + "/none/src";
         const Snapshot before = snapshot(root);
-        QCOMPARE(int(ZFileCopier::copy(source, target, nullptr)), result);
+        QCOMPARE(int(ZFileCopier::copy(source, target)), result);
         QCOMPARE(snapshot(root), before);
     }
 };

@@ -79,6 +79,27 @@ private slots:
         QCOMPARE(modeOf(root + "/outside"), 0600); // not through the link
     }
 
+    // As chmod -R 775: folders keep their set-group-ID and sticky bits, files
+    // get exactly the bits picked.
+    void foldersKeepSetGroupAndSticky()
+    {
+        QTemporaryDir dir;
+        const QByteArray t = QFile::encodeName(dir.path()) + "/top";
+        QVERIFY(makeDirs(t + "/shared"));
+        QVERIFY(writeFile(t + "/shared/f", "x"));
+        ::chmod(t.constData(), 02770);
+        ::chmod((t + "/shared").constData(), 01777);
+        ::chmod((t + "/shared/f").constData(), 02755);
+        QVERIFY(ZModeSetter::apply(QFile::decodeName(t), 775));
+        struct stat st;
+        QVERIFY(::stat(t.constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), 02775);
+        QVERIFY(::stat((t + "/shared").constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), 01775);
+        QVERIFY(::stat((t + "/shared/f").constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), 0775);
+    }
+
     // A mode that shuts folders is still set on everything below them.
     void shuttingModeReachesEverything()
     {

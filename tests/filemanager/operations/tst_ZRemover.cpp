@@ -72,6 +72,44 @@ private slots:
         QCOMPARE(readFile(t + "/shut/f"), QByteArray("x"));
     }
 
+    // A folder swapped for a link to another tree between the listing and the
+    // delete: nothing of the other tree goes, whichever delete is at work.
+    void folderSwappedForALink_data()
+    {
+        QTest::addColumn<bool>("afterMove");
+        QTest::newRow("delete") << false;
+        QTest::newRow("the delete of a move") << true;
+    }
+    void folderSwappedForALink()
+    {
+        QFETCH(bool, afterMove);
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/outside/deeper"));
+        QVERIFY(writeFile(root + "/outside/f", "outside f"));
+        QVERIFY(writeFile(root + "/outside/deeper/g", "outside g"));
+        QVERIFY(makeDirs(root + "/top/sub/deeper"));
+        QVERIFY(writeFile(root + "/top/sub/f", "f"));
+        QVERIFY(writeFile(root + "/top/sub/deeper/g", "g"));
+        const ZTreeWalk walk(root + "/top");
+        const Snapshot outside = snapshot(root + "/outside");
+        int swaps = 0;
+        ZRemover::setDescendHook([&](const QByteArray &path) {
+            if (path != root + "/top/sub" || swaps++ > 0)
+                return;
+            QVERIFY(::rename(path.constData(), (root + "/moved").constData()) == 0);
+            QVERIFY(::symlink((root + "/outside").constData(), path.constData()) == 0);
+        });
+        if (afterMove)
+            ZRemover::removeCopied(walk.entries());
+        else
+            ZRemover::DeleteFile(QFile::decodeName(root + "/top"));
+        ZRemover::setDescendHook({});
+        QCOMPARE(swaps, 1);
+        QCOMPARE(snapshot(root + "/outside"), outside);
+        QCOMPARE(readFile(root + "/moved/deeper/g"), QByteArray("g"));
+    }
+
     // What appeared after the copy walked the tree stays, and so does its folder.
     void removeCopiedLeavesNewcomers()
     {

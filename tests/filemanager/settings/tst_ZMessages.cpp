@@ -61,9 +61,10 @@ private slots:
     void table()
     {
         // The handset's 114, our two for copies onto or into themselves, the
-        // seven soft-key texts of the platform's boxes, and four for text a
-        // line-based file cannot hold and a bookmark list not saved.
-        QCOMPARE(int(IDS_COUNT), 127);
+        // seven soft-key texts of the platform's boxes, four for text a
+        // line-based file cannot hold and a bookmark list not saved, and the
+        // notice of entries not copied.
+        QCOMPARE(int(IDS_COUNT), 128);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
@@ -73,7 +74,7 @@ private slots:
             if (ZMessages::takesLineBreaks(MessageId(i)))
                 lineBreaks << key;
         }
-        QCOMPARE(keys.size(), 127);
+        QCOMPARE(keys.size(), 128);
         QCOMPARE(lineBreaks, QStringList({"IDS_COPY_TO", "IDS_PROPERTIES_CONTENT", "IDS_RIGHTS",
                                           "IDS_BOOKMARKS_EXISTS", "IDS_TEXTVIEWER"}));
     }

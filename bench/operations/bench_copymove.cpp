@@ -1,0 +1,232 @@
+// Copies and moves as the keys run them (ZCopyMove: the question answered with
+// the select key, the progress box up), beside cp -r and mv measured in the
+// same run on the same file systems. Each figure is the median of several
+// runs, every run starting from a fresh source and an empty destination.
+// Usage: bench_copymove [work-folder]   (default: a temporary folder)
+
+#include "ZCopyMove.h"
+#include "ZPanelActions.h"
+#include "ZPanelState.h"
+#include "ZRunningDialogs.h"
+#include "ZUtils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Runs = 5;
+
+// The panel the command was started from: nothing to show here.
+class QuietPanel : public ZPanelActions
+{
+public:
+    QWidget *dialogParent() override { return nullptr; }
+    void listFolder(const QString &) override {}
+    void listFolderKeepingRow(const QString &) override {}
+    void refresh() override {}
+    void leaveMultiSelect() override {}
+};
+
+// Answers the question of the command with the select key, as the user does;
+// a notice instead means the work failed.
+class Answerer : public QObject
+{
+public:
+    Answerer()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            QWidget *top = ZRunningDialogs::top();
+            if (!top || top->objectName() == QLatin1String("zpd") || top->objectName() == QLatin1String("znd"))
+                return;
+            if (top->objectName() != QLatin1String("dlgw"))
+                failed = true;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(top, &press);
+            QApplication::sendEvent(top, &release);
+        });
+        m_poll.start(0);
+    }
+    bool failed = false;
+
+private:
+    QTimer m_poll;
+};
+
+bool writeFile(const QString &path, qint64 size, char fill)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(QByteArray(int(size), fill)) == size;
+}
+
+// 1,000 folders, one in the other, two small files in each.
+bool makeDeepTree(const QString &top)
+{
+    QString at = top;
+    QDir().mkpath(at);
+    for (int level = 0; level < 1000; ++level) {
+        if (!writeFile(at + "/a.txt", 600, 'a') || !writeFile(at + "/b.txt", 1500, 'b'))
+            return false;
+        at += "/d";
+        if (!QDir().mkdir(at))
+            return false;
+    }
+    return true;
+}
+
+// 20,000 files of 1 to 8 KiB in 100 folders.
+bool makeSmallFiles(const QString &top, int files)
+{
+    for (int i = 0; i < files; ++i) {
+        const QString folder = QStringLiteral("%1/dir%2").arg(top).arg(i / 200);
+        if (i % 200 == 0 && !QDir().mkpath(folder))
+            return false;
+        if (!writeFile(QStringLiteral("%1/file%2.txt").arg(folder).arg(i), (i % 8 + 1) * 1024, char('a' + i % 26)))
+            return false;
+    }
+    return true;
+}
+
+// A 1 GiB file whose blocks are given without writing them.
+bool makeBigFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool ok = fd >= 0 && ::posix_fallocate(fd, 0, 1LL << 30) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+bool run(const QString &program, const QStringList &args)
+{
+    return QProcess::execute(program, args) == 0;
+}
+
+// The command on the entry at path, into the folder destination.
+bool viaKeys(bool move, const QString &path, const QString &destination)
+{
+    ZPanelState source;
+    source.index = 1;
+    source.folder = QFileInfo(path).absolutePath();
+    source.highlighted = path;
+    ZPanelState target;
+    target.index = 2;
+    target.folder = destination;
+    QuietPanel panel;
+    Answerer answers;
+    ZCopyMove command(source, target, panel);
+    move ? command.move() : command.copy();
+    return !answers.failed && QFileInfo::exists(destination + QLatin1Char('/') + QFileInfo(path).fileName());
+}
+
+// Median seconds of work over the runs; prepare makes the source afresh and
+// empties the destination, untimed.
+double median(const std::function<bool()> &prepare, const std::function<bool()> &work)
+{
+    QList<double> seconds;
+    for (int r = 0; r < Runs; ++r) {
+        if (!prepare())
+            return -1;
+        ::sync();
+        QElapsedTimer t;
+        t.start();
+        if (!work())
+            return -1;
+        seconds.append(t.nsecsElapsed() / 1e9);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds.at(Runs / 2);
+}
+
+bool fresh(const QString &folder)
+{
+    QDir(folder).removeRecursively();
+    return QDir().mkpath(folder);
+}
+
+int figures = 0;
+
+void report(const char *what, double ours, const char *tool, double theirs, const char *target)
+{
+    if (ours < 0 || theirs < 0) {
+        std::printf("%-44s failed\n", what);
+        return;
+    }
+    ++figures;
+    std::printf("%-44s orvane %9.4f s   %-6s %9.4f s   ratio %.2f (target %s)\n", what, ours, tool, theirs,
+                ours / theirs, target);
+    std::printf("BENCH|%s|%.4f|s|%s|%.4f|%s\n", what, ours, tool, theirs, target);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir temp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + "/bench_copymove-XXXXXX" : QString());
+    if (!temp.isValid()) {
+        std::fprintf(stderr, "no work folder\n");
+        return 1;
+    }
+    const QString work = temp.path();
+    QDir().mkpath(work + "/prog");
+    zUtils = new ZUtils(work + "/prog/orvane");
+    zUtils->LoadSettings(work + "/prog/Selvant.cfg");
+    const QString src = work + "/src";
+    const QString out = work + "/out";
+    std::printf("work folder %s, median of %d runs\n", qPrintable(work), Runs);
+
+    // Copies: the source stays, the destination is emptied before each run.
+    const QString deep = work + "/deep";
+    const QString small = work + "/small";
+    if (!makeDeepTree(deep) || !makeSmallFiles(small, 20000)) {
+        std::fprintf(stderr, "cannot write the sources\n");
+        return 1;
+    }
+    auto emptyOut = [&] { return fresh(out); };
+    report("copy a folder 1,000 levels deep", median(emptyOut, [&] { return viaKeys(false, deep, out); }), "cp -r",
+           median(emptyOut, [&] { return run("cp", {"-r", deep, out + "/deep"}); }), "<=2");
+    report("copy 20,000 files of 1-8 KiB", median(emptyOut, [&] { return viaKeys(false, small, out); }), "cp -r",
+           median(emptyOut, [&] { return run("cp", {"-r", small, out + "/small"}); }), "<=1.3");
+
+    // Moves within the disk's file system: the source is made again each run.
+    const QString big = src + "/big.bin";
+    auto bigFile = [&] { return fresh(src) && fresh(out) && makeBigFile(big); };
+    report("move one 1 GiB file, same file system", median(bigFile, [&] { return viaKeys(true, big, out); }), "mv",
+           median(bigFile, [&] { return run("mv", {big, out + "/big.bin"}); }), "<=10");
+    const QString tree = src + "/tree";
+    auto treeOf = [&](int files) { return [&, files] { return fresh(src) && fresh(out) && makeSmallFiles(tree, files); }; };
+    report("move a 20,000-file tree, same file system", median(treeOf(20000), [&] { return viaKeys(true, tree, out); }),
+           "mv", median(treeOf(20000), [&] { return run("mv", {tree, out + "/tree"}); }), "<=10");
+
+    // A move from a tmpfs onto the disk: copy and delete.
+    const QString ram = work + "/ram";
+    QDir().mkpath(ram);
+    if (::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(ram).constData(), "tmpfs", 0, "size=512m") == 0) {
+        const QString ramTree = ram + "/tree";
+        auto ramTreeOf = [&] { return fresh(ramTree) && fresh(out) && makeSmallFiles(ramTree, 5000); };
+        report("move a 5,000-file tree, tmpfs to disk", median(ramTreeOf, [&] { return viaKeys(true, ramTree, out); }),
+               "mv", median(ramTreeOf, [&] { return run("mv", {ramTree, out + "/tree"}); }), "<=1.5");
+        ::umount2(QFile::encodeName(ram).constData(), MNT_DETACH);
+    } else {
+        std::printf("move across file systems: skipped (needs root to mount a tmpfs)\n");
+    }
+    delete zUtils;
+    zUtils = nullptr;
+    return figures > 0 ? 0 : 1;
+}

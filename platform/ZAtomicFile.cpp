@@ -1,0 +1,241 @@
+#include "ZAtomicFile.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray Prefix(".orvane-");
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+}
+
+// Where a chain of links at path leads; path itself when it is no link.
+QByteArray followLinks(QByteArray path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        char buffer[4096];
+        const ssize_t n = ::readlink(path.constData(), buffer, sizeof buffer);
+        if (n <= 0 || n == ssize_t(sizeof buffer))
+            return path;
+        const QByteArray to(buffer, int(n));
+        path = to.startsWith('/') ? to : folderOf(path) + '/' + to;
+    }
+    return path;
+}
+
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// File systems that keep no permission bits or owners refuse them this way.
+bool modesUnsupported(int error)
+{
+    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+bool procFdUsable()
+{
+    static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
+    return usable;
+}
+
+QByteArray temporaryIn(const QByteArray &folder)
+{
+    return folder + '/' + Prefix + QByteArray::number(qint64(::getpid())) + '-'
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+}
+
+ZAtomicFile::ZAtomicFile(const QByteArray &path)
+    : m_path(path)
+{
+}
+
+ZAtomicFile::~ZAtomicFile()
+{
+    discard();
+}
+
+bool ZAtomicFile::open()
+{
+    discard();
+    m_target = followLinks(m_path);
+    m_folder = folderOf(m_target);
+    struct stat old;
+    m_existed = ::stat(m_target.constData(), &old) == 0;
+    if (m_existed && !S_ISREG(old.st_mode))
+        return false;
+    if (m_existed) {
+        m_oldMode = old.st_mode & 07777;
+        m_oldOwner = old.st_uid;
+        m_oldGroup = old.st_gid;
+    }
+    if (m_fixedTemporary.isEmpty() && procFdUsable()) {
+        m_fd = ::open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, m_newMode);
+        m_unnamed = m_fd >= 0;
+    }
+    if (m_fd < 0 && !openNamed())
+        return false;
+    if (m_existed) {
+        struct stat now;
+        if (::fstat(m_fd, &now) == 0 && (now.st_uid != m_oldOwner || now.st_gid != m_oldGroup)) {
+            // As root the owner comes back; others may still give the group.
+            if (::fchown(m_fd, m_oldOwner, m_oldGroup) != 0)
+                (void)::fchown(m_fd, uid_t(-1), m_oldGroup);
+        }
+    }
+    const mode_t mode = m_haveExactMode ? m_exactMode : m_existed ? m_oldMode : mode_t(-1);
+    if (mode != mode_t(-1) && ::fchmod(m_fd, mode) != 0 && !modesUnsupported(errno)) {
+        discard();
+        return false;
+    }
+    return true;
+}
+
+bool ZAtomicFile::openNamed()
+{
+    if (!m_fixedTemporary.isEmpty()) {
+        // A twin left behind by an interrupted rewrite is stale; start it afresh.
+        if (::unlink(m_fixedTemporary.constData()) != 0 && errno != ENOENT)
+            return false;
+        m_fd = ::open(m_fixedTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_newMode);
+        if (m_fd >= 0)
+            m_temporary = m_fixedTemporary;
+        return m_fd >= 0;
+    }
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray name = temporaryIn(m_folder);
+        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_newMode);
+        if (m_fd >= 0) {
+            m_temporary = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+bool ZAtomicFile::write(const char *data, qint64 length)
+{
+    while (length > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(length));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= n;
+    }
+    return true;
+}
+
+bool ZAtomicFile::commit()
+{
+    const bool sync = m_existed || m_syncNew;
+    if (m_fd < 0 || (sync && ::fsync(m_fd) != 0))
+        return false;
+    if (m_unnamed) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        // A new file is linked in at its name; one that replaces a file needs a
+        // name of its own first, for rename(2) to put it over the old one.
+        if (!m_existed && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            if (sync)
+                syncFolder(m_folder);
+            return true;
+        }
+        for (int attempt = 0; attempt < 16 && m_temporary.isEmpty(); ++attempt) {
+            const QByteArray name = temporaryIn(m_folder);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+                m_temporary = name;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (m_temporary.isEmpty())
+            return false;
+    }
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (!closed || ::rename(m_temporary.constData(), m_target.constData()) != 0) {
+        discard();
+        return false;
+    }
+    m_temporary.clear();
+    if (sync)
+        syncFolder(m_folder);
+    return true;
+}
+
+void ZAtomicFile::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_unnamed = false;
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    m_temporary.clear();
+}
+
+bool ZAtomicFile::replace(const QByteArray &path, const QByteArray &data)
+{
+    ZAtomicFile file(path);
+    return file.open() && file.write(data.constData(), data.size()) && file.commit();
+}
+
+pid_t ZAtomicFile::temporaryOwner(const QByteArray &name)
+{
+    if (!name.startsWith(Prefix))
+        return 0;
+    const int dash = name.indexOf('-', Prefix.size());
+    if (dash < 0)
+        return 0;
+    bool ok = false;
+    const qint64 pid = name.mid(Prefix.size(), dash - Prefix.size()).toLongLong(&ok);
+    return ok && pid > 0 ? pid_t(pid) : 0;
+}
+
+void ZAtomicFile::removeLeftovers(const QByteArray &folder)
+{
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        const pid_t owner = temporaryOwner(name);
+        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue; // not ours, or its writer may still be at work
+        struct stat st;
+        // Only a plain file of this user's: never a link, a folder or a stranger's file.
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid())
+            ::unlinkat(dirFd, e->d_name, 0);
+    }
+    ::closedir(dir);
+}

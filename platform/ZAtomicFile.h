@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/types.h>
+
+// Replaces one file so that it holds its old contents or its new ones, never a
+// part: the new contents go to a file of their own in the same folder, which is
+// synced and then put in the file's place, and the folder is synced after.
+//
+// - The new file is created exclusively: unnamed (O_TMPFILE, linked in when
+//   complete) where the file system allows it, so that a killed writer leaves
+//   nothing behind; else under a temporary name, the fixed one given with
+//   setTemporaryName or one that temporaryOwner() recognises.
+// - A symbolic link at the path stays a link: the file it leads to is replaced.
+// - A new file gets newMode less the umask (through open(2), the process-wide
+//   umask is never changed); a file replaced keeps its permission bits and,
+//   where the process may set them, its owner and group. A file system that
+//   keeps no modes (FAT through FUSE: ENOSYS, EPERM) still gets the contents.
+class ZAtomicFile
+{
+public:
+    explicit ZAtomicFile(const QByteArray &path);
+    ~ZAtomicFile(); // discards what was not committed
+    ZAtomicFile(const ZAtomicFile &) = delete;
+    ZAtomicFile &operator=(const ZAtomicFile &) = delete;
+
+    void setTemporaryName(const QByteArray &path) { m_fixedTemporary = path; }
+    void setNewMode(mode_t mode) { m_newMode = mode; }
+    // The mode the file gets whether it existed or not.
+    void setExactMode(mode_t mode) { m_exactMode = mode; m_haveExactMode = true; }
+    // Off: a new file is not synced on its own (a copier that syncs the whole
+    // file system once, before it deletes anything, saves a sync per file). A
+    // file that replaces another is always synced.
+    void setSyncNewFile(bool on) { m_syncNew = on; }
+
+    // The file whose place is taken, after links; false when there is a folder
+    // or another non-regular file at the path, or the new file cannot be made.
+    bool open();
+    int handle() const { return m_fd; }
+    bool replacesExisting() const { return m_existed; }
+    bool write(const char *data, qint64 length);
+    // Syncs the new file, puts it in place and syncs the folder.
+    bool commit();
+    void discard();
+
+    // Writes data in one go.
+    static bool replace(const QByteArray &path, const QByteArray &data);
+
+    // The process id a leftover temporary name of this class carries, or 0 when
+    // the name is not one.
+    static pid_t temporaryOwner(const QByteArray &name);
+    // Removes, in folder, the temporaries left by writers that no longer run.
+    static void removeLeftovers(const QByteArray &folder);
+
+private:
+    bool openNamed();
+
+    QByteArray m_path;
+    QByteArray m_target; // m_path after links
+    QByteArray m_folder;
+    QByteArray m_fixedTemporary;
+    QByteArray m_temporary; // the named temporary, when there is one
+    mode_t m_newMode = 0666;
+    mode_t m_exactMode = 0;
+    bool m_haveExactMode = false;
+    bool m_syncNew = true;
+    bool m_existed = false;
+    uid_t m_oldOwner = 0;
+    gid_t m_oldGroup = 0;
+    mode_t m_oldMode = 0;
+    int m_fd = -1;
+    bool m_unnamed = false;
+};
