@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZFileCopier.h"
+#include "ZFileId.h"
 #include "ZTreeEntry.h"
 
 #include <QElapsedTimer>
@@ -113,7 +114,7 @@ private:
     void showPending();
     void renameSources(const QByteArray &destination);
     bool renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const;
-    void prepare(int index, const QByteArray &source, QSet<QByteArray> *walked);
+    void prepare(int index, const QByteArray &source, QSet<ZFileId> *walked);
     void noteSource(const ZTreeEntry &entry);
     bool targetIsSource(const QByteArray &target) const;
     bool copyEntry(ZTreeEntry *entry, const QByteArray &target);
@@ -138,7 +139,7 @@ private:
     bool m_quit = false;
     QList<Result> m_results;
     QStringList m_notCopied;
-    QSet<QByteArray> m_sourceIds; // what every source entry resolves to
+    QSet<ZFileId> m_sourceIds; // what every source entry resolves to
     QList<Made> m_madeFolders;    // folders made by this run, modes still to set
     QElapsedTimer m_sincePulse;
     QByteArray m_pendingFrom; // the file whose text is still to be shown
