@@ -73,7 +73,11 @@ void Orvane::CreateWindow(QWidget *parent)
     panel1 = new FileBrowser(QStringLiteral("*"), false, itemType, this, {}, 40, 1);
     panel2 = new FileBrowser(QStringLiteral("*"), false, itemType, this, {}, 40, 2);
     panel1->setDir(start1);
-    panel2->setDir(start2);
+    // In one-panel mode the other panel is read when it is first shown.
+    if (zUtils->TwoPanels != 0)
+        panel2->setDir(start2);
+    else
+        panel2->setDirWhenShown(start2);
     activeBrowser = panel1;
     setContentWidget(scrollView);
 

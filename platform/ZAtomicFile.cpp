@@ -78,10 +78,10 @@ ZAtomicFile::~ZAtomicFile()
 bool ZAtomicFile::open()
 {
     discard();
-    m_target = followLinks(m_path);
+    m_target = m_knownNew ? m_path : followLinks(m_path);
     m_folder = folderOf(m_target);
     struct stat old;
-    m_existed = ::stat(m_target.constData(), &old) == 0;
+    m_existed = !m_knownNew && ::stat(m_target.constData(), &old) == 0;
     if (m_existed && !S_ISREG(old.st_mode))
         return false;
     if (m_existed) {

@@ -33,6 +33,10 @@ public:
     // file system once, before it deletes anything, saves a sync per file). A
     // file that replaces another is always synced.
     void setSyncNewFile(bool on) { m_syncNew = on; }
+    // The caller knows nothing is at the path (it made the folder itself), so
+    // the path is not looked at again; should something have come meanwhile,
+    // it is replaced like an old file.
+    void setKnownNew() { m_knownNew = true; }
 
     // The file whose place is taken, after links; false when there is a folder
     // or another non-regular file at the path, or the new file cannot be made.
@@ -65,6 +69,7 @@ private:
     mode_t m_exactMode = 0;
     bool m_haveExactMode = false;
     bool m_syncNew = true;
+    bool m_knownNew = false;
     bool m_existed = false;
     uid_t m_oldOwner = 0;
     gid_t m_oldGroup = 0;

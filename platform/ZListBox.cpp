@@ -3,6 +3,7 @@
 #include "ZListBoxDelegate.h"
 #include "ZListBoxItem.h"
 #include "ZListBoxModel.h"
+#include "ZListBoxSource.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -12,6 +13,9 @@
 namespace {
 constexpr int MarqueeIntervalMs = 300;
 constexpr int MarqueePauseTicks = 4;
+// Whole passes over a long name before the marquee rests; the next key starts
+// it again. A resting list wakes the program not at all.
+constexpr int MarqueePasses = 3;
 }
 
 ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags flags, int widgetClass)
@@ -83,6 +87,32 @@ void ZListBox::publish() const
     }
 }
 
+void ZListBox::setSource(std::unique_ptr<ZListBoxSource> source)
+{
+    clear();
+    const int lines = source ? source->lineCount() : 1;
+    m_model->setSource(std::move(source));
+    linesChanged(lines);
+    if (m_model->rowCount() > 0) {
+        m_quiet = true;
+        setCurrentIndex(m_model->index(0));
+        m_quiet = false;
+    }
+}
+
+ZListBoxSource *ZListBox::source() const
+{
+    return m_model->source();
+}
+
+void ZListBox::adopt(ZListBoxItem *item, bool checked)
+{
+    item->m_listBox = this;
+    item->m_inList = true;
+    item->m_checked = checked && item->hasCheckBox();
+    pictureChanged(item);
+}
+
 ZListBoxItem *ZListBox::item(int index) const
 {
     return m_model->at(index);
@@ -138,12 +168,23 @@ void ZListBox::setCurrentItem(int index, bool highlight)
 
 void ZListBox::checkItem(int index, bool checked)
 {
+    const ZListBoxSource *rows = m_model->source();
+    if (rows && !m_model->made(index)) {
+        if (index >= 0 && index < count() && rows->hasCheckBox(index)
+            && m_model->pendingCheck(index) != checked) {
+            m_model->setPendingCheck(index, checked);
+            viewport()->update();
+        }
+        return;
+    }
     if (ZListBoxItem *it = item(index))
         it->setChecked(checked);
 }
 
 bool ZListBox::itemChecked(int index) const
 {
+    if (m_model->source() && !m_model->made(index))
+        return m_model->pendingCheck(index);
     const ZListBoxItem *it = item(index);
     return it && it->isChecked();
 }
@@ -320,6 +361,20 @@ void ZListBox::showEvent(QShowEvent *event)
     QListView::showEvent(event);
 }
 
+bool ZListBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress)
+        restartMarquee();
+    return QListView::event(event);
+}
+
+void ZListBox::changeEvent(QEvent *event)
+{
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_marqueeTimer->isActive())
+        stopMarquee();
+}
+
 void ZListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QListView::currentChanged(current, previous);
@@ -356,6 +411,7 @@ void ZListBox::restartMarquee()
 {
     m_marqueeOffset = 0;
     m_marqueePause = MarqueePauseTicks;
+    m_marqueePasses = 0;
     if (m_marquee[0] && currentIndex().isValid())
         m_marqueeTimer->start();
     else
@@ -382,9 +438,21 @@ void ZListBox::marqueeStep()
     } else if (m_marqueeOffset > 0) {
         m_marqueeOffset = 0;
         m_marqueePause = MarqueePauseTicks;
+        if (++m_marqueePasses >= MarqueePasses)
+            m_marqueeTimer->stop();
     } else {
         m_marqueeTimer->stop();
         return;
     }
     viewport()->update(visualRect(m_model->index(row)));
+}
+
+void ZListBox::stopMarquee()
+{
+    m_marqueeTimer->stop();
+    if (m_marqueeOffset == 0)
+        return;
+    m_marqueeOffset = 0;
+    if (const int row = currentIndex().row(); row >= 0)
+        viewport()->update(visualRect(m_model->index(row)));
 }

@@ -5,10 +5,13 @@
 #include <QVector>
 #include <QListView>
 
+#include <memory>
+
 class QTimer;
 class ZListBoxDelegate;
 class ZListBoxItem;
 class ZListBoxModel;
+class ZListBoxSource;
 
 // The handset's list box: rows of ZListBoxItem drawn by one delegate in a list
 // view of uniform row height, so that lists of 100,000 rows stay smooth. The
@@ -37,6 +40,11 @@ public:
     // Takes the item over; index -1 (or past the end) appends. autoUpdate is
     // accepted for the handset's sake: appends are always drawn in one batch.
     void insertItem(ZListBoxItem *item, int index = -1, bool autoUpdate = true);
+    // Replaces every row by the rows of source, whose items are made when first
+    // needed; the first row becomes current silently. Inserting or removing a
+    // row later makes every item.
+    void setSource(std::unique_ptr<ZListBoxSource> source);
+    ZListBoxSource *source() const;
     ZListBoxItem *item(int index) const;
     int count() const;
     void clear();
@@ -75,6 +83,8 @@ public:
     QSize pictureCell() const;
     static constexpr int MaxPictureSize = 96;
     // Characters of the current row's first line scrolled away by the marquee.
+    // The marquee runs a few passes over a long name, and not while the window
+    // is inactive; any key starts it again.
     int marqueeOffset(int row) const;
 
 signals:
@@ -83,12 +93,16 @@ signals:
     void returnPressed(ZListBoxItem *item);
 
 protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     friend class ZListBoxItem;
+    friend class ZListBoxModel;
+    void adopt(ZListBoxItem *item, bool checked);
     void itemChanged(ZListBoxItem *item);
     void publish() const;
     void moveBy(int rows);
@@ -96,6 +110,7 @@ private:
     void selectCurrent();
     void marqueeStep();
     void restartMarquee();
+    void stopMarquee();
     void linesChanged(int lines);
     void pictureChanged(const ZListBoxItem *item);
 
@@ -112,6 +127,7 @@ private:
     QSize m_largestPicture;
     int m_marqueeOffset = 0;
     int m_marqueePause = 0;
+    int m_marqueePasses = 0;
     bool m_quiet = false;
     mutable bool m_publishQueued = false;
 };

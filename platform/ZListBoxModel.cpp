@@ -1,9 +1,12 @@
 #include "ZListBoxModel.h"
 
+#include "ZListBox.h"
 #include "ZListBoxItem.h"
+#include "ZListBoxSource.h"
 
-ZListBoxModel::ZListBoxModel(QObject *parent)
-    : QAbstractListModel(parent)
+ZListBoxModel::ZListBoxModel(ZListBox *list)
+    : QAbstractListModel(list)
+    , m_list(list)
 {
 }
 
@@ -23,12 +26,34 @@ QVariant ZListBoxModel::data(const QModelIndex &index, int role) const
     // accessibility only.
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_published)
         return {};
-    const ZListBoxItem *item = m_items.at(index.row());
+    const ZListBoxItem *item = at(index.row());
     return item->getSubItemText(item->textCell(), 0);
+}
+
+ZListBoxItem *ZListBoxModel::at(int row) const
+{
+    if (row < 0 || row >= m_items.size())
+        return nullptr;
+    ZListBoxItem *&item = m_items[row];
+    if (!item && m_source) {
+        item = m_source->makeItem(row);
+        m_list->adopt(item, pendingCheck(row));
+    }
+    return item;
+}
+
+void ZListBoxModel::setPendingCheck(int row, bool checked)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    if (m_checks.empty())
+        m_checks.resize(size_t(m_items.size()));
+    m_checks[size_t(row)] = checked;
 }
 
 bool ZListBoxModel::append(ZListBoxItem *item)
 {
+    detachSource();
     m_items.append(item);
     return m_items.size() == m_published + 1;
 }
@@ -36,6 +61,7 @@ bool ZListBoxModel::append(ZListBoxItem *item)
 void ZListBoxModel::insert(int row, ZListBoxItem *item)
 {
     publish();
+    detachSource();
     row = qBound(0, row, int(m_items.size()));
     beginInsertRows(QModelIndex(), row, row);
     m_items.insert(row, item);
@@ -48,6 +74,7 @@ void ZListBoxModel::remove(int row)
     publish();
     if (row < 0 || row >= m_items.size())
         return;
+    detachSource();
     beginRemoveRows(QModelIndex(), row, row);
     ZListBoxItem *item = m_items.takeAt(row);
     m_published = int(m_items.size());
@@ -61,8 +88,35 @@ void ZListBoxModel::clear()
     qDeleteAll(m_items);
     m_items.clear();
     m_items.squeeze();
+    m_source.reset();
+    m_checks.clear();
+    m_checks.shrink_to_fit();
     m_published = 0;
     endResetModel();
+}
+
+void ZListBoxModel::setSource(std::unique_ptr<ZListBoxSource> source)
+{
+    beginResetModel();
+    qDeleteAll(m_items);
+    m_items.clear();
+    m_checks.clear();
+    m_source = std::move(source);
+    if (m_source)
+        m_items.fill(nullptr, m_source->count());
+    m_items.squeeze();
+    m_published = int(m_items.size());
+    endResetModel();
+}
+
+void ZListBoxModel::detachSource()
+{
+    if (!m_source)
+        return;
+    for (int row = 0; row < m_items.size(); ++row)
+        at(row);
+    m_source.reset();
+    m_checks.clear();
 }
 
 void ZListBoxModel::publish()

@@ -1,9 +1,12 @@
 // Listing benchmark of the file panel: FileBrowser::setDir on folders of 10,000
 // and 100,000 regular files beside `ls -l` on the same folders in the same run
-// (warm cache), the peak memory growth per entry, and the time of moving the
-// cursor one row in the 100,000-row list.
+// (warm cache), the peak memory growth per entry at 100,000 and 1,000,000
+// entries, the cursor and page keys in the 100,000- and 1,000,000-row lists,
+// and the real orvane to its first painted frame beside nnn to its first drawn
+// row in a terminal, with the peak resident memory of both, on the same folders.
 //
-// Usage: bench_panel [work-folder]   (default: a temporary folder)
+// Usage: bench_panel [work-folder]   (default: /dev/shm when there is one, as
+// the folders of a million entries are best kept in memory)
 
 #include "FileBrowser.h"
 #include "ZUtils.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +23,9 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -93,21 +100,179 @@ bool resetPeakRss()
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
+
+// A status field of a process in KiB.
+double statusKib(qint64 pid, const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toDouble();
+    }
+    return -1;
+}
+
+struct Start
+{
+    double ms = -1;
+    double peakMib = -1;
+};
+
+// nnn in a 80 x 24 terminal: time until the first listed name is drawn.
+Start nnnStart(const QString &dir, const QString &home)
+{
+    struct winsize size = {24, 80, 0, 0};
+    int master = -1;
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0)
+        return {};
+    if (pid == 0) {
+        setenv("TERM", "xterm", 1);
+        setenv("HOME", QFile::encodeName(home).constData(), 1);
+        const QByteArray d = QFile::encodeName(dir);
+        execlp("nnn", "nnn", d.constData(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    Start result;
+    QByteArray seen;
+    char buf[65536];
+    while (t.elapsed() < 60000) {
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        seen.append(buf, n);
+        if (seen.contains("file_")) {
+            result.ms = t.nsecsElapsed() / 1e6;
+            result.peakMib = statusKib(pid, "VmHWM:") / 1024;
+            break;
+        }
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(master);
+    return result;
+}
+
+// The real orvane, one panel on dir: time to its first painted frame.
+Start orvaneStart(const QString &program)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("EZX_FIRST_FRAME"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setReadChannel(QProcess::StandardError);
+    Start result;
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {});
+    QByteArray seen;
+    while (t.elapsed() < 60000 && p.waitForReadyRead(60000)) {
+        seen += p.readAllStandardError();
+        if (seen.contains("EZX_FIRST_FRAME\n")) {
+            result.ms = t.nsecsElapsed() / 1e6;
+            result.peakMib = statusKib(p.processId(), "VmHWM:") / 1024;
+            break;
+        }
+    }
+    p.kill();
+    p.waitForFinished();
+    return result;
+}
+
+// A program folder of orvane showing dir in one panel.
+QString orvaneFor(const QString &where, const QString &dir)
+{
+    QDir().mkpath(where);
+    QFile::remove(where + QStringLiteral("/orvane"));
+    QFile::copy(QStringLiteral(ORVANE_BINARY), where + QStringLiteral("/orvane"));
+    QProcess::execute(QStringLiteral("cp"),
+                      {QStringLiteral("-r"), QFileInfo(QStringLiteral(ORVANE_BINARY)).path() + QStringLiteral("/img"), where});
+    QFile cfg(where + QStringLiteral("/Selvant.cfg"));
+    if (cfg.open(QIODevice::WriteOnly))
+        cfg.write(QStringLiteral("[General]\nUseLastPath = 0\nTwoPanels = 0\n[Panel1]\nDefault = %1\n[Panel2]\nDefault = %1\n")
+                      .arg(dir)
+                      .toUtf8());
+    return where + QStringLiteral("/orvane");
+}
+
+// Both programs alternately on dir; prints first frame and peak memory against nnn.
+void againstNnn(const QString &what, const QString &dir, const QString &work, double timeTarget, double memTarget)
+{
+    const QString program = orvaneFor(work + QStringLiteral("/prog-") + QFileInfo(dir).fileName(), dir);
+    const QString home = work + QStringLiteral("/home");
+    QDir().mkpath(home);
+    nnnStart(dir, home);
+    orvaneStart(program);
+    QVector<double> ms, peak, nms, npeak;
+    for (int i = 0; i < Runs; ++i) {
+        const Start a = orvaneStart(program);
+        const Start b = nnnStart(dir, home);
+        if (a.ms < 0 || b.ms < 0) {
+            out << what << ": no first " << (a.ms < 0 ? "frame from orvane" : "row from nnn") << Qt::endl;
+            return;
+        }
+        ms << a.ms;
+        peak << a.peakMib;
+        nms << b.ms;
+        npeak << b.peakMib;
+    }
+    const double m = median(ms), n = median(nms), p = median(peak), np = median(npeak);
+    out << what << ", median of " << Runs << ": orvane first frame " << QString::number(m, 'f', 1) << " ms, nnn first row "
+        << QString::number(n, 'f', 1) << " ms (ratio " << QString::number(m / n, 'f', 2) << ", target <= " << timeTarget
+        << "); peak RSS orvane " << QString::number(p, 'f', 1) << " MiB, nnn " << QString::number(np, 'f', 1)
+        << " MiB (ratio " << QString::number(p / np, 'f', 2) << ")" << Qt::endl;
+    out << "BENCH|first frame, " << what << "|" << QString::number(m, 'f', 1) << "|ms|nnn first row|"
+        << QString::number(n, 'f', 1) << "|<=" << timeTarget << Qt::endl;
+    if (memTarget > 0)
+        out << "BENCH|peak RSS, " << what << "|" << QString::number(p, 'f', 1) << "|MiB|nnn|" << QString::number(np, 'f', 1)
+            << "|<=" << memTarget << Qt::endl;
+}
+
+// One key to the panel, with the repaint the user sees; mean and worst in ms.
+void keyTimes(FileBrowser &panel, int key, int presses, const QString &what)
+{
+    QVector<double> times;
+    for (int i = 0; i < presses; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QElapsedTimer t;
+        t.start();
+        QApplication::sendEvent(&panel, &press);
+        panel.viewport()->repaint();
+        times << t.nsecsElapsed() / 1e6;
+    }
+    double sum = 0;
+    for (double m : times)
+        sum += m;
+    const double worst = *std::max_element(times.begin(), times.end());
+    out << what << ": mean " << QString::number(sum / presses, 'f', 3) << " ms, max " << QString::number(worst, 'f', 3)
+        << " ms (target < 2 ms)" << Qt::endl;
+    out << "BENCH|" << what << ", worst|" << QString::number(worst, 'f', 3) << "|ms|-|-|<2" << Qt::endl;
+}
 }
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QTemporaryDir tmp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/bench-XXXXXX") : QString());
+    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                         : QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QString();
+    QTemporaryDir tmp(base.isEmpty() ? QString() : base + QStringLiteral("/bench-XXXXXX"));
     zUtils = new ZUtils(tmp.path() + QStringLiteral("/prog/orvane"));
+    QDir().mkpath(tmp.path() + QStringLiteral("/prog"));
     zUtils->LoadSettings(tmp.path() + QStringLiteral("/prog/Selvant.cfg"));
 
     const QString small = tmp.path() + QStringLiteral("/10k");
     const QString large = tmp.path() + QStringLiteral("/100k");
-    out << "creating 10,000 and 100,000 files in " << tmp.path() << " ..." << Qt::endl;
+    const QString huge = tmp.path() + QStringLiteral("/1M");
+    out << "creating 10,000, 100,000 and 1,000,000 files in " << tmp.path() << " ..." << Qt::endl;
     makeFiles(small, 10000);
     makeFiles(large, 100000);
+    makeFiles(huge, 1000000);
 
     auto *panel = new FileBrowser(QStringLiteral("*"), false, QStringLiteral("%I%M"), nullptr, {}, 40);
     panel->resize(240, 280);
@@ -123,7 +288,16 @@ int main(int argc, char **argv)
     const qint64 growth = peakRss() - before;
     if (peakKnown && before > 0)
         out << "BENCH|memory growth per entry listed|" << QString::number(double(growth) / 100000, 'f', 1)
-            << "|bytes|-|-|<300" << Qt::endl;
+            << "|bytes|-|-|<100" << Qt::endl;
+    panel->setDir(QDir::rootPath());
+    const qint64 beforeHuge = peakRss();
+    panel->setDir(huge);
+    panel->currentItem();
+    panel->repaint();
+    const qint64 growthHuge = peakRss() - beforeHuge;
+    if (peakKnown && beforeHuge > 0)
+        out << "BENCH|memory growth per entry listed, 1,000,000 entries|"
+            << QString::number(double(growthHuge) / 1000000, 'f', 1) << "|bytes|-|-|<100" << Qt::endl;
 
     out << Qt::endl << "listing (median of " << Runs << " runs, warm cache)" << Qt::endl;
     out << QStringLiteral("%1 %2 %3 %4 %5").arg("entries", 8).arg("setDir ms", 10).arg("ls -l ms", 10).arg("ratio", 7).arg("target", 22) << Qt::endl;
@@ -143,7 +317,7 @@ int main(int argc, char **argv)
 
     out << Qt::endl << "memory: peak resident growth listing 100,000 entries: ";
     if (peakKnown && before > 0)
-        out << growth << " bytes = " << QString::number(double(growth) / 100000, 'f', 1) << " bytes per entry (target < 300)" << Qt::endl;
+        out << growth << " bytes = " << QString::number(double(growth) / 100000, 'f', 1) << " bytes per entry (target < 100)" << Qt::endl;
     else
         out << "unknown (no /proc/self/clear_refs)" << Qt::endl;
 
@@ -173,6 +347,18 @@ int main(int argc, char **argv)
             << Qt::endl;
     }
     out << "cursor now on row " << panel->currentItem() << Qt::endl;
+
+    panel->setDir(huge);
+    panel->setCurrentItem(500000);
+    panel->repaint();
+    keyTimes(*panel, Qt::Key_Down, 2000, QStringLiteral("cursor one row down, 1,000,000 rows"));
+    keyTimes(*panel, Qt::Key_PageDown, 500, QStringLiteral("page down, 1,000,000 rows"));
+    keyTimes(*panel, Qt::Key_PageUp, 500, QStringLiteral("page up, 1,000,000 rows"));
+    panel->setDir(QDir::rootPath());
+
+    out << Qt::endl << "first frame of orvane and first row of nnn (80 x 24 terminal), warm cache" << Qt::endl;
+    againstNnn(QStringLiteral("100,000 entries"), large, tmp.path(), 0.8, 0);
+    againstNnn(QStringLiteral("1,000,000 entries"), huge, tmp.path(), 0.5, 1.5);
 
     delete panel;
     delete zUtils;

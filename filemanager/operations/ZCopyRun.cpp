@@ -343,7 +343,8 @@ void ZCopyRun::reportNotCopied(const QByteArray &path)
 
 ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &target)
 {
-    if (targetIsSource(target) && ZFileId::of(target) != ZFileId::of(entry->path)) {
+    const bool isNew = m_madePaths.contains(folderOf(target));
+    if (!isNew && targetIsSource(target) && ZFileId::of(target) != ZFileId::of(entry->path)) {
         // Written, its bytes would replace a source's: neither is touched.
         reportNotCopied(entry->path);
         return ZFileCopier::Failed;
@@ -356,7 +357,8 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     progress.goOn = [this] { return pulse(); };
     struct stat state;
     const ZFileCopier::Result result = ZFileCopier::copy(entry->path, target, progress,
-                                                         m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state);
+                                                         m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
+                                                         isNew);
     if (result == ZFileCopier::Copied && !entry->link)
         describe(entry, state);
     if (result == ZFileCopier::Failed)
@@ -404,6 +406,7 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target)
         made.mtimeNs = entry.mtimeNs;
         made.keepTime = m_move;
         m_madeFolders.append(made);
+        m_madePaths.insert(target);
         return true;
     }
     struct stat st;
@@ -426,6 +429,7 @@ void ZCopyRun::finishFolders()
         }
     }
     m_madeFolders.clear();
+    m_madePaths.clear();
 }
 
 void ZCopyRun::copyOne(const QByteArray &target, Result *result)

@@ -141,6 +141,7 @@ private:
     QStringList m_notCopied;
     QSet<ZFileId> m_sourceIds; // what every source entry resolves to
     QList<Made> m_madeFolders;    // folders made by this run, modes still to set
+    QSet<QByteArray> m_madePaths; // the same, by path: what goes into them is new
     QElapsedTimer m_sincePulse;
     QByteArray m_pendingFrom; // the file whose text is still to be shown
     QByteArray m_pendingTo;

@@ -88,7 +88,8 @@ bool writable(const QByteArray &target)
 }
 
 ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray &destination,
-                                      const Progress &progress, Modes modes, struct stat *sourceState)
+                                      const Progress &progress, Modes modes, struct stat *sourceState,
+                                      bool targetIsNew)
 {
     struct stat st;
     if (::stat(source.constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -101,7 +102,7 @@ ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray
     if (sourceState)
         *sourceState = opened;
     struct stat old;
-    if (::stat(destination.constData(), &old) == 0) {
+    if (!targetIsNew && ::stat(destination.constData(), &old) == 0) {
         if (ZFileId::of(old) == ZFileId::of(st))
             return SameFile;
         if (!S_ISREG(old.st_mode) || !writable(destination))
@@ -110,6 +111,8 @@ ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray
 
     ZAtomicFile out(destination);
     out.setSyncNewFile(false); // the run syncs once before a move deletes a source
+    if (targetIsNew)
+        out.setKnownNew();
     if (modes == KeepModes)
         out.setExactMode(st.st_mode & 07777);
     else

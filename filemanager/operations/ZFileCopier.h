@@ -40,8 +40,10 @@ public:
 
     // source is the state of the source file when it was opened, for a move
     // to check that it is still the same before it deletes it.
+    // targetIsNew: the caller made the target's folder itself, so nothing is
+    // there to compare with or to keep.
     static Result copy(const QByteArray &source, const QByteArray &destination, const Progress &progress = {},
-                       Modes modes = NewModes, struct stat *sourceState = nullptr);
+                       Modes modes = NewModes, struct stat *sourceState = nullptr, bool targetIsNew = false);
 
     // The handset's form: true when the file was copied.
     static bool CopyFile(const QString &source, const QString &destination, const Progress &progress = {});

@@ -7,46 +7,20 @@
 #include "ZKeyTable.h"
 #include "ZListBoxItem.h"
 #include "ZMessageDlg.h"
+#include "ZPanelRows.h"
 #include "ZPath.h"
 #include "ZProgramDir.h"
 #include "ZSingleSelectDlg.h"
 #include "ZUtils.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QKeyEvent>
 #include <QListWidget>
 
 namespace {
-const QString NormalLayout = QStringLiteral("%I%M");
-const QString CheckedLayout = QStringLiteral("%C%I%M");
 const QString ParentName = QStringLiteral("..");
-const QString BackResource = QStringLiteral("gen_back_to_arrw_small.k");
-const QString LinkResource = QStringLiteral("fm_invis_link_small.k");
-const QString FolderResource = QStringLiteral("fm_folder_small.k");
-
-// The date texts of one listing: the text shows minutes, and entries made
-// together share a minute, so the last one is reused (local time is whole
-// minutes off UTC, so one UTC minute is one local minute).
-class DateTexts
-{
-public:
-    QString text(qint64 secs)
-    {
-        const qint64 minute = secs >= 0 ? secs / 60 : (secs - 59) / 60;
-        if (minute != m_minute || m_text.isNull()) {
-            m_minute = minute;
-            m_text = ZUtils::formatDateTime(QDateTime::fromSecsSinceEpoch(secs));
-        }
-        return m_text;
-    }
-
-private:
-    qint64 m_minute = 0;
-    QString m_text;
-};
 }
 
 FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QString &itemType, QWidget *parent,
@@ -59,7 +33,8 @@ FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QStr
     m_state.index = panelIndex == 2 ? 2 : 1;
     zUtils->setPanelState(m_state.index, &m_state);
     programDir = zUtils->programDir;
-    setDir(QDir::currentPath());
+    // Callers name the folder to show before the panel is shown.
+    setDirWhenShown(QDir::currentPath());
     connect(this, &ZListBox::highlighted, this, &FileBrowser::itemHighlighted);
     connect(this, &ZListBox::selected, this, &FileBrowser::itemSelected);
     const QStringList args = QCoreApplication::arguments();
@@ -107,6 +82,7 @@ QString &FileBrowser::lastPath() const
 
 void FileBrowser::saveCurrentItem()
 {
+    listPending();
     m_state.savedItem = currentItemPath.isEmpty() ? currentDir + QLatin1Char('/') + itemName(0) : currentItemPath;
 }
 
@@ -161,6 +137,18 @@ void FileBrowser::setupKeys()
     m_keys->onHold(Qt::Key_F3, [this] { GoBack(); }, [this] { slot_history(); });
 }
 
+void FileBrowser::showEvent(QShowEvent *event)
+{
+    listPending();
+    ZListBox::showEvent(event);
+}
+
+void FileBrowser::listPending()
+{
+    if (m_pending)
+        setDir(QString(m_pendingDir)); // setDir clears the member
+}
+
 void FileBrowser::keyPressEvent(QKeyEvent *event)
 {
     if (m_keys->keyPress(event))
@@ -177,102 +165,55 @@ void FileBrowser::keyReleaseEvent(QKeyEvent *event)
 
 QString FileBrowser::itemName(int row) const
 {
+    if (const ZPanelRows *listed = rows())
+        return listed->name(row);
     const ZListBoxItem *it = item(row);
     return it ? it->getSubItemText(checkedListBox ? 2 : 1, 0) : QString();
 }
 
-// What the rows of one listing share: the settings that shape them and the pictures.
-struct FileBrowser::RowStyle
+void FileBrowser::setDirWhenShown(const QString &path)
 {
-    bool customFiles;
-    bool showDate;
-    bool secondLine;
-    bool repaint;
-    QString exec;
-    QString file;
-    QPixmap back;
-    QPixmap link;
-    QPixmap folder;
-    DateTexts dates;
-};
-
-FileBrowser::RowStyle FileBrowser::rowStyle()
-{
-    m_icons.beginListing({zUtils->CustomIcons == 1, zUtils->CustomFolder == 1, zUtils->CustomIconConfig, programDir});
-    const QString img = programDir + QStringLiteral("img/");
-    return RowStyle{zUtils->CustomIcons == 1,
-                    zUtils->ShowDate == 1,
-                    zUtils->SecondLine == 1,
-                    zUtils->AutoUpdate == 0,
-                    img + QStringLiteral("exec.png"),
-                    img + QStringLiteral("file.png"),
-                    m_icons.getPixmap(img + QStringLiteral("back.png"), BackResource, ZFileIcons::FolderKind),
-                    m_icons.getPixmap(img + QStringLiteral("link.png"), LinkResource, ZFileIcons::FolderKind),
-                    m_icons.getPixmap(img + QStringLiteral("folder.png"), FolderResource, ZFileIcons::FolderKind),
-                    DateTexts()};
-}
-
-ZListBoxItem *FileBrowser::newRow(const QString &name, bool parentRow, const QPixmap &icon)
-{
-    auto *row = new ZListBoxItem(this, checkedListBox && !parentRow ? CheckedLayout : NormalLayout);
-    if (!(checkedListBox && parentRow))
-        row->setPixmap(row->pixmapCell(), icon);
-    row->appendSubItem(row->textCell(), name);
-    return row;
-}
-
-ZListBoxItem *FileBrowser::folderRow(const ZDirListing::Entry &entry, RowStyle &style)
-{
-    const bool parentRow = entry.name == ParentName;
-    const QPixmap &icon = parentRow ? style.back : entry.kind == ZDirListing::FolderLink ? style.link : style.folder;
-    ZListBoxItem *row = newRow(entry.name, parentRow, icon);
-    if (style.showDate && !parentRow)
-        row->appendSubItem(row->textCell(), style.dates.text(entry.mtime), QStringLiteral(" "), 100, 2);
-    return row;
-}
-
-ZListBoxItem *FileBrowser::fileRow(const QString &folder, const ZDirListing::Entry &entry, RowStyle &style)
-{
-    QPixmap icon;
-    if (entry.kind == ZDirListing::FileLink) {
-        icon = style.link;
-    } else {
-        const QString &own = entry.kind == ZDirListing::Executable ? style.exec : style.file;
-        icon = style.customFiles
-            ? m_icons.getPixmap(own, folder + QLatin1Char('/') + entry.name, ZUtils::GetExt(entry.name))
-            : m_icons.getPixmap(own, QString(), QString());
+    if (isVisible()) {
+        setDir(path);
+        return;
     }
-    ZListBoxItem *row = newRow(entry.name, false, icon);
-    if (style.secondLine) {
-        const QString size = ZDirListing::sizeText(entry.size);
-        if (style.showDate)
-            row->appendSubItem(row->textCell(), style.dates.text(entry.mtime), size, 70, 2);
-        else
-            row->appendSubItem(row->textCell(), size);
-    }
-    return row;
+    clear();
+    m_state.folder = ZPath::normalised(QDir(path).absolutePath());
+    if (ZDirListing::readable(path))
+        currentDir = ZDirListing::absolutePath(path);
+    m_pendingDir = path;
+    m_pending = true;
 }
 
 void FileBrowser::setDir(const QString &path)
 {
+    m_pending = false;
+    m_pendingDir.clear();
     clear();
     // What the panel shows from now on, even when it cannot be read: the title
     // bar names it, and the commands act on it.
     m_state.folder = ZPath::normalised(QDir(path).absolutePath());
-    ZDirListing listing;
-    if (!listing.read(path, zUtils->ShowDate == 1))
+    m_icons.beginListing({zUtils->CustomIcons == 1, zUtils->CustomFolder == 1, zUtils->CustomIconConfig, programDir});
+    ZPanelRows::Options options;
+    options.multiSelect = checkedListBox;
+    options.showDate = zUtils->ShowDate == 1;
+    options.secondLine = zUtils->SecondLine == 1;
+    options.customFiles = zUtils->CustomIcons == 1;
+    options.foldersOnly = m_foldersOnly;
+    options.nameFilter = m_nameFilter;
+    options.programDir = programDir;
+    auto rows = std::make_unique<ZPanelRows>(this, &m_icons, options, path);
+    if (!rows->listing().read(path))
         return;
-    RowStyle style = rowStyle();
-    for (const ZDirListing::Entry &entry : listing.folders())
-        insertItem(folderRow(entry, style), -1, style.repaint);
-    const bool anyName = m_nameFilter == QLatin1String("*");
-    for (const ZDirListing::Entry &entry : listing.files()) {
-        if (!m_foldersOnly && (anyName || QDir::match(m_nameFilter, entry.name)))
-            insertItem(fileRow(path, entry, style), -1, style.repaint);
-    }
     currentDir = ZDirListing::absolutePath(path);
-    if (!checkedListBox && !listing.hasParentEntry() && currentDir != QLatin1String("/") && currentDir.size() > 1)
-        insertItem(newRow(ParentName, true, style.back), 0, style.repaint);
+    rows->finish(!checkedListBox && !rows->listing().hasParentEntry() && currentDir != QLatin1String("/")
+                 && currentDir.size() > 1);
+    setSource(std::move(rows));
+}
+
+const ZPanelRows *FileBrowser::rows() const
+{
+    return dynamic_cast<const ZPanelRows *>(source());
 }
 
 void FileBrowser::slot_setSamePanel(const QString &path)
@@ -347,6 +288,10 @@ void FileBrowser::setPrevCurrentItem(const QString &path)
 {
     // A slash at the start is kept: "/alpha" names no row.
     const QString name = path.lastIndexOf(QLatin1Char('/')) > 0 ? ZPath::lastName(path) : path;
+    if (const ZPanelRows *listed = rows()) {
+        setCurrentItem(qMax(0, listed->find(name)));
+        return;
+    }
     const int n = count();
     for (int row = 0; row < n; ++row) {
         if (itemName(row) == name) {

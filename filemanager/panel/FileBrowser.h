@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ZDirListing.h"
 #include "ZFileIcons.h"
 #include "ZListBox.h"
 #include "ZPanelActions.h"
@@ -12,7 +11,7 @@
 
 class ZFileCommands;
 class ZKeyTable;
-class ZListBoxItem;
+class ZPanelRows;
 
 // One file panel: the entries of one folder, folders first, each with its icon,
 // its name and an optional second line with size and date. The name of a row is
@@ -48,6 +47,10 @@ public:
     void leaveMultiSelect() override;
 
     void setDir(const QString &path);
+    // setDir when the panel is next shown (at once if it is shown): a panel
+    // that stays hidden is never read. The folder counts as the panel's folder
+    // from now on.
+    void setDirWhenShown(const QString &path);
     void addToHistory(const QString &path);
     void launchApp(const QString &path);
     void launchExecutableApp(const QString &path);
@@ -109,16 +112,15 @@ public slots:
     void slot_freespaces();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    struct RowStyle;
-    RowStyle rowStyle();
-    ZListBoxItem *newRow(const QString &name, bool parentRow, const QPixmap &icon);
-    ZListBoxItem *folderRow(const ZDirListing::Entry &entry, RowStyle &style);
-    ZListBoxItem *fileRow(const QString &folder, const ZDirListing::Entry &entry, RowStyle &style);
     void setupKeys();
+    // The rows of the last listing (null when none could be read).
+    const ZPanelRows *rows() const;
+    void listPending();
     void pageUp();
     void pageDown();
     int pageSize() const;
@@ -130,6 +132,8 @@ private:
     static QString lowerExtension(const QString &name);
 
     QString m_nameFilter;
+    QString m_pendingDir; // to be listed when first shown
+    bool m_pending = false;
     bool m_foldersOnly;
     ZFileIcons m_icons;
     std::unique_ptr<ZKeyTable> m_keys;

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,75 +13,134 @@
 #include <unistd.h>
 
 namespace {
-bool byCodes(const ZDirListing::Entry &a, const ZDirListing::Entry &b)
+bool plainAscii(const char *name, size_t length)
 {
-    return a.name < b.name;
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
-// Execute permission for this process; access() only where a mode bit allows it.
-bool executable(int dirFd, const char *name, mode_t mode)
+// The kind a panel lists an entry as, or -1 for one it leaves out. Only links
+// and entries of unknown type cost a stat.
+int kindOf(int dirFd, const char *name, unsigned char type)
 {
-    return (mode & (S_IXUSR | S_IXGRP | S_IXOTH)) && faccessat(dirFd, name, X_OK, AT_EACCESS) == 0;
+    struct stat st;
+    if (type == DT_UNKNOWN) {
+        if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return -1;
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+    }
+    if (type == DT_DIR)
+        return ZDirListing::Folder;
+    if (type == DT_REG)
+        return ZDirListing::File;
+    if (type != DT_LNK || fstatat(dirFd, name, &st, 0) != 0)
+        return -1; // not listed, or a dangling link
+    if (S_ISDIR(st.st_mode))
+        return ZDirListing::FolderLink;
+    return S_ISREG(st.st_mode) ? ZDirListing::FileLink : -1;
 }
 }
 
-bool ZDirListing::read(const QString &path, bool withTimes)
+bool ZDirListing::read(const QString &path, Types types)
 {
-    m_folders.clear();
-    m_files.clear();
+    m_names.clear();
+    m_entries.clear();
+    m_folders = 0;
     m_hasParent = false;
-    const QByteArray encoded = ZFileName::encode(path);
-    DIR *dir = opendir(encoded.constData());
+    m_path = ZFileName::encode(path);
+    DIR *dir = opendir(m_path.constData());
     if (!dir)
         return false;
+    if (!m_path.endsWith('/'))
+        m_path += '/';
     const int fd = dirfd(dir);
     while (const dirent *de = readdir(dir)) {
         const char *name = de->d_name;
         if (name[0] == '.' && name[1] == '\0')
             continue;
-        unsigned char type = de->d_type;
-        struct stat st;
-        bool haveStat = false;
-        if (type == DT_UNKNOWN) {
-            if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            haveStat = true;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
-        }
-        Entry entry;
-        if (type == DT_DIR) {
-            entry.kind = Folder;
-            if (withTimes && !haveStat && fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-                haveStat = true;
-            if (haveStat)
-                entry.mtime = st.st_mtime;
-        } else if (type == DT_REG || type == DT_LNK) {
-            if ((type == DT_LNK || !haveStat) && fstatat(fd, name, &st, 0) != 0)
-                continue; // dangling link, or gone meanwhile
-            if (S_ISDIR(st.st_mode) && type == DT_LNK) {
-                entry.kind = FolderLink;
-            } else if (S_ISREG(st.st_mode)) {
-                entry.kind = type == DT_LNK ? FileLink : executable(fd, name, st.st_mode) ? Executable : File;
-                entry.size = qint64(st.st_size);
-            } else {
-                continue;
-            }
-            entry.mtime = st.st_mtime;
-        } else {
+        const int kind = kindOf(fd, name, types == TypesFromStat ? (unsigned char)DT_UNKNOWN : de->d_type);
+        if (kind < 0)
             continue;
-        }
-        entry.name = ZFileName::decode(QByteArray(name));
-        if (entry.kind == Folder || entry.kind == FolderLink) {
-            if (entry.name == QLatin1String(".."))
+        const size_t length = strlen(name);
+        const Entry entry{quint32(m_names.size()), quint16(length), quint8(kind), quint8(plainAscii(name, length))};
+        m_names.append(name, qsizetype(length + 1));
+        m_entries.push_back(entry);
+        if (kind == Folder || kind == FolderLink) {
+            ++m_folders;
+            if (length == 2 && name[0] == '.' && name[1] == '.')
                 m_hasParent = true;
-            m_folders.append(std::move(entry));
-        } else {
-            m_files.append(std::move(entry));
         }
     }
     closedir(dir);
-    std::sort(m_folders.begin(), m_folders.end(), byCodes);
-    std::sort(m_files.begin(), m_files.end(), byCodes);
+    m_entries.shrink_to_fit();
+    m_names.squeeze();
+    const auto firstFile = std::stable_partition(m_entries.begin(), m_entries.end(), [](const Entry &e) {
+        return e.kind == Folder || e.kind == FolderLink;
+    });
+    auto byCodes = [this](const Entry &a, const Entry &b) { return less(a, b); };
+    std::sort(m_entries.begin(), firstFile, byCodes);
+    std::sort(firstFile, m_entries.end(), byCodes);
+    return true;
+}
+
+bool ZDirListing::less(const Entry &a, const Entry &b) const
+{
+    if (a.ascii && b.ascii) {
+        const int common = memcmp(bytes(a), bytes(b), qMin(a.length, b.length));
+        return common != 0 ? common < 0 : a.length < b.length;
+    }
+    return ZFileName::decode(QByteArray(bytes(a), a.length)) < ZFileName::decode(QByteArray(bytes(b), b.length));
+}
+
+QString ZDirListing::name(int entry) const
+{
+    const Entry &e = m_entries[size_t(entry)];
+    if (e.ascii)
+        return QString::fromLatin1(bytes(e), e.length);
+    return ZFileName::decode(QByteArray(bytes(e), e.length));
+}
+
+QByteArray ZDirListing::encodedName(int entry) const
+{
+    const Entry &e = m_entries[size_t(entry)];
+    return QByteArray(bytes(e), e.length);
+}
+
+int ZDirListing::find(const QByteArray &name) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry &e = m_entries[i];
+        if (e.length == name.size() && memcmp(bytes(e), name.constData(), e.length) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+bool ZDirListing::facts(int entry, Facts &facts) const
+{
+    const Entry &e = m_entries[size_t(entry)];
+    const QByteArray path = m_path + QByteArray::fromRawData(bytes(e), e.length);
+    struct stat st;
+    const bool folder = e.kind == Folder || e.kind == FolderLink;
+    if (stat(path.constData(), &st) != 0 || (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)))
+        return false;
+    facts.size = folder ? 0 : qint64(st.st_size);
+    facts.mtime = st.st_mtime;
+    // Execute permission for this process; access() only where a mode bit allows it.
+    facts.executable = !folder && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))
+                       && faccessat(AT_FDCWD, path.constData(), X_OK, AT_EACCESS) == 0;
+    return true;
+}
+
+bool ZDirListing::readable(const QString &path)
+{
+    DIR *dir = opendir(ZFileName::encode(path).constData());
+    if (!dir)
+        return false;
+    closedir(dir);
     return true;
 }
 

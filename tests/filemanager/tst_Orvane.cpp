@@ -145,9 +145,13 @@ private slots:
         QCOMPARE(geo(w->panel1), QRect(0, 0, 240, h));
         QVERIFY(w->panel1->isVisible());
         QVERIFY(!w->panel2->isVisible());
+        // The hidden panel is read when it is first shown.
+        QCOMPARE(w->panel2->count(), 0);
+        QCOMPARE(zUtils->panel2Path(), m_right);
         KeyDriver::click(w.data(), Qt::Key_Right);
         QVERIFY(!w->panel1->isVisible());
         QVERIFY(w->panel2->isVisible());
+        QCOMPARE(w->panel2->count(), 4);
         QCOMPARE(geo(w->panel2), QRect(0, 0, 240, h));
         KeyDriver::click(w.data(), Qt::Key_Right);
         QVERIFY(w->panel1->isVisible());

@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class tst_ZListBox : public QObject
 {
@@ -246,6 +247,58 @@ private slots:
         list.setCurrentItem(0);
         QCOMPARE(list.marqueeOffset(0), 0);
         QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+    }
+
+    // The list's one timer, sped up so that a test sees several passes.
+    static QTimer *fastMarquee(ZListBox &list)
+    {
+        QTimer *timer = list.findChild<QTimer *>();
+        if (timer)
+            timer->setInterval(1);
+        return timer;
+    }
+
+    void marqueeRestsAfterAFewPassesUntilTheNextKey()
+    {
+        ZListBox list;
+        list.resize(120, 100);
+        list.setMarquee(0, true);
+        list.insertItem(row(list, QStringLiteral("a very long name that cannot fit into the narrow row at all.txt")));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCurrentItem(0);
+        QTimer *timer = fastMarquee(list);
+        QVERIFY(timer && timer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
+        QCOMPARE(list.marqueeOffset(0), 0);
+        QTest::qWait(20);
+        QCOMPARE(list.marqueeOffset(0), 0);
+        // A key the list leaves to its parents starts it again.
+        QTest::keyClick(&list, Qt::Key_5);
+        QVERIFY(timer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+    }
+
+    void marqueeStopsWhileTheWindowIsInactive()
+    {
+        ZListBox list;
+        list.resize(120, 100);
+        list.setMarquee(0, true);
+        list.insertItem(row(list, QStringLiteral("a very long name that cannot fit into the narrow row at all.txt")));
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.setCurrentItem(0);
+        QTimer *timer = fastMarquee(list);
+        timer->setInterval(50);
+        QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!timer->isActive());
+        QCOMPARE(list.marqueeOffset(0), 0);
     }
 
     void hundredThousandRowsFill()

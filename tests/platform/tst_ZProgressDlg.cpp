@@ -3,6 +3,9 @@
 #include "ZProgressDlg.h"
 #include "ZRunningDialogs.h"
 #include "ZSoftKey.h"
+#include "ZTextCheck.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -78,6 +81,28 @@ private slots:
         const auto labels = dlg.findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *l) { return l->text() == "file 100"; }));
         QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *l) { return l->text() == "100%"; }));
+    }
+
+    // In a large font the from / to text of a copy still shows whole: the box
+    // grows past the height its caller fixed, up to the screen's.
+    void largeFontShowsTheWholeText()
+    {
+        ZProgressDlg dlg(QStringLiteral("Copying..."), QStringLiteral(" "), 0, -1, nullptr, "zpd");
+        dlg.setFixedHeight(280);
+        dlg.setAutoPercentFlag(true);
+        QFont font = dlg.font();
+        font.setPointSize(16);
+        dlg.setInstructFont(font);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.setInstructText(QStringLiteral("from: /ezxlocal/download/mystuff/videos/2026/holiday.mp4\n"
+                                           "to: /mmc/mmca1/videos/from-the-phone/2026/holiday.mp4"));
+        QTRY_COMPARE(dlg.instructText().isEmpty(), false);
+        QTest::qWait(2 * ZPopup::RefreshMs);
+        QApplication::processEvents();
+        QVERIFY(dlg.height() <= 320);
+        const QStringList faults = ZTextCheck::faults(&dlg, QRect(dlg.mapToGlobal(QPoint(0, 0)), QSize(240, 320)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void noticeClosesOnLeftKey()

@@ -13,7 +13,13 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 pictures=${2:-$here/docs/screens}
 shoot=$build/tools/screenshot/screenshot
-work=$(mktemp -d "${TMPDIR:-/tmp}/screens.XXXXXX")
+if [ $checkOnly -eq 1 ]; then
+    work=$(mktemp -d "${TMPDIR:-/tmp}/screens.XXXXXX")
+else
+    # A fixed, short folder, since the pictures show its paths.
+    work=${TMPDIR:-/tmp}/phone
+    rm -rf "$work" && mkdir -p "$work"
+fi
 trap 'rm -rf "$work"' EXIT INT TERM
 failed=0
 

@@ -75,6 +75,26 @@ private slots:
         QCOMPARE(p->currentDir, QDir::currentPath());
     }
 
+    void aPanelIsReadOnlyWhenShown()
+    {
+        const QString root = fx.mkdir("later");
+        fx.write("later/f.txt", "x");
+        // The constructor reads no folder: the caller names the one to show.
+        QScopedPointer<FileBrowser> p(panel());
+        QCOMPARE(p->count(), 0);
+        p->setDirWhenShown(root);
+        QCOMPARE(p->count(), 0);
+        QCOMPARE(p->currentDir, root);
+        QCOMPARE(p->state().folder, root);
+        QCOMPARE(p->count(), 0);
+        p->show();
+        QCOMPARE(PanelFixture::names(*p), (QStringList{"..", "f.txt"}));
+        // A shown panel is read at once.
+        p->setDirWhenShown(fx.path("."));
+        QCOMPARE(p->currentDir, QDir::cleanPath(fx.path(".")));
+        QVERIFY(PanelFixture::names(*p).contains(QStringLiteral("later")));
+    }
+
     void foldersFirstInCodeOrder()
     {
         const QString root = fx.mkdir("order");
@@ -290,6 +310,41 @@ private slots:
         p->setDir(dir);
         QCOMPARE(PanelFixture::names(*p), (QStringList{"..", "dirlink", "target", "filelink", "t.txt"}));
         QCOMPARE(lineTwo(*p, 3), QStringLiteral("1.01 Kb"));
+    }
+
+    // Size, date and picture are read when a row is first needed, so a row
+    // drawn after its file changed shows the file as it is then.
+    void aRowShowsItsFileAsItIsWhenFirstDrawn()
+    {
+        fx.mkdir("prog/img");
+        const char *names[] = {"exec", "file"};
+        for (int i = 0; i < 2; ++i) {
+            QPixmap pix(10 + i, 10);
+            pix.fill(Qt::blue);
+            QVERIFY(pix.save(fx.path(QStringLiteral("prog/img/%1.png").arg(names[i]))));
+        }
+        const QString dir = fx.mkdir("changing");
+        fx.write("changing/grows.sh", "x");
+        zUtils->SecondLine = 1;
+        zUtils->ShowDate = 1;
+        QScopedPointer<FileBrowser> p(panel());
+        p->programDir = fx.path("prog/");
+        p->setDir(dir);
+        QCOMPARE(PanelFixture::names(*p), (QStringList{"..", "grows.sh"}));
+        const QString file = dir + "/grows.sh";
+        fx.write("changing/grows.sh", QByteArray(1536, 'x'));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QDateTime when(QDate(2021, 3, 4), QTime(5, 6));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime));
+        f.close();
+        p->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.data()));
+        p->repaint();
+        QString right;
+        QCOMPARE(lineTwo(*p, 1, &right), ZUtils::formatDateTime(when));
+        QCOMPARE(right, QStringLiteral("1.50 Kb"));
+        QCOMPARE(p->item(1)->pixmap(0).width(), 10); // exec.png
     }
 
     void iconsComeFromTheProgramFolder()
