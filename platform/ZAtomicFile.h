@@ -42,7 +42,6 @@ public:
     // or another non-regular file at the path, or the new file cannot be made.
     bool open();
     int handle() const { return m_fd; }
-    bool replacesExisting() const { return m_existed; }
     bool write(const char *data, qint64 length);
     // Syncs the new file, puts it in place and syncs the folder.
     bool commit();

@@ -26,7 +26,8 @@ ZSingleSelectDlg::ZSingleSelectDlg(const QString &title, const QString &text, QW
     m_prompt->setWordWrap(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
-    m_list->setTextElideMode(Qt::ElideRight);
+    // Paths that begin alike (the folder history) differ at their end.
+    m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &ZSingleSelectDlg::accept);
 

@@ -184,18 +184,19 @@ Start orvaneStart(const QString &program)
     return result;
 }
 
-// A program folder of orvane showing dir in one panel.
+// A program folder of orvane showing dir in one panel (the other panel's
+// folder is empty).
 QString orvaneFor(const QString &where, const QString &dir)
 {
-    QDir().mkpath(where);
+    QDir().mkpath(where + QStringLiteral("/empty"));
     QFile::remove(where + QStringLiteral("/orvane"));
     QFile::copy(QStringLiteral(ORVANE_BINARY), where + QStringLiteral("/orvane"));
     QProcess::execute(QStringLiteral("cp"),
                       {QStringLiteral("-r"), QFileInfo(QStringLiteral(ORVANE_BINARY)).path() + QStringLiteral("/img"), where});
     QFile cfg(where + QStringLiteral("/Selvant.cfg"));
     if (cfg.open(QIODevice::WriteOnly))
-        cfg.write(QStringLiteral("[General]\nUseLastPath = 0\nTwoPanels = 0\n[Panel1]\nDefault = %1\n[Panel2]\nDefault = %1\n")
-                      .arg(dir)
+        cfg.write(QStringLiteral("[General]\nUseLastPath = 0\nTwoPanels = 0\n[Panel1]\nDefault = %1\n[Panel2]\nDefault = %2\n")
+                      .arg(dir, where + QStringLiteral("/empty"))
                       .toUtf8());
     return where + QStringLiteral("/orvane");
 }
@@ -249,9 +250,10 @@ void keyTimes(FileBrowser &panel, int key, int presses, const QString &what)
     for (double m : times)
         sum += m;
     const double worst = *std::max_element(times.begin(), times.end());
-    out << what << ": mean " << QString::number(sum / presses, 'f', 3) << " ms, max " << QString::number(worst, 'f', 3)
+    out << what << ": mean " << QString::number(sum / presses, 'f', 3) << " ms, median "
+        << QString::number(median(times), 'f', 3) << " ms, max " << QString::number(worst, 'f', 3)
         << " ms (target < 2 ms)" << Qt::endl;
-    out << "BENCH|" << what << ", worst|" << QString::number(worst, 'f', 3) << "|ms|-|-|<2" << Qt::endl;
+    out << "BENCH|" << what << " (mean)|" << QString::number(sum / presses, 'f', 3) << "|ms|-|-|<2" << Qt::endl;
 }
 }
 

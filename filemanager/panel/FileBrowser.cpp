@@ -414,7 +414,8 @@ void FileBrowser::slot_history()
             font.setPixelSize(zUtils->FontSize);
             list->setFont(font);
         }
-        list->setTextElideMode(Qt::ElideRight);
+        // Folders of one tree begin alike: cut in the middle, the ends stay apart.
+        list->setTextElideMode(Qt::ElideMiddle);
         dlg.addItemsList(history);
         if (dlg.exec() != 1)
             return;

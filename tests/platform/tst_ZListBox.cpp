@@ -2,10 +2,39 @@
 #include "ZListBox.h"
 #include "ZListBoxDelegate.h"
 #include "ZListBoxItem.h"
+#include "ZListBoxSource.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+// Rows named "row N" with a check box, counting the items it makes.
+class CountingSource : public ZListBoxSource
+{
+public:
+    explicit CountingSource(ZListBox *list, int rows, int *made)
+        : m_list(list)
+        , m_rows(rows)
+        , m_made(made)
+    {
+    }
+    int count() const override { return m_rows; }
+    ZListBoxItem *makeItem(int row) override
+    {
+        ++*m_made;
+        auto *item = new ZListBoxItem(m_list, QStringLiteral("%C%I%M"));
+        item->appendSubItem(item->textCell(), QStringLiteral("row %1").arg(row));
+        item->appendSubItem(item->textCell(), QStringLiteral("second"));
+        return item;
+    }
+    int lineCount() const override { return 2; }
+    bool hasCheckBox(int row) const override { return row > 0; }
+
+private:
+    ZListBox *m_list;
+    int m_rows;
+    int *m_made;
+};
 
 class tst_ZListBox : public QObject
 {
@@ -299,6 +328,44 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QVERIFY(!timer->isActive());
         QCOMPARE(list.marqueeOffset(0), 0);
+    }
+
+    void sourceRowsAreMadeWhenFirstNeeded()
+    {
+        ZListBox list;
+        list.resize(120, 100);
+        int made = 0;
+        list.setSource(std::make_unique<CountingSource>(&list, 1000000, &made));
+        QCOMPARE(list.count(), 1000000);
+        QCOMPARE(list.currentItem(), 0);
+        const int oneLine = list.itemFontMetrics(0, 0).height() + 4;
+        QVERIFY(list.rowHeight() > oneLine); // two lines from the start
+        // Check marks of rows not made yet are kept; rows without a box take none.
+        list.checkItem(0, true);
+        list.checkItem(999999, true);
+        QVERIFY(!list.itemChecked(0));
+        QVERIFY(list.itemChecked(999999));
+        QCOMPARE(made, 0);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(made > 0 && made < 20); // the rows drawn
+        const int drawn = made;
+        QCOMPARE(list.item(999999)->getSubItemText(list.item(999999)->textCell(), 0), QStringLiteral("row 999999"));
+        QVERIFY(list.item(999999)->isChecked());
+        QCOMPARE(made, drawn + 1);
+        list.setCurrentItem(500000);
+        QCOMPARE(list.currentItem(), 500000);
+        // Inserting a row makes every item and keeps the rows in order.
+        ZListBox small;
+        int smallMade = 0;
+        small.setSource(std::make_unique<CountingSource>(&small, 3, &smallMade));
+        small.checkItem(2, true);
+        small.insertItem(row(small, QStringLiteral("first")), 0);
+        QCOMPARE(smallMade, 3);
+        QCOMPARE(small.count(), 4);
+        QCOMPARE(small.getSubItemText(3, 2, 0), QStringLiteral("row 2"));
+        QVERIFY(small.itemChecked(3));
+        QVERIFY(!small.source());
     }
 
     void hundredThousandRowsFill()

@@ -2,6 +2,7 @@
 #include "ZRunningDialogs.h"
 #include "ZSingleSelectDlg.h"
 #include "ZSoftKey.h"
+#include "ZTextCheck.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -69,6 +70,21 @@ private slots:
         QVERIFY(labels.contains("History"));
         QVERIFY(labels.contains("Select a folder"));
         QVERIFY(dlg.width() <= 240);
+    }
+
+    // Long paths that begin alike stay apart: the list cuts them in the middle.
+    void longEntriesKeepTheirEnds()
+    {
+        ZSingleSelectDlg dlg("History", "Choose a folder:");
+        dlg.addItemsList({QStringLiteral("/ezxlocal/download/mystuff/pictures/camera/2026/holidays"),
+                          QStringLiteral("/ezxlocal/download/mystuff/pictures/camera/2026/birthday")});
+        dlg.resize(240, 320);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QStringList rows = ZTextCheck::lines(dlg.getListBox()->viewport());
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows.at(0).endsWith(QLatin1String("holidays")) && rows.at(1).endsWith(QLatin1String("birthday")),
+                 qPrintable(rows.join(u'|')));
     }
 
     void doubleClickChooses()
