@@ -81,7 +81,9 @@ while :; do
 done
 
 # -norc: the security options here are not to be changed by an ~/.x11vncrc.
-x11vnc -norc -display ":$n" -auth "$xauthority" -localhost -autoport $((5900 + n)) -rfbauth "$passwd" \
+# -noshm: x11vnc is killed outright at the end, which would leave its shared
+# memory segments behind for good; a 240 x 320 screen needs none.
+x11vnc -norc -noshm -display ":$n" -auth "$xauthority" -localhost -autoport $((5900 + n)) -rfbauth "$passwd" \
     -forever -shared -quiet >"$dir/port" 2>/dev/null &
 vnc=$!
 while ! grep -q '^PORT=' "$dir/port" && kill -0 "$vnc" 2>/dev/null; do sleep 0.05; done
