@@ -250,11 +250,11 @@ private slots:
         keys.at(50, QEvent::KeyPress, Qt::Key_Asterisk, eight, QStringLiteral("*"), false, 100050,
                 Qt::ShiftModifier);
         keys.at(100, QEvent::KeyRelease, Qt::Key_Shift, 50, QString(), false, 0, Qt::ShiftModifier);
-        for (int t = 110; t < 150; t += 10) {
+        for (int t = 110; t < 240; t += 10) {
             keys.at(t, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"), false, 100000 + t);
             keys.at(t, QEvent::KeyPress, Qt::Key_8, eight, QStringLiteral("8"), false, 100000 + t);
         }
-        keys.at(155, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"));
+        keys.at(250, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"));
         keys.play();
         QCOMPARE(done, QStringList{"same extension"});
         QVERIFY(!w.hold()->keyHeld());
