@@ -175,6 +175,8 @@ void ZKeyFeed::reply(const char *word, int key)
 
 void ZKeyFeed::replyCheck()
 {
+    // A window just shown may not have laid itself out yet.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList faults = ZTextCheck::faultsOfAllWindows();
     for (const QString &fault : faults)
         m_socket->write("fault " + fault.toUtf8() + '\n');

@@ -30,6 +30,7 @@ ZPopup::ZPopup(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl
     m_title->setFont(bold);
     m_title->hide();
     m_instruct->hide();
+    m_instructFont = m_instruct->font();
     layout->addWidget(m_title);
     layout->addWidget(m_instruct);
     layout->addLayout(m_content, 1);
@@ -85,8 +86,21 @@ void ZPopup::refreshNow()
 
 void ZPopup::growToContent()
 {
+    if (!layout())
+        return;
+    // A text too long even for the whole screen takes a smaller font, down
+    // to MinInstructPoints, starting each time from the caller's font.
+    QFont font = m_instructFont;
+    m_instruct->setFont(font);
+    layout()->invalidate();
+    while (layout()->totalHeightForWidth(width()) > ZMainWidget::ScreenHeight
+           && font.pointSizeF() > MinInstructPoints) {
+        font.setPointSizeF(qMax(MinInstructPoints, font.pointSizeF() - 1));
+        m_instruct->setFont(font);
+        layout()->invalidate();
+    }
     // Even past a height the caller fixed: a text that is cut helps nobody.
-    const int need = layout() ? layout()->totalHeightForWidth(width()) : 0;
+    const int need = layout()->totalHeightForWidth(width());
     if (need <= height())
         return;
     const int grown = qMin(need, ZMainWidget::ScreenHeight);
@@ -109,6 +123,7 @@ void ZPopup::refresh()
 
 void ZPopup::setInstructFont(const QFont &font)
 {
+    m_instructFont = font;
     m_instruct->setFont(font);
 }
 

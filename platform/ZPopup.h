@@ -4,6 +4,7 @@
 #include "ZRunningDialogs.h"
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QTimer>
 
 #include <memory>
@@ -62,12 +63,14 @@ private:
     void refreshNow();
     // Makes the box taller when its texts need it, up to the screen's height.
     void growToContent();
+    static constexpr qreal MinInstructPoints = 8;
 
     ZWrapLabel *m_title;
     ZWrapLabel *m_instruct;
     QVBoxLayout *m_content;
     ZSoftKey *m_softKey;
     QString m_instructText;
+    QFont m_instructFont; // the font asked for; smaller ones fit long texts
     QElapsedTimer m_lastRefresh;
     QTimer m_refreshTimer;
     bool m_inExec = false;

@@ -115,7 +115,7 @@ ZCopyRun::Start ZCopyRun::run()
         renameSources(destination);
     // Every source is walked before anything is written, so that no target
     // can be written that resolves to a source still to come.
-    QSet<QByteArray> walked;
+    QSet<ZFileId> walked;
     for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i) {
         if (m_results.at(i).outcome != Renamed)
             prepare(i, ZFileName::encode(m_sources.at(i)), &walked);
@@ -194,7 +194,7 @@ bool ZCopyRun::renameInto(const QByteArray &source, const QByteArray &target, co
     return ::rename(source.constData(), target.constData()) == 0;
 }
 
-void ZCopyRun::prepare(int index, const QByteArray &source, QSet<QByteArray> *walked)
+void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walked)
 {
     Result &result = m_results[index];
     ZTreeEntry top;
@@ -243,18 +243,18 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<QByteArray> *wa
 void ZCopyRun::noteSource(const ZTreeEntry &entry)
 {
     if (!entry.link) {
-        m_sourceIds.insert(ZTreeWalk::identity(entry.dev, entry.ino));
+        m_sourceIds.insert(ZFileId::of(entry.dev, entry.ino));
         return;
     }
     struct stat st;
     if (::stat(entry.path.constData(), &st) == 0)
-        m_sourceIds.insert(ZTreeWalk::identity(st.st_dev, st.st_ino));
+        m_sourceIds.insert(ZFileId::of(st));
 }
 
 bool ZCopyRun::targetIsSource(const QByteArray &target) const
 {
     struct stat st;
-    return ::stat(target.constData(), &st) == 0 && m_sourceIds.contains(ZTreeWalk::identity(st.st_dev, st.st_ino));
+    return ::stat(target.constData(), &st) == 0 && m_sourceIds.contains(ZFileId::of(st));
 }
 
 QStringList ZCopyRun::removeCompletedSources() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZFileCopier.h"
+#include "ZFileId.h"
 #include "ZTreeEntry.h"
 
 #include <QElapsedTimer>
@@ -61,9 +62,6 @@ public:
     Start run();
 
     Outcome outcome(int source) const { return m_results.value(source).outcome; }
-    // What of the source was copied, as walked: the single file, or the folder
-    // and every entry below it.
-    QList<ZTreeEntry> copied(int source) const { return m_results.value(source).entries; }
     // For a move, after the run: deletes every source that was copied in full
     // (and only what of it was copied and is still as it was copied); returns
     // the sources that were kept.
@@ -113,7 +111,7 @@ private:
     void showPending();
     void renameSources(const QByteArray &destination);
     bool renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const;
-    void prepare(int index, const QByteArray &source, QSet<QByteArray> *walked);
+    void prepare(int index, const QByteArray &source, QSet<ZFileId> *walked);
     void noteSource(const ZTreeEntry &entry);
     bool targetIsSource(const QByteArray &target) const;
     bool copyEntry(ZTreeEntry *entry, const QByteArray &target);
@@ -138,7 +136,7 @@ private:
     bool m_quit = false;
     QList<Result> m_results;
     QStringList m_notCopied;
-    QSet<QByteArray> m_sourceIds; // what every source entry resolves to
+    QSet<ZFileId> m_sourceIds; // what every source entry resolves to
     QList<Made> m_madeFolders;    // folders made by this run, modes still to set
     QSet<QByteArray> m_madePaths; // the same, by path: what goes into them is new
     QElapsedTimer m_sincePulse;

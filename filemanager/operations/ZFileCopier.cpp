@@ -1,6 +1,7 @@
 #include "ZFileCopier.h"
 
 #include "ZAtomicFile.h"
+#include "ZFileId.h"
 #include "ZFileName.h"
 
 #include <cerrno>
@@ -70,7 +71,7 @@ int percentOf(quint64 done, qint64 size)
 
 bool sameState(const struct stat &a, const struct stat &b)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+    return ZFileId::of(a) == ZFileId::of(b) && a.st_size == b.st_size
         && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
@@ -102,7 +103,7 @@ ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray
         *sourceState = opened;
     struct stat old;
     if (!targetIsNew && ::stat(destination.constData(), &old) == 0) {
-        if (old.st_dev == st.st_dev && old.st_ino == st.st_ino)
+        if (ZFileId::of(old) == ZFileId::of(st))
             return SameFile;
         if (!S_ISREG(old.st_mode) || !writable(destination))
             return Failed;

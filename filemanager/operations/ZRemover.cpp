@@ -1,5 +1,6 @@
 #include "ZRemover.h"
 
+#include "ZFileId.h"
 #include "ZFileName.h"
 #include "ZTreeWalk.h"
 
@@ -27,7 +28,7 @@ bool exists(const QByteArray &path)
 
 bool sameObject(const struct stat &a, const struct stat &b)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ZFileId::of(a) == ZFileId::of(b);
 }
 
 QByteArray lastComponent(const QByteArray &path)
@@ -39,7 +40,7 @@ QByteArray lastComponent(const QByteArray &path)
 // file, the same size and modification time.
 bool unchanged(const ZTreeEntry &e, const struct stat &now)
 {
-    if (now.st_dev != e.dev || now.st_ino != e.ino)
+    if (ZFileId::of(now) != ZFileId::of(e.dev, e.ino))
         return false;
     if (e.link || e.kind != ZTreeEntry::File)
         return true;

@@ -1,5 +1,6 @@
 #include "ZTreeWalk.h"
 
+#include "ZFileId.h"
 #include "ZFileName.h"
 
 #include <QDebug>
@@ -27,7 +28,7 @@ bool byName(const Listed &a, const Listed &b)
 
 bool sameObject(const struct stat &a, const struct stat &b)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ZFileId::of(a) == ZFileId::of(b);
 }
 
 // Opens the folder name of the folder at parent, which must still be the one
@@ -57,7 +58,7 @@ void describe(ZTreeEntry *entry, const struct stat &own)
 
 }
 
-ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<QByteArray> *walked)
+ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<ZFileId> *walked)
     : m_links(links)
     , m_pulse(pulse)
     , m_walked(walked ? walked : &m_ownWalked)
@@ -81,16 +82,11 @@ ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSe
         m_missed.append(top);
         return;
     }
-    const QByteArray id = identity(st.st_dev, st.st_ino);
+    const ZFileId id = ZFileId::of(st);
     m_walked->insert(id);
     m_ancestors.append(id);
     walk(fd, top, QByteArray(), false);
     ::close(fd);
-}
-
-QByteArray ZTreeWalk::identity(dev_t dev, ino_t ino)
-{
-    return QByteArray::number(quint64(dev)) + ':' + QByteArray::number(quint64(ino));
 }
 
 void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink)
@@ -139,7 +135,7 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
         }
         entry.mode = st.st_mode & 07777;
         if (S_ISDIR(st.st_mode)) {
-            const QByteArray id = identity(st.st_dev, st.st_ino);
+            const ZFileId id = ZFileId::of(st);
             if (m_ancestors.contains(id)) {
                 m_complete = false; // a link back up the tree
                 m_missed.append(entry.path);

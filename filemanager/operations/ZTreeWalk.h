@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZFileId.h"
 #include "ZTreeEntry.h"
 
 #include <QList>
@@ -23,7 +24,7 @@ public:
     using Pulse = std::function<bool()>;
 
     explicit ZTreeWalk(const QByteArray &top, Links links = FollowLinks, const Pulse &pulse = {},
-                       QSet<QByteArray> *walked = nullptr);
+                       QSet<ZFileId> *walked = nullptr);
 
     const QList<ZTreeEntry> &entries() const { return m_entries; }
     qint64 totalSize() const { return m_size; }
@@ -47,19 +48,17 @@ public:
     static QList<QByteArray> childNames(const QByteArray &path, bool *opened = nullptr);
     // The same for an open folder; fd stays open.
     static QList<QByteArray> childNames(int fd, bool *opened = nullptr);
-    // The identity of a stat result, as walks compare folders.
-    static QByteArray identity(dev_t dev, ino_t ino);
 
 private:
     void walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink);
 
     Links m_links;
     Pulse m_pulse;
-    QSet<QByteArray> m_ownWalked;
-    QSet<QByteArray> *m_walked;
+    QSet<ZFileId> m_ownWalked;
+    QSet<ZFileId> *m_walked;
     QList<ZTreeEntry> m_entries;
     QList<QByteArray> m_missed;
-    QList<QByteArray> m_ancestors; // identities of the folders on the way down
+    QList<ZFileId> m_ancestors; // identities of the folders on the way down
     qint64 m_size = 0;
     int m_sincePulse = 0;
     bool m_complete = true;

@@ -84,9 +84,20 @@ private slots:
     }
 
     // In a large font the from / to text of a copy still shows whole: the box
-    // grows past the height its caller fixed, up to the screen's.
+    // grows past the height its caller fixed, up to the screen's, and a text too
+    // long even for that takes a smaller font.
+    void largeFontShowsTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the box grows") << QStringLiteral("from: /ezxlocal/download/mystuff/videos/2026/holiday.mp4\n"
+                                                         "to: /mmc/mmca1/videos/from-the-phone/2026/holiday.mp4");
+        const QString deep = QStringLiteral("/a-rather-long-folder-name").repeated(6);
+        QTest::newRow("the font shrinks") << QStringLiteral("from: /ezxlocal%1/holiday.mp4\nto: /mmc/mmca1%1/holiday.mp4")
+                                                 .arg(deep);
+    }
     void largeFontShowsTheWholeText()
     {
+        QFETCH(QString, text);
         ZProgressDlg dlg(QStringLiteral("Copying..."), QStringLiteral(" "), 0, -1, nullptr, "zpd");
         dlg.setFixedHeight(280);
         dlg.setAutoPercentFlag(true);
@@ -95,8 +106,7 @@ private slots:
         dlg.setInstructFont(font);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        dlg.setInstructText(QStringLiteral("from: /ezxlocal/download/mystuff/videos/2026/holiday.mp4\n"
-                                           "to: /mmc/mmca1/videos/from-the-phone/2026/holiday.mp4"));
+        dlg.setInstructText(text);
         QTRY_COMPARE(dlg.instructText().isEmpty(), false);
         QTest::qWait(2 * ZPopup::RefreshMs);
         QApplication::processEvents();

@@ -45,9 +45,9 @@ run() {
     # shellcheck disable=SC2086
     (cd "$work" && XDG_RUNTIME_DIR=$runtime exec "$shoot" $steps -- "$@") >/dev/null &
     pids="$pids $!"
-    # At most four scenes at a time: a busy machine answers slowly.
+    # At most eight scenes at a time: a busy machine answers slowly.
     set -- $pids
-    if [ $# -ge 4 ]; then
+    if [ $# -ge 8 ]; then
         wait "$1" || failed=1
         shift
         pids="$*"
@@ -55,22 +55,22 @@ run() {
     if [ $checkOnly -eq 1 ]; then steps="gap:0"; else steps="gap:250"; fi
 }
 
-# orvane with the demo phone tree, 60 files to mark, a name with a line break,
-# a large file to copy and a few bookmarks.
-prog=$work/orvane
-cp -r "$build/programs/orvane/." "$prog/"
-demo=$prog/demo
-mkdir -p "$demo/ezxlocal/many"
-i=1
-while [ $i -le 60 ]; do : >"$demo/ezxlocal/many/holiday-picture-$i.jpg"; i=$((i + 1)); done
-truncate -s 3G "$demo/ezxlocal/holiday.mp4"
-printf 'A line\nbreak' >"$demo/ezxlocal/notes
+# orvane in a program folder of its own: the demo phone tree, 60 files to
+# mark, a name with a line break, a large file to copy and a few bookmarks;
+# English texts when the second argument is en.
+orvaneFolder() {
+    prog=$1
+    cp -r "$build/programs/orvane/." "$prog/"
+    demo=$prog/demo
+    mkdir -p "$demo/ezxlocal/many"
+    i=1
+    while [ $i -le 60 ]; do : >"$demo/ezxlocal/many/holiday-picture-$i.jpg"; i=$((i + 1)); done
+    truncate -s 3G "$demo/ezxlocal/holiday.mp4"
+    printf 'A line\nbreak' >"$demo/ezxlocal/notes
 final.txt"
-printf 'Music||%s\nPhotos||%s\nCard||/mmc/mmca1\nPhone||%s\n' "$demo/mmca1/Music" "$demo/mmca1/Photos" "$demo/ezxlocal" \
-    >"$prog/bookmarks.lst"
-
-for lang in ru en; do
-    if [ $lang = en ]; then lng=English.lng; else lng=; fi
+    printf 'Music||%s\nPhotos||%s\nCard||/mmc/mmca1\nPhone||%s\n' "$demo/mmca1/Music" "$demo/mmca1/Photos" \
+        "$demo/ezxlocal" >"$prog/bookmarks.lst"
+    if [ "$2" = en ]; then lng=English.lng; else lng=; fi
     cat >"$prog/Selvant.cfg" <<END
 [General]
 TwoPanels = 1
@@ -84,9 +84,15 @@ Default = $demo/ezxlocal
 [Panel2]
 Default = $demo/mmca1
 END
+}
+
+for lang in ru en; do
     [ $checkOnly -eq 1 ] || mkdir -p "$pictures/$lang"
+    orvaneFolder "$work/orvane-$lang" $lang
+    # The copy changes the right panel's folder: it has a folder of its own.
+    orvaneFolder "$work/orvane-$lang-copy" $lang
     # Rows of the left panel: .. download many mystuff holiday.mp4 notes↵final.txt
-    o=$prog/orvane
+    o=$work/orvane-$lang/orvane
     shot orvane-panels
     add key:F10; shot orvane-menu
     add key:Down key:Down key:Down key:Right; shot orvane-menu-control
@@ -123,19 +129,20 @@ END
     run "$o"
     add key:F2; shot orvane-close
     run "$o"
+    add hold:9; shot orvane-bookmark-here
+    run "$o"
+    add hold:F1; shot orvane-hide
+    run "$o"
+    add key:Down key:Down key:Down key:Down hold:5; shot orvane-copy-as
+    run "$o"
+    add key:7 key:M key:A key:N key:Y key:Return; shot orvane-mkdir-error
+    run "$o"
     add key:Down key:Down key:Return key:0 key:* key:8; shot orvane-delete-60
     add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-delete-60-end
     run "$o"
-    # The scenes read the settings at their start.
-    for pid in $pids; do wait "$pid" || failed=1; done
-    pids=""
-    # The copy changes the right panel's folder: alone, and undone.
     add key:Down key:Down key:Down key:Down key:5; shot orvane-copy-question
     add key:Return wait:600; shot orvane-copy-progress
-    run "$o"
-    wait $pids || failed=1
-    pids=""
-    rm -f "$demo/mmca1/holiday.mp4"
+    run "$work/orvane-$lang-copy/orvane"
 done
 
 cp -r "$build/programs/vantor/demo-media" "$work/Media"
