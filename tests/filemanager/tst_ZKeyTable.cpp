@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 constexpr int holdTime = 150;
 
@@ -79,14 +82,7 @@ public:
     void at(int ms, QEvent::Type type, int key, quint32 scanCode, const QString &text = QString(),
             bool autoRepeat = false, quint64 stamp = 0, Qt::KeyboardModifiers mods = {})
     {
-        m_end = qMax(m_end, ms);
-        QTimer::singleShot(ms, m_widget, [=] {
-            QWidget *modal = QApplication::activeModalWidget();
-            QWidget *target = modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : m_widget;
-            QKeyEvent e(type, key, mods, scanCode, 0, 0, text, autoRepeat);
-            e.setTimestamp(stamp ? stamp : 100000 + ms);
-            QApplication::sendEvent(target, &e);
-        });
+        m_events.push_back({ms, type, key, scanCode, text, autoRepeat, stamp ? stamp : 100000 + ms, mods});
     }
     void click(int ms, int key, quint32 scanCode, const QString &text = QString())
     {
@@ -106,12 +102,51 @@ public:
         }
         at(ms + heldMs, QEvent::KeyRelease, key, scanCode, text);
     }
-    // Runs the events until well after the last one.
-    void play() const { QTest::qWait(m_end + 100); }
+    // Sends the events in time order, each one its gap after the one before,
+    // so that a busy machine stretches the timeline but never lets the
+    // program's own timers overtake it; then runs the event loop a while longer.
+    void play()
+    {
+        std::stable_sort(m_events.begin(), m_events.end(),
+                         [](const Event &a, const Event &b) { return a.ms < b.ms; });
+        QEventLoop loop;
+        sendFrom(0, 0, &loop);
+        loop.exec();
+        QTest::qWait(100);
+    }
 
 private:
+    struct Event {
+        int ms;
+        QEvent::Type type;
+        int key;
+        quint32 scanCode;
+        QString text;
+        bool autoRepeat;
+        quint64 stamp;
+        Qt::KeyboardModifiers mods;
+    };
+    // The next event is timed before this one is sent, so that it still comes
+    // while a box this one opens runs its own event loop.
+    void sendFrom(int i, int previousMs, QEventLoop *loop)
+    {
+        if (i == int(m_events.size())) {
+            loop->quit();
+            return;
+        }
+        QTimer::singleShot(m_events[i].ms - previousMs, Qt::PreciseTimer, m_widget, [=] {
+            const Event ev = m_events[i];
+            sendFrom(i + 1, ev.ms, loop);
+            QWidget *modal = QApplication::activeModalWidget();
+            QWidget *target = modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : m_widget;
+            QKeyEvent e(ev.type, ev.key, ev.mods, ev.scanCode, 0, 0, ev.text, ev.autoRepeat);
+            e.setTimestamp(ev.stamp);
+            QApplication::sendEvent(target, &e);
+        });
+    }
+
     QWidget *m_widget;
-    int m_end = 0;
+    std::vector<Event> m_events;
 };
 }
 
