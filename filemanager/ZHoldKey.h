@@ -18,6 +18,14 @@ class QWidget;
 // the release of "8") still ends it with the held key's action. The hold is
 // dropped without an action when the window loses the focus or another window
 // (a dialog) opens while the key is down: its release would go elsewhere.
+//
+// X repeats a held key as a release and a press with the same time stamp, and
+// Qt's xcb flags the pair as a repeat only when the press was already read when
+// it handled the release. So a release of a real keyboard (scan code and time
+// stamp set) ends the hold only once no press of the same key with the same
+// time stamp follows within a few milliseconds; such a press makes the pair a
+// repeat, which neither ends nor restarts the hold. Repeats of the key that come
+// while its action runs (a box it opened) are used up before they reach it.
 class ZHoldKey : public QObject
 {
     Q_OBJECT
@@ -41,13 +49,14 @@ public:
     // tracked already (a second key, or the same key repeating). The actions
     // are those of the pressed key, run by finish().
     void prepareTimer(const QKeyEvent *press, Action shortPress = {}, Action longPress = {});
-    // The release comes from the key whose hold is being timed.
-    bool isHeldKey(const QKeyEvent *release) const;
-    // Ends the hold: runs the long action when the hold time passed, the short
-    // one otherwise; the state stays held until the action has returned.
-    void finish(const Action &shortPress, const Action &longPress);
+    // The event comes from the key whose hold is being timed.
+    bool isHeldKey(const QKeyEvent *key) const;
+    // At a release that ends the hold: runs the long action when the hold time
+    // had passed at the release, the short one otherwise; the state stays held
+    // until the action has returned.
+    void finish(const QKeyEvent *release, const Action &shortPress, const Action &longPress);
     // Ends the hold of the held key with its own actions.
-    void finishHeld();
+    void finishHeld(const QKeyEvent *release);
     // Forgets the hold without any action.
     void clear();
 
@@ -55,14 +64,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum State { Idle, Timing, Acting };
+    enum State { Idle, Timing, Releasing, Acting };
+
+    void act();
+    bool isRepeatOfHeldKey(const QKeyEvent *key) const;
 
     QWidget *m_window;
     QTimer m_timer;
+    // Runs the action of a release that no repeat press followed.
+    QTimer m_releaseTimer;
     int m_holdTime = -1;
     State m_state = Idle;
     int m_key = 0;
     quint32 m_scanCode = 0;
+    // Scan code and time stamp of the last release that ended (or may end) the
+    // hold; a press with both the same is the other half of a repeat.
+    quint32 m_releaseScanCode = 0;
+    quint64 m_releaseTime = 0;
     Action m_short;
     Action m_long;
+    Action m_act;
 };

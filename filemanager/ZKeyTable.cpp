@@ -27,6 +27,10 @@ void ZKeyTable::onHold(int key, Action shortPress, Action longPress)
 
 bool ZKeyTable::keyPress(QKeyEvent *event)
 {
+    // The held physical key pressed again is its repeat, whatever key it reports
+    // now ("*" repeats as 8 once Shift is let go).
+    if (hold()->isHeldKey(event))
+        return true;
     const auto it = m_keys.constFind(event->key());
     if (it == m_keys.cend())
         return false;
@@ -52,11 +56,11 @@ bool ZKeyTable::keyRelease(QKeyEvent *event)
     if (event->isAutoRepeat() || !h->keyHeld())
         return true;
     if (heldKey) {
-        h->finishHeld();
+        h->finishHeld(event);
     } else {
         // Copied, as at the press.
         const Entry entry = *it;
-        h->finish(entry.shortPress, entry.longPress);
+        h->finish(event, entry.shortPress, entry.longPress);
     }
     return true;
 }

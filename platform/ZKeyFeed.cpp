@@ -15,7 +15,7 @@
 
 namespace {
 constexpr int retryMs = 10;
-constexpr int giveUpMs = 5000;
+constexpr int giveUpMs = 20000;
 // The key repeat of common desktops: a first repeat after 400 ms, then 25 a second.
 constexpr int repeatDelayMs = 400;
 constexpr int repeatEveryMs = 40;
@@ -64,7 +64,6 @@ void ZKeyFeed::readLines()
                 continue;
         }
         p.window = words.value(1);
-        p.waiting.start();
         m_queue.append(p);
     }
     scheduleNext(0);
@@ -87,7 +86,12 @@ void ZKeyFeed::deliverNext()
         return;
     QWidget *window = keypadWindow(m_queue.first().window);
     if (!window) {
-        if (m_queue.first().waiting.elapsed() > giveUpMs)
+        // The time counts from the line's turn: lines sent in one go wait behind
+        // keys that run dialogs for as long as those take.
+        QElapsedTimer &waiting = m_queue.first().waiting;
+        if (!waiting.isValid())
+            waiting.start();
+        else if (waiting.elapsed() > giveUpMs)
             reply("none", m_queue.takeFirst().key);
         scheduleNext(retryMs);
         return;
@@ -171,6 +175,8 @@ void ZKeyFeed::reply(const char *word, int key)
 
 void ZKeyFeed::replyCheck()
 {
+    // A window just shown may not have laid itself out yet.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList faults = ZTextCheck::faultsOfAllWindows();
     for (const QString &fault : faults)
         m_socket->write("fault " + fault.toUtf8() + '\n');

@@ -26,9 +26,10 @@ class QWidget;
 // With a window name, the key waits until a visible window of that name has the
 // keypad. Each line is answered with "ok <key>" once the key was handled (and
 // released), or once a dialog it opened runs, or with "none <key>" when no such
-// window appeared within five seconds. The line "check [<window>]" checks, once
-// that window has the keypad, the texts of every window shown (ZTextCheck): it is
-// answered with one line "fault <what>" per fault, then "checked <count>".
+// window appeared within twenty seconds of the line's turn. The line
+// "check [<window>]" checks, once that window has the keypad, the texts of every
+// window shown (ZTextCheck): it is answered with one line "fault <what>" per
+// fault, then "checked <count>".
 class ZKeyFeed : public QObject
 {
     Q_OBJECT

@@ -93,7 +93,9 @@ void ZMessageDlg::fitText()
     }
     m_scroll->setFixedHeight(qMin(textHeight, room));
     m_scroll->verticalScrollBar()->setSingleStep(m_text->lineHeight());
-    setFixedHeight(qMin(most, around + m_scroll->height()));
+    // The layout's own sum, whatever the style's spacing and the soft keys' height.
+    layout()->invalidate();
+    setFixedHeight(qMin(most, layout()->totalHeightForWidth(ZMainWidget::ScreenWidth)));
 }
 
 void ZMessageDlg::showEvent(QShowEvent *event)

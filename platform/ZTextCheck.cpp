@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextItem>
 #include <QWidget>
 
@@ -124,11 +125,16 @@ QString ownText(const QWidget *w)
     return QString();
 }
 
-// Lines of a list view or a scrolled form scroll; nothing else does.
+// Lines of a list view (its cursor scrolls it) or of a form that has more
+// than it shows and a scroll bar that says so scroll into sight; nothing else
+// does.
 bool scrolls(const QWidget *w, const QWidget *window)
 {
     for (const QWidget *p = w; p && p != window; p = p->parentWidget()) {
-        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()); area && area->viewport() == p)
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+        if (!area || area->viewport() != p || area->verticalScrollBar()->maximum() == 0)
+            continue;
+        if (qobject_cast<const QAbstractItemView *>(area) || area->verticalScrollBar()->isVisible())
             return true;
     }
     return false;

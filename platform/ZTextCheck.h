@@ -9,7 +9,8 @@ class QWidget;
 // widgets draw is recorded (by painting each widget once more into a recording
 // device), and a line is a fault when it is
 //   - cut: it runs past the widget that draws it or past the clip it is drawn in
-//     (lines of a scrolled list or form may run past the bottom: they scroll;
+//     (lines of a list or form with more than it shows may run past the
+//     bottom: they scroll;
 //     a line edit may show its text in part: it scrolls with the cursor);
 //   - outside: it lies, even in part, outside the window or outside the screen
 //     (again, scrolled content may lie below or above the visible part);

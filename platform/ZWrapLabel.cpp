@@ -9,6 +9,8 @@ ZWrapLabel::ZWrapLabel(const QString &text, QWidget *parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
+    // Text starts at the top, however tall a layout makes the label.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -67,8 +69,10 @@ QSize ZWrapLabel::sizeHint() const
 
 QSize ZWrapLabel::minimumSizeHint() const
 {
-    // Any width will do: the text wraps into it.
-    return QSize(fontMetrics().averageCharWidth(), heightForWidth(width() > 0 ? width() : 1));
+    // Any width will do: the text wraps into it, and layouts ask heightForWidth()
+    // for the height that width needs.
+    const QMargins m = contentsMargins();
+    return QSize(fontMetrics().averageCharWidth(), lineHeight() + m.top() + m.bottom() + 2 * margin());
 }
 
 void ZWrapLabel::paintEvent(QPaintEvent *event)

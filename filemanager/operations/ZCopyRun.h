@@ -62,9 +62,6 @@ public:
     Start run();
 
     Outcome outcome(int source) const { return m_results.value(source).outcome; }
-    // What of the source was copied, as walked: the single file, or the folder
-    // and every entry below it.
-    QList<ZTreeEntry> copied(int source) const { return m_results.value(source).entries; }
     // For a move, after the run: deletes every source that was copied in full
     // (and only what of it was copied and is still as it was copied); returns
     // the sources that were kept.

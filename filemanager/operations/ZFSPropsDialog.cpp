@@ -4,7 +4,6 @@
 #include "ZUtils.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <sys/statfs.h>
@@ -35,24 +34,46 @@ void ZFSPropsDialog::getFileSystems(QStringList *devices, QStringList *mountPoin
     readMounts(QStringLiteral("/proc/mounts"), devices, mountPoints, types);
 }
 
+// The kernel writes a blank, tab, line break or backslash inside a name as a
+// three-digit octal escape; every other byte is part of the name.
+static QString mountField(const QByteArray &field)
+{
+    QByteArray bytes;
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto digit = [&](qsizetype at, char last) {
+            return at < field.size() && field.at(at) >= '0' && field.at(at) <= last;
+        };
+        if (field.at(i) == '\\' && digit(i + 1, '3') && digit(i + 2, '7') && digit(i + 3, '7')) {
+            bytes.append(char(((field.at(i + 1) - '0') << 6) | ((field.at(i + 2) - '0') << 3) | (field.at(i + 3) - '0')));
+            i += 3;
+        } else {
+            bytes.append(field.at(i));
+        }
+    }
+    return QFile::decodeName(bytes);
+}
+
 void ZFSPropsDialog::readMounts(const QString &path, QStringList *devices, QStringList *mountPoints,
                                 QStringList *types)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     // Files of /proc report no size, so read until a line comes back empty.
     for (QByteArray raw = file.readLine(); !raw.isEmpty(); raw = file.readLine()) {
-        const QString line = QString::fromUtf8(raw);
-        if (!line.contains(QLatin1String("/dev/")))
+        if (!raw.contains("/dev/"))
             continue;
-        const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+        QList<QByteArray> fields;
+        for (const QByteArray &part : raw.replace('\t', ' ').replace('\n', ' ').split(' ')) {
+            if (!part.isEmpty())
+                fields.append(part);
+        }
         if (fields.size() < 3)
             continue;
-        devices->append(fields.at(0));
-        mountPoints->append(fields.at(1));
-        types->append(fields.at(2));
+        devices->append(mountField(fields.at(0)));
+        mountPoints->append(mountField(fields.at(1)));
+        types->append(mountField(fields.at(2)));
     }
 }
 

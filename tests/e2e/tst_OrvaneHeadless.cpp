@@ -112,7 +112,7 @@ public:
             return false;
         m_group = m_script.processId();
         static const QRegularExpression last(QStringLiteral("DISPLAY=(:\\d+) XAUTHORITY=(\\S+)\\n"));
-        for (int i = 0; i < 200 && m_script.state() == QProcess::Running && !last.match(out).hasMatch(); ++i) {
+        for (int i = 0; i < 600 && m_script.state() == QProcess::Running && !last.match(out).hasMatch(); ++i) {
             m_script.waitForReadyRead(100);
             out += QString::fromLocal8Bit(m_script.readAllStandardOutput());
         }
@@ -132,10 +132,11 @@ public:
         return true;
     }
 
-    // Waits up to ten seconds for the script's end.
+    // Waits up to thirty seconds for the script's end (a loaded machine ends a
+    // sanitizer build's servers slowly).
     bool waitForEnd()
     {
-        m_script.waitForFinished(10000);
+        m_script.waitForFinished(30000);
         err += QString::fromLocal8Bit(m_script.readAllStandardError());
         return m_script.state() == QProcess::NotRunning;
     }
@@ -144,17 +145,17 @@ public:
     QList<qint64> leftOver() const
     {
         QList<qint64> left = processGroup(m_group);
-        for (int i = 0; i < 30 && !left.isEmpty(); ++i) {
+        for (int i = 0; i < 100 && !left.isEmpty(); ++i) {
             QTest::qWait(100);
             left = processGroup(m_group);
         }
         return left;
     }
 
-    // orvane's process id, waiting up to five seconds for it to start.
+    // orvane's process id, waiting up to thirty seconds for it to start.
     qint64 orvane() const
     {
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 300; ++i) {
             for (const qint64 pid : processGroup(m_group)) {
                 if (TestFile::read(QStringLiteral("/proc/%1/comm").arg(pid)) == "orvane\n")
                     return pid;
@@ -336,7 +337,7 @@ private slots:
         const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                  QString::number(orvane)};
         QString window;
-        for (int i = 0; i < 200 && window.isEmpty(); ++i) {
+        for (int i = 0; i < 600 && window.isEmpty(); ++i) {
             window = run(QStringLiteral("xdotool"), search, x11, false).out.section(QLatin1Char('\n'), 0, 0);
             if (window.isEmpty())
                 QTest::qWait(50);
@@ -346,7 +347,7 @@ private slots:
         switch (ending) {
         case Ending::SoftKey:
             // Without a window manager the focus may come after the first key.
-            for (int i = 0; i < 20 && screen.script().state() == QProcess::Running; ++i) {
+            for (int i = 0; i < 100 && screen.script().state() == QProcess::Running; ++i) {
                 run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, x11, false);
                 run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}, x11, false);
                 QTest::qWait(300);

@@ -193,6 +193,10 @@ private slots:
         QVERIFY(launcher.start(m_compositor.environment(), prog + QStringLiteral("/tablaunch-navmenus"), {}, prog));
         QVERIFY(launcher.key(Qt::Key_Return));
         QTRY_COMPARE(TestFile::read(prog + QStringLiteral("/ran")), QByteArray("on wayland"));
+        // The launcher drops keys until its command's shell has ended, which may
+        // be a while after the script wrote its mark.
+        const QString children = QStringLiteral("/proc/%1/task/%1/children").arg(launcher.process.processId());
+        QTRY_COMPARE_WITH_TIMEOUT(TestFile::read(children), QByteArray(), 20000);
         QVERIFY(launcher.key(Qt::Key_Down) && launcher.key(Qt::Key_Return));
         QVERIFY2(launcher.ended(), "the quit entry did not end the launcher");
     }

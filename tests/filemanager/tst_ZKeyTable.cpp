@@ -2,9 +2,12 @@
 #include "ZHoldKey.h"
 #include "ZKeyTable.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -56,7 +59,63 @@ void sendScanned(QWidget *w, QEvent::Type type, int key, quint32 scanCode, Qt::K
     QKeyEvent e(type, key, mods, scanCode, 0, 0);
     QApplication::sendEvent(w, &e);
 }
+
+// How the desktop's key repeat comes from X: a release and a press with the
+// same time stamp, flagged as a repeat by Qt's xcb only when it had read the
+// press before it handled the release.
+enum class Repeat { Flagged, Unflagged, ReadLate };
+
+// A keyboard on a timeline: key events, with scan codes and time stamps, sent
+// at their times to the focused widget of the running dialog, or to the widget
+// the keyboard was made for.
+class Keyboard
+{
+public:
+    explicit Keyboard(QWidget *w)
+        : m_widget(w)
+    {
+    }
+
+    void at(int ms, QEvent::Type type, int key, quint32 scanCode, const QString &text = QString(),
+            bool autoRepeat = false, quint64 stamp = 0, Qt::KeyboardModifiers mods = {})
+    {
+        m_end = qMax(m_end, ms);
+        QTimer::singleShot(ms, m_widget, [=] {
+            QWidget *modal = QApplication::activeModalWidget();
+            QWidget *target = modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : m_widget;
+            QKeyEvent e(type, key, mods, scanCode, 0, 0, text, autoRepeat);
+            e.setTimestamp(stamp ? stamp : 100000 + ms);
+            QApplication::sendEvent(target, &e);
+        });
+    }
+    void click(int ms, int key, quint32 scanCode, const QString &text = QString())
+    {
+        at(ms, QEvent::KeyPress, key, scanCode, text);
+        at(ms + 5, QEvent::KeyRelease, key, scanCode, text);
+    }
+    // The key held from ms on, repeating every 10 ms from 30 ms later, let go
+    // at ms + heldMs.
+    void hold(int ms, int heldMs, int key, quint32 scanCode, const QString &text, Repeat repeat)
+    {
+        at(ms, QEvent::KeyPress, key, scanCode, text);
+        const bool flagged = repeat == Repeat::Flagged;
+        for (int t = ms + 30; t < ms + heldMs - 5; t += 10) {
+            const quint64 stamp = 100000 + t;
+            at(t, QEvent::KeyRelease, key, scanCode, text, flagged, stamp);
+            at(repeat == Repeat::ReadLate ? t + 5 : t, QEvent::KeyPress, key, scanCode, text, flagged, stamp);
+        }
+        at(ms + heldMs, QEvent::KeyRelease, key, scanCode, text);
+    }
+    // Runs the events until well after the last one.
+    void play() const { QTest::qWait(m_end + 100); }
+
+private:
+    QWidget *m_widget;
+    int m_end = 0;
+};
 }
+
+Q_DECLARE_METATYPE(Repeat)
 
 class tst_ZKeyTable : public QObject
 {
@@ -138,6 +197,114 @@ private slots:
         QCOMPARE(done, QStringList{"copy"});
         QCOMPARE(panel->unused, (QStringList{"press 53", "release 53"}));
         QVERIFY(window.unused.isEmpty());
+    }
+
+    // The X key repeat of a held key, however Qt flags it, neither ends nor
+    // restarts the hold: the real release acts, once, by the whole hold time.
+    void xKeyRepeat_data()
+    {
+        QTest::addColumn<Repeat>("repeat");
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("flagged, long") << Repeat::Flagged << 75 << "open in the other panel";
+        QTest::newRow("unflagged, long") << Repeat::Unflagged << 75 << "open in the other panel";
+        QTest::newRow("unflagged read late, long") << Repeat::ReadLate << 75 << "open in the other panel";
+        QTest::newRow("flagged, short") << Repeat::Flagged << 300 << "new folder";
+        QTest::newRow("unflagged, short") << Repeat::Unflagged << 300 << "new folder";
+        QTest::newRow("unflagged read late, short") << Repeat::ReadLate << 300 << "new folder";
+    }
+    void xKeyRepeat()
+    {
+        QFETCH(Repeat, repeat);
+        QFETCH(int, holdMs);
+        QFETCH(QString, expected);
+        Keyed w;
+        w.hold()->setHoldTime(holdMs);
+        w.table.onHold(Qt::Key_7, log("new folder"), log("open in the other panel"));
+        w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
+        Keyboard keys(&w);
+        keys.hold(0, 150, Qt::Key_7, 16, QStringLiteral("7"), repeat);
+        QStringList beforeRelease;
+        QTimer::singleShot(145, &w, [&] { beforeRelease = done; });
+        keys.click(200, Qt::Key_5, 14);
+        keys.play();
+        QCOMPARE(beforeRelease, QStringList());
+        QCOMPARE(done, (QStringList{expected, "copy"}));
+        QVERIFY(!w.hold()->keyHeld());
+    }
+
+    // "*" held as Shift+8 and repeating, Shift let go first: the repeats and the
+    // release then come as 8; the hold still ends at the real release with the
+    // action of "*", and 8 (delete) never runs.
+    void starRepeatingLetGoAsEight()
+    {
+        Keyed w;
+        w.table.onHold(Qt::Key_Asterisk, log("select all"), log("same extension"));
+        w.table.onPress(Qt::Key_8, log("delete"));
+        Keyboard keys(&w);
+        constexpr quint32 eight = 17;
+        keys.at(0, QEvent::KeyPress, Qt::Key_Shift, 50);
+        keys.at(5, QEvent::KeyPress, Qt::Key_Asterisk, eight, QStringLiteral("*"), false, 0, Qt::ShiftModifier);
+        keys.at(50, QEvent::KeyRelease, Qt::Key_Asterisk, eight, QStringLiteral("*"), false, 100050,
+                Qt::ShiftModifier);
+        keys.at(50, QEvent::KeyPress, Qt::Key_Asterisk, eight, QStringLiteral("*"), false, 100050,
+                Qt::ShiftModifier);
+        keys.at(100, QEvent::KeyRelease, Qt::Key_Shift, 50, QString(), false, 0, Qt::ShiftModifier);
+        for (int t = 110; t < 240; t += 10) {
+            keys.at(t, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"), false, 100000 + t);
+            keys.at(t, QEvent::KeyPress, Qt::Key_8, eight, QStringLiteral("8"), false, 100000 + t);
+        }
+        keys.at(250, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"));
+        keys.play();
+        QCOMPARE(done, QStringList{"same extension"});
+        QVERIFY(!w.hold()->keyHeld());
+    }
+
+    // A box opened by a held key's short press gets none of the key's repeats,
+    // also when a repeat's press is read only after the box opened.
+    void repeatsDoNotReachABoxTheKeyOpens_data()
+    {
+        QTest::addColumn<Repeat>("repeat");
+        QTest::addColumn<int>("pairGapMs");
+        QTest::newRow("flagged") << Repeat::Flagged << 0;
+        QTest::newRow("unflagged") << Repeat::Unflagged << 0;
+        QTest::newRow("unflagged read late") << Repeat::ReadLate << 0;
+        QTest::newRow("press read after the box opened") << Repeat::Unflagged << 60;
+    }
+    void repeatsDoNotReachABoxTheKeyOpens()
+    {
+        QFETCH(Repeat, repeat);
+        QFETCH(int, pairGapMs);
+        Keyed w;
+        w.hold()->setHoldTime(1000);
+        w.show();
+        QString typed;
+        w.table.onHold(Qt::Key_7, [&] {
+            QDialog box(&w);
+            auto *line = new QLineEdit(&box);
+            (new QVBoxLayout(&box))->addWidget(line);
+            line->setFocus();
+            box.exec();
+            typed = line->text();
+            done << QStringLiteral("new folder");
+        }, log("open in the other panel"));
+        Keyboard keys(&w);
+        if (pairGapMs == 0) {
+            keys.hold(0, 150, Qt::Key_7, 16, QStringLiteral("7"), repeat);
+        } else {
+            keys.at(0, QEvent::KeyPress, Qt::Key_7, 16, QStringLiteral("7"));
+            keys.at(50, QEvent::KeyRelease, Qt::Key_7, 16, QStringLiteral("7"), false, 100050);
+            keys.at(50 + pairGapMs, QEvent::KeyPress, Qt::Key_7, 16, QStringLiteral("7"), false, 100050);
+            keys.at(120, QEvent::KeyRelease, Qt::Key_7, 16, QStringLiteral("7"), true, 100120);
+            keys.at(120, QEvent::KeyPress, Qt::Key_7, 16, QStringLiteral("7"), true, 100120);
+            keys.at(150, QEvent::KeyRelease, Qt::Key_7, 16, QStringLiteral("7"));
+        }
+        keys.click(200, Qt::Key_X, 53, QStringLiteral("x"));
+        keys.click(230, Qt::Key_Escape, 9);
+        keys.play();
+        QCOMPARE(done, QStringList{"new folder"});
+        QCOMPARE(typed, QStringLiteral("x"));
+        QVERIFY(!w.hold()->keyHeld());
     }
 
     void releaseWithoutPressIsUsedUp()

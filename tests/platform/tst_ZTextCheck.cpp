@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -88,6 +89,29 @@ private slots:
         const QStringList faults = ZTextCheck::faults(&w, QRect(0, 0, 2000, 2000));
         QVERIFY2(faults.size() == 1 && faults.first().startsWith(QLatin1String("elided: ")),
                  qPrintable(faults.join('\n')));
+    }
+
+    // A text a scroll area cuts counts as cut unless a scroll bar shows that
+    // there is more to scroll to.
+    void findsTextCutByAScrollAreaWithoutAScrollBar()
+    {
+        QWidget w;
+        w.resize(240, 100);
+        auto *area = new QScrollArea(&w);
+        area->setGeometry(0, 0, 240, 12);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *label = new QLabel(QStringLiteral("Cannot create the folder"));
+        label->setFixedSize(220, 40);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        area->setWidget(label);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QStringList faults = ZTextCheck::faults(&w, QRect(-5000, -5000, 10000, 10000));
+        QVERIFY2(faults.size() == 1 && faults.first().startsWith(QLatin1String("outside the window: ")),
+                 qPrintable(faults.join('\n')));
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        QTest::qWait(10);
+        QCOMPARE(ZTextCheck::faults(&w, QRect(-5000, -5000, 10000, 10000)), QStringList());
     }
 
     void checksARunningDialog()

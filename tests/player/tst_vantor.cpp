@@ -159,6 +159,9 @@ private slots:
     {
         VantorRun run;
         QVERIFY(run.start({"-p", "/bin/false"}));
+        // An unlisted key is answered from the event loop, so the player has been
+        // started by then; only after that does "no children" mean it has ended.
+        QVERIFY(run.key(Qt::Key_5));
         QTRY_COMPARE_WITH_TIMEOUT(childProcesses(run.process.processId()), QList<int>(), 5000);
         QVERIFY(run.key(Qt::Key_1));
         QVERIFY(run.finished());

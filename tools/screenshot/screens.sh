@@ -129,6 +129,14 @@ for lang in ru en; do
     run "$o"
     add key:F2; shot orvane-close
     run "$o"
+    add hold:9; shot orvane-bookmark-here
+    run "$o"
+    add hold:F1; shot orvane-hide
+    run "$o"
+    add key:Down key:Down key:Down key:Down hold:5; shot orvane-copy-as
+    run "$o"
+    add key:7 key:M key:A key:N key:Y key:Return; shot orvane-mkdir-error
+    run "$o"
     add key:Down key:Down key:Return key:0 key:* key:8; shot orvane-delete-60
     add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-delete-60-end
     run "$o"

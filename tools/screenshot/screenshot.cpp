@@ -5,6 +5,7 @@
 // Usage: screenshot STEP... -- PROGRAM [ARGUMENT...]
 //   key:NAME    one key press, NAME as Qt writes keys: Down, Return, F10, Esc, 5, *
 //               (keys go out 250 ms apart, to whichever window has the keypad)
+//   hold:NAME   the key held down for HoldMs (a long press), then released
 //   gap:MS      from here on, keys go out MS milliseconds apart
 //   wait:MS     let the program run MS milliseconds
 //   shot:FILE   save the screen to FILE (PNG)
@@ -33,6 +34,9 @@ namespace {
 
 constexpr int SettleMs = 400;
 constexpr int CheckTimeoutMs = 30000;
+constexpr int CheckSettleMs = 150;
+// Longer than the file manager's HoldTime (1000 ms by default).
+constexpr int HoldMs = 1500;
 
 // Starts Xvfb on a display it picks itself; returns the display name, or an
 // empty one on failure.
@@ -97,14 +101,15 @@ bool runSteps(const QStringList &steps, QLocalSocket *keypad, QProcess *program,
         const QString arg = step.section(QLatin1Char(':'), 1);
         if (program->state() != QProcess::Running)
             return fail("the program ended before the script did");
-        if (what == QLatin1String("key")) {
+        if (what == QLatin1String("key") || what == QLatin1String("hold")) {
             const QKeySequence seq = QKeySequence::fromString(arg);
             if (seq.isEmpty())
                 return fail("unknown key name");
             const int key = seq[0].key();
+            const QByteArray held = what == QLatin1String("hold") ? ':' + QByteArray::number(HoldMs) : QByteArray();
             // No waiting for the answer: a key that runs a dialog (or a copy) is
             // answered only when that ends, and the next keys go to the dialog.
-            keypad->write(QByteArray::number(key, 16) + '\n');
+            keypad->write(QByteArray::number(key, 16) + held + '\n');
             keypad->flush();
             QThread::msleep(keyGapMs);
             keypad->waitForReadyRead(0);
@@ -115,6 +120,7 @@ bool runSteps(const QStringList &steps, QLocalSocket *keypad, QProcess *program,
         } else if (what == QLatin1String("gap")) {
             keyGapMs = arg.toInt();
         } else if (what == QLatin1String("check")) {
+            QThread::msleep(CheckSettleMs); // a window just opened settles
             keypad->write("check\n");
             keypad->flush();
             const int found = readCheck(keypad, arg);
@@ -132,7 +138,7 @@ bool runSteps(const QStringList &steps, QLocalSocket *keypad, QProcess *program,
                 return fail("cannot save the screenshot");
             std::printf("%s\n", qPrintable(arg));
         } else {
-            return fail("unknown step (key:, gap:, wait:, shot: or check:)");
+            return fail("unknown step (key:, hold:, gap:, wait:, shot: or check:)");
         }
     }
     return true;

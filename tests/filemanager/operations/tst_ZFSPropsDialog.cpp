@@ -31,6 +31,22 @@ private slots:
         QVERIFY(none.isEmpty());
     }
 
+    // The kernel escapes a blank, tab, line break or backslash in a name as three
+    // octal digits; any other byte, a Unicode blank among them, is part of the name.
+    void mountsEscapes()
+    {
+        const QString table = fx.write("mounts",
+                                       "/dev/sdb1 /media/my\\040disk\\011two\\134x ext4 rw 0 0\n"
+                                       "/dev/sdc1 /media/wide\xe2\x80\x80gap vfat rw 0 0\n"
+                                       "/dev/sdd1 /media/not\\8scape\\04 vfat rw 0 0\n");
+        QStringList devices, mounts, types;
+        ZFSPropsDialog::readMounts(table, &devices, &mounts, &types);
+        QCOMPARE(devices, (QStringList{"/dev/sdb1", "/dev/sdc1", "/dev/sdd1"}));
+        QCOMPARE(mounts, (QStringList{"/media/my disk\ttwo\\x", QString::fromUtf8("/media/wide\u2000gap"),
+                                      "/media/not\\8scape\\04"}));
+        QCOMPARE(types, (QStringList{"ext4", "vfat", "vfat"}));
+    }
+
     void sizeText_data()
     {
         QTest::addColumn<qint64>("bytes");
