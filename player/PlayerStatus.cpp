@@ -92,7 +92,7 @@ bool PlayerStatus::takeLine(const QByteArray &line, bool osdMessage)
     }
     if (line.startsWith("Playing ") && line.endsWith('.')) {
         m_file = line.mid(8, line.size() - 9);
-        m_started = m_paused = m_resumeSent = false;
+        m_started = m_paused = m_resumeSent = m_noSoundDevice = false;
         m_position = m_length = -1;
         return true;
     }
@@ -117,6 +117,12 @@ bool PlayerStatus::takeLine(const QByteArray &line, bool osdMessage)
     if (line == "Mute: enabled" || line == "Mute: disabled") {
         m_muted = line.endsWith("enabled");
         return true;
+    }
+    // With no sound device and no picture MPlayer has nothing to play and ends
+    // at once, as it does for a file it cannot read.
+    if (line == "Could not open/initialize audio device -> no sound.") {
+        m_noSoundDevice = true;
+        return false;
     }
     if (line.startsWith("Exiting... (") && line.endsWith(')')) {
         m_exitReason = line.mid(12, line.size() - 13);
@@ -171,7 +177,8 @@ QString PlayerStatus::endMessage() const
         return QStringLiteral("The player was killed (%1).").arg(QString::fromLocal8Bit(strsignal(WTERMSIG(m_waitStatus))));
     if (m_exitReason == "End of file")
         return m_started || m_file.isEmpty() ? QStringLiteral("End of file.")
-                                             : QStringLiteral("Not a media file, or it cannot be read.");
+            : m_noSoundDevice                    ? QStringLiteral("No sound device could be opened.")
+                                                 : QStringLiteral("Not a media file, or it cannot be read.");
     if (m_exitReason == "Quit")
         return QStringLiteral("The player has quit.");
     if (!m_exitReason.isEmpty())

@@ -61,6 +61,7 @@ private:
     bool m_resumeSent = false;
     int m_volume = -1;
     bool m_muted = false;
+    bool m_noSoundDevice = false;
     QByteArray m_exitReason;
     bool m_ended = false;
     int m_waitStatus = 0;

@@ -94,6 +94,12 @@ private slots:
                                      << 0 << "End of file.";
         QTest::newRow("not a media file") << QByteArray("Playing notes.txt.\n\n\nExiting... (End of file)\n")
                                           << W_EXITCODE(0, 0) << 0 << "Not a media file, or it cannot be read.";
+        // MPlayer's own lines for a sound file on a machine without a sound device.
+        QTest::newRow("no sound device")
+            << QByteArray("Playing tone.wav.\nSelected audio codec: [pcm] afm: pcm (Uncompressed PCM)\n"
+                          "Failed to initialize audio driver 'alsa'\nCould not open/initialize audio device -> no sound.\n"
+                          "Audio: no sound\nVideo: no video\n\n\nExiting... (End of file)\n")
+            << W_EXITCODE(0, 0) << 0 << "No sound device could be opened.";
         QTest::newRow("quit") << intro + "\nExiting... (Quit)\n" << W_EXITCODE(0, 0) << 0 << "The player has quit.";
         QTest::newRow("killed") << intro << W_EXITCODE(0, SIGKILL) << 0 << "The player was killed (Killed).";
         QTest::newRow("could not be started") << QByteArray() << W_EXITCODE(127, 0) << ENOENT
