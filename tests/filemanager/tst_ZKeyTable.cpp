@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 constexpr int holdTime = 150;
 
@@ -80,13 +82,7 @@ public:
             bool autoRepeat = false, quint64 stamp = 0, Qt::KeyboardModifiers mods = {})
     {
         m_end = qMax(m_end, ms);
-        QTimer::singleShot(ms, m_widget, [=] {
-            QWidget *modal = QApplication::activeModalWidget();
-            QWidget *target = modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : m_widget;
-            QKeyEvent e(type, key, mods, scanCode, 0, 0, text, autoRepeat);
-            e.setTimestamp(stamp ? stamp : 100000 + ms);
-            QApplication::sendEvent(target, &e);
-        });
+        m_events.append(Event{ms, type, key, scanCode, text, autoRepeat, stamp ? stamp : 100000 + ms, mods});
     }
     void click(int ms, int key, quint32 scanCode, const QString &text = QString())
     {
@@ -106,11 +102,56 @@ public:
         }
         at(ms + heldMs, QEvent::KeyRelease, key, scanCode, text);
     }
-    // Runs the events until well after the last one.
-    void play() const { QTest::qWait(m_end + 100); }
+    // Runs the events until well after the last one. Each event is timed from the
+    // moment the one before it went, so a busy machine that runs this process late
+    // never squeezes a hold into a moment; the timers fire inside a box's loop too.
+    void play()
+    {
+        std::stable_sort(m_events.begin(), m_events.end(), [](const Event &a, const Event &b) { return a.ms < b.ms; });
+        bool done = m_events.isEmpty();
+        if (!done)
+            QTimer::singleShot(m_events.first().ms, Qt::PreciseTimer, m_widget, [this, &done] { sendFrom(0, &done); });
+        QTRY_VERIFY_WITH_TIMEOUT(done, m_end + 30000);
+        QTest::qWait(100);
+    }
 
 private:
+    struct Event
+    {
+        int ms;
+        QEvent::Type type;
+        int key;
+        quint32 scanCode;
+        QString text;
+        bool autoRepeat;
+        quint64 stamp;
+        Qt::KeyboardModifiers mods;
+    };
+
+    // Sends the events due together from index on, the next one's timer set first.
+    void sendFrom(qsizetype index, bool *done)
+    {
+        qsizetype next = index;
+        while (next < m_events.size() && m_events.at(next).ms == m_events.at(index).ms)
+            ++next;
+        if (next < m_events.size()) {
+            const int gap = m_events.at(next).ms - m_events.at(index).ms;
+            QTimer::singleShot(gap, Qt::PreciseTimer, m_widget, [this, next, done] { sendFrom(next, done); });
+        }
+        for (qsizetype i = index; i < next; ++i) {
+            const Event e = m_events.at(i);
+            QWidget *modal = QApplication::activeModalWidget();
+            QWidget *target = modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : m_widget;
+            QKeyEvent event(e.type, e.key, e.mods, e.scanCode, 0, 0, e.text, e.autoRepeat);
+            event.setTimestamp(e.stamp);
+            QApplication::sendEvent(target, &event);
+        }
+        if (next == m_events.size())
+            *done = true;
+    }
+
     QWidget *m_widget;
+    QList<Event> m_events;
     int m_end = 0;
 };
 }
@@ -225,7 +266,7 @@ private slots:
         Keyboard keys(&w);
         keys.hold(0, 150, Qt::Key_7, 16, QStringLiteral("7"), repeat);
         QStringList beforeRelease;
-        QTimer::singleShot(145, &w, [&] { beforeRelease = done; });
+        QTimer::singleShot(145, Qt::PreciseTimer, &w, [&] { beforeRelease = done; });
         keys.click(200, Qt::Key_5, 14);
         keys.play();
         QCOMPARE(beforeRelease, QStringList());
@@ -250,11 +291,12 @@ private slots:
         keys.at(50, QEvent::KeyPress, Qt::Key_Asterisk, eight, QStringLiteral("*"), false, 100050,
                 Qt::ShiftModifier);
         keys.at(100, QEvent::KeyRelease, Qt::Key_Shift, 50, QString(), false, 0, Qt::ShiftModifier);
-        for (int t = 110; t < 150; t += 10) {
+        // Let go well after the hold time, which a timer measures.
+        for (int t = 110; t < 2 * holdTime; t += 10) {
             keys.at(t, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"), false, 100000 + t);
             keys.at(t, QEvent::KeyPress, Qt::Key_8, eight, QStringLiteral("8"), false, 100000 + t);
         }
-        keys.at(155, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"));
+        keys.at(2 * holdTime + 5, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"));
         keys.play();
         QCOMPARE(done, QStringList{"same extension"});
         QVERIFY(!w.hold()->keyHeld());
