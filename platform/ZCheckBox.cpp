@@ -33,7 +33,8 @@ int ZCheckBox::state() const
 void ZCheckBox::keyPressEvent(QKeyEvent *event)
 {
     if (const auto next = ZFieldKeys::step(event->key())) {
-        focusNextPrevChild(*next);
+        if (!ZFieldKeys::leavesForm(*next))
+            focusNextPrevChild(*next);
         return;
     }
     if (event->key() == Qt::Key_Return) {

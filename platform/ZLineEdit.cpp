@@ -87,8 +87,10 @@ QSize ZLineEdit::sizeHint() const
 
 void ZLineEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (const auto next = ZFieldKeys::step(event->key()))
-        focusNextPrevChild(*next);
-    else
+    if (const auto next = ZFieldKeys::step(event->key())) {
+        if (!ZFieldKeys::leavesForm(*next))
+            focusNextPrevChild(*next);
+    } else {
         QWidget::keyPressEvent(event);
+    }
 }

@@ -105,7 +105,8 @@ bool ZOptions::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == znpFontSize || watched == znpActivePanelW)) {
         if (const auto next = ZFieldKeys::step(static_cast<QKeyEvent *>(event)->key())) {
-            focusNextPrevChild(*next);
+            if (!ZFieldKeys::leavesForm(*next))
+                focusNextPrevChild(*next);
             return true;
         }
     }

@@ -29,6 +29,7 @@ public:
     }
 
     QString path(const QString &rel) const { return m_dir.filePath(rel); }
+    qint64 pid() const { return m_orvane.processId(); }
 
     // Copies the built program folder and starts orvane with these settings
     // (Selvant.cfg); true once its window shows.

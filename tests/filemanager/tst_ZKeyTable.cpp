@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr int holdTime = 150;
@@ -81,8 +82,7 @@ public:
     void at(int ms, QEvent::Type type, int key, quint32 scanCode, const QString &text = QString(),
             bool autoRepeat = false, quint64 stamp = 0, Qt::KeyboardModifiers mods = {})
     {
-        m_end = qMax(m_end, ms);
-        m_events.append(Event{ms, type, key, scanCode, text, autoRepeat, stamp ? stamp : 100000 + ms, mods});
+        m_events.push_back({ms, type, key, scanCode, text, autoRepeat, stamp ? stamp : 100000 + ms, mods});
     }
     void click(int ms, int key, quint32 scanCode, const QString &text = QString())
     {
@@ -102,22 +102,21 @@ public:
         }
         at(ms + heldMs, QEvent::KeyRelease, key, scanCode, text);
     }
-    // Runs the events until well after the last one. Each event is timed from the
-    // moment the one before it went, so a busy machine that runs this process late
-    // never squeezes a hold into a moment; the timers fire inside a box's loop too.
+    // Sends the events in time order, each one its gap after the one before,
+    // so that a busy machine stretches the timeline but never lets the
+    // program's own timers overtake it; then runs the event loop a while longer.
     void play()
     {
-        std::stable_sort(m_events.begin(), m_events.end(), [](const Event &a, const Event &b) { return a.ms < b.ms; });
-        bool done = m_events.isEmpty();
-        if (!done)
-            QTimer::singleShot(m_events.first().ms, Qt::PreciseTimer, m_widget, [this, &done] { sendFrom(0, &done); });
-        QTRY_VERIFY_WITH_TIMEOUT(done, m_end + 30000);
+        std::stable_sort(m_events.begin(), m_events.end(),
+                         [](const Event &a, const Event &b) { return a.ms < b.ms; });
+        QEventLoop loop;
+        sendFrom(0, 0, &loop);
+        loop.exec();
         QTest::qWait(100);
     }
 
 private:
-    struct Event
-    {
+    struct Event {
         int ms;
         QEvent::Type type;
         int key;
@@ -127,32 +126,27 @@ private:
         quint64 stamp;
         Qt::KeyboardModifiers mods;
     };
-
-    // Sends the events due together from index on, the next one's timer set first.
-    void sendFrom(qsizetype index, bool *done)
+    // The next event is timed before this one is sent, so that it still comes
+    // while a box this one opens runs its own event loop.
+    void sendFrom(int i, int previousMs, QEventLoop *loop)
     {
-        qsizetype next = index;
-        while (next < m_events.size() && m_events.at(next).ms == m_events.at(index).ms)
-            ++next;
-        if (next < m_events.size()) {
-            const int gap = m_events.at(next).ms - m_events.at(index).ms;
-            QTimer::singleShot(gap, Qt::PreciseTimer, m_widget, [this, next, done] { sendFrom(next, done); });
+        if (i == int(m_events.size())) {
+            loop->quit();
+            return;
         }
-        for (qsizetype i = index; i < next; ++i) {
-            const Event e = m_events.at(i);
+        QTimer::singleShot(m_events[i].ms - previousMs, Qt::PreciseTimer, m_widget, [=] {
+            const Event ev = m_events[i];
+            sendFrom(i + 1, ev.ms, loop);
             QWidget *modal = QApplication::activeModalWidget();
             QWidget *target = modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : m_widget;
-            QKeyEvent event(e.type, e.key, e.mods, e.scanCode, 0, 0, e.text, e.autoRepeat);
-            event.setTimestamp(e.stamp);
-            QApplication::sendEvent(target, &event);
-        }
-        if (next == m_events.size())
-            *done = true;
+            QKeyEvent e(ev.type, ev.key, ev.mods, ev.scanCode, 0, 0, ev.text, ev.autoRepeat);
+            e.setTimestamp(ev.stamp);
+            QApplication::sendEvent(target, &e);
+        });
     }
 
     QWidget *m_widget;
-    QList<Event> m_events;
-    int m_end = 0;
+    std::vector<Event> m_events;
 };
 }
 
@@ -266,7 +260,7 @@ private slots:
         Keyboard keys(&w);
         keys.hold(0, 150, Qt::Key_7, 16, QStringLiteral("7"), repeat);
         QStringList beforeRelease;
-        QTimer::singleShot(145, Qt::PreciseTimer, &w, [&] { beforeRelease = done; });
+        QTimer::singleShot(145, &w, [&] { beforeRelease = done; });
         keys.click(200, Qt::Key_5, 14);
         keys.play();
         QCOMPARE(beforeRelease, QStringList());
@@ -291,12 +285,11 @@ private slots:
         keys.at(50, QEvent::KeyPress, Qt::Key_Asterisk, eight, QStringLiteral("*"), false, 100050,
                 Qt::ShiftModifier);
         keys.at(100, QEvent::KeyRelease, Qt::Key_Shift, 50, QString(), false, 0, Qt::ShiftModifier);
-        // Let go well after the hold time, which a timer measures.
-        for (int t = 110; t < 2 * holdTime; t += 10) {
+        for (int t = 110; t < 240; t += 10) {
             keys.at(t, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"), false, 100000 + t);
             keys.at(t, QEvent::KeyPress, Qt::Key_8, eight, QStringLiteral("8"), false, 100000 + t);
         }
-        keys.at(2 * holdTime + 5, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"));
+        keys.at(250, QEvent::KeyRelease, Qt::Key_8, eight, QStringLiteral("8"));
         keys.play();
         QCOMPARE(done, QStringList{"same extension"});
         QVERIFY(!w.hold()->keyHeld());

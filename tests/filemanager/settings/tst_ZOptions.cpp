@@ -238,6 +238,46 @@ private slots:
         QCOMPARE(shifted, 0);
     }
 
+    // Down on the last field and Up on the first keep the focus on that field,
+    // from where the joystick still reaches every other one.
+    void joystickStaysInTheForm_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QString>("edge");
+        QTest::addColumn<QString>("neighbour");
+        QTest::newRow("down on the last field") << int(Qt::Key_Down) << 12 << QStringLiteral("znpActivePanelW")
+                                                << QStringLiteral("znpFontSize");
+        QTest::newRow("up on the first field") << int(Qt::Key_Up) << 0 << QStringLiteral("zcbCustomIcons")
+                                               << QStringLiteral("zcbCustomFolder");
+    }
+    void joystickStaysInTheForm()
+    {
+        QFETCH(int, key);
+        QFETCH(int, downs);
+        QFETCH(QString, edge);
+        QFETCH(QString, neighbour);
+        load(QByteArray());
+        auto *dlg = new ZOptions;
+        QStringList focused;
+        const auto focusName = [](QWidget *d) { return d->focusWidget() ? d->focusWidget()->objectName() : QString(); };
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            for (int i = 0; i < downs; ++i)
+                KeyDriver::click(d, Qt::Key_Down);
+            focused << focusName(d);
+            KeyDriver::click(d, key);
+            KeyDriver::click(d, key);
+            focused << focusName(d);
+            KeyDriver::click(d, key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down);
+            focused << focusName(d);
+            KeyDriver::click(d, Qt::Key_Escape);
+        });
+        dlg->resize(240, 320);
+        dlg->exec();
+        delete dlg;
+        QCOMPARE(focused, QStringList({edge, edge, neighbour}));
+    }
+
     void checkBoxKeepsItsStateAndFont()
     {
         load(QByteArray());
