@@ -28,7 +28,8 @@ if [ "$sanitize" = yes ]; then
     rm -rf "$logs" && mkdir -p "$logs"
     ASAN_OPTIONS="abort_on_error=1:halt_on_error=1:detect_leaks=1:log_path=$logs/report"
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$logs/report"
-    LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
+    # The programs carry scripts/lsan.supp themselves (cmake/Sanitizer.cmake).
+    LSAN_OPTIONS="print_suppressions=0"
     export ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
     status=0
     (cd "$asan" && ctest --output-on-failure --parallel "$(nproc)") || status=1

@@ -135,12 +135,16 @@ class tst_Package : public QObject
 
     // Sanitizer settings go on to the programs (the tests also run on a sanitizer
     // build). The user cannot write the run's report folder: reports go to one of
-    // this test and are copied there at the end, so that they still count.
+    // this test and are copied there at the end, so that they still count. Nor may
+    // the user be able to read a suppressions file (the checkout may be private),
+    // and a sanitizer that cannot read it ends the program: the programs of a
+    // sanitizer build carry the suppressions themselves.
     void passSanitizerSettings(QProcessEnvironment &env)
     {
         const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
             QStringList options = own.value(QLatin1String(name)).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+            options.removeIf([](const QString &option) { return option.startsWith(QLatin1String("suppressions=")); });
             for (QString &option : options) {
                 if (option.startsWith(QLatin1String("log_path="))) {
                     m_reportFolder = QFileInfo(option.mid(9)).path();
