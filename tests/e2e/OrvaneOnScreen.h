@@ -20,7 +20,54 @@ public:
         , m_holdTime(holdTime)
     {
     }
-    ~OrvaneOnScreen()
+    ~OrvaneOnScreen() { stop(); }
+
+    // The temporary folder the program folder ("prog") and the trees go in;
+    // path(QString()) is the folder itself.
+    QString path(const QString &rel) const { return m_dir.filePath(rel); }
+    qint64 pid() const { return m_orvane.processId(); }
+    QProcess &process() { return m_orvane; }
+
+    // Copies the built program folder to `to`, the program runnable by its owner.
+    static bool copyProgram(const QString &to)
+    {
+        const QString built = QStringLiteral(SUITE_PROGRAMS_DIR "/orvane");
+        return copyFiles(built, to) && copyFiles(built + QStringLiteral("/img"), to + QStringLiteral("/img"))
+            && QFile::setPermissions(to + QStringLiteral("/orvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Copies the built program folder to "prog" with these settings (Selvant.cfg).
+    bool install(const QByteArray &settings)
+    {
+        const QString prog = path(QStringLiteral("prog"));
+        return copyProgram(prog) && TestFile::write(prog + QStringLiteral("/Selvant.cfg"), settings);
+    }
+
+    // Starts the installed orvane; asUser: setpriv's arguments that change the
+    // user it runs as (none: this one). True once the process runs.
+    bool launch(const QStringList &asUser = {})
+    {
+        QProcessEnvironment env = m_screen.environment();
+        env.remove(QStringLiteral("EZX_KEYFEED"));
+        const QString program = path(QStringLiteral("prog/orvane"));
+        // A process that changed its user is not dumpable, so the leak
+        // checker of a sanitizer build cannot stop its threads at exit.
+        if (!asUser.isEmpty() && env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+        m_orvane.setProcessEnvironment(env);
+        m_orvane.setWorkingDirectory(m_dir.path());
+        m_orvane.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (asUser.isEmpty())
+            m_orvane.start(program, {});
+        else
+            m_orvane.start(QStringLiteral("setpriv"), asUser + QStringList{program});
+        return m_orvane.waitForStarted();
+    }
+
+    // Installs orvane with these settings and starts it; true once its window shows.
+    bool start(const QByteArray &settings) { return install(settings) && launch() && showing(1); }
+
+    void stop()
     {
         if (m_orvane.state() == QProcess::Running) {
             m_orvane.kill();
@@ -28,35 +75,13 @@ public:
         }
     }
 
-    QString path(const QString &rel) const { return m_dir.filePath(rel); }
-    qint64 pid() const { return m_orvane.processId(); }
-
-    // Copies the built program folder and starts orvane with these settings
-    // (Selvant.cfg); true once its window shows.
-    bool start(const QByteArray &settings)
+    // Waits (tries times 25 ms at the most) until the program shows this many
+    // windows (the main window and the dialogs over it). Without a window
+    // manager nobody hands the X focus on when a window comes or goes, so it
+    // is given to the topmost one here.
+    bool showing(int count, int tries = 200)
     {
-        const QString prog = path(QStringLiteral("prog"));
-        const QString built = QStringLiteral(SUITE_PROGRAMS_DIR "/orvane");
-        if (!copyFiles(built, prog) || !copyFiles(built + QStringLiteral("/img"), prog + QStringLiteral("/img")))
-            return false;
-        QFile::setPermissions(prog + QStringLiteral("/orvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (!TestFile::write(prog + QStringLiteral("/Selvant.cfg"), settings))
-            return false;
-        QProcessEnvironment env = m_screen.environment();
-        env.remove(QStringLiteral("EZX_KEYFEED"));
-        m_orvane.setProcessEnvironment(env);
-        m_orvane.setWorkingDirectory(m_dir.path());
-        m_orvane.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_orvane.start(prog + QStringLiteral("/orvane"), {});
-        return m_orvane.waitForStarted() && showing(1);
-    }
-
-    // Waits until the program shows this many windows (the main window and the
-    // dialogs over it). Without a window manager nobody hands the X focus on
-    // when a window comes or goes, so it is given to the topmost one here.
-    bool showing(int count)
-    {
-        for (int i = 0; i < 200 && m_orvane.state() == QProcess::Running; ++i) {
+        for (int i = 0; i < tries && m_orvane.state() == QProcess::Running; ++i) {
             const QStringList shown = m_screen.windowsOf(m_orvane.processId());
             if (shown.size() == count) {
                 if (m_main.isEmpty())
