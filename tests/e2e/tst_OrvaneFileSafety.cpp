@@ -2,16 +2,10 @@
 // situations where a careless copy or move loses data: a source that changes
 // while its move is still running, a target the user may not write, and a
 // target that is a link to one of the sources.
-#include "TestFile.h"
-#include "VirtualDisplay.h"
+#include "OrvaneOnScreen.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -20,17 +14,6 @@
 namespace {
 constexpr int holdTime = 300;
 constexpr uid_t nobody = 65534;
-
-bool copyFolder(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    const QDir src(from);
-    for (const QString &name : src.entryList(QDir::Files)) {
-        if (!QFile::copy(src.filePath(name), to + QLatin1Char('/') + name))
-            return false;
-    }
-    return true;
-}
 
 QByteArray pattern(qint64 size, char seed)
 {
@@ -55,10 +38,8 @@ class tst_OrvaneFileSafety : public QObject
 {
     Q_OBJECT
     VirtualDisplay m_screen;
-    QProcess m_orvane;
-    QString m_main;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_prog, m_phone, m_card;
+    std::unique_ptr<OrvaneOnScreen> m_orvane;
+    QString m_phone, m_card;
     bool m_phoneMounted = false;
 
     // A move within one file system is a rename; the copy half of a move
@@ -67,33 +48,10 @@ class tst_OrvaneFileSafety : public QObject
 
     QString xdotool(const QStringList &args) { return m_screen.xdotool(args); }
 
-    // Waits until the program shows this many windows and gives the X focus to
-    // the topmost one (no window manager does it here).
-    bool showing(int count)
-    {
-        for (int i = 0; i < 400 && m_orvane.state() == QProcess::Running; ++i) {
-            const QStringList shown = m_screen.windowsOf(m_orvane.processId());
-            if (shown.size() == count) {
-                if (m_main.isEmpty())
-                    m_main = shown.first();
-                QString top = m_main;
-                for (const QString &id : shown) {
-                    if (id != m_main)
-                        top = id;
-                }
-                xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), top});
-                return true;
-            }
-            QTest::qWait(25);
-        }
-        return false;
-    }
+    // A big copy may keep its next window away for a while.
+    bool showing(int count) { return m_orvane->showing(count, 400); }
 
-    void key(const QString &name)
-    {
-        xdotool({QStringLiteral("key"), name});
-        QTest::qWait(60);
-    }
+    void key(const QString &name) { m_orvane->key(name); }
 
     // Multi-select mode, then the check box of each row given (".." is row 0).
     void check(const QList<int> &rows)
@@ -110,24 +68,9 @@ class tst_OrvaneFileSafety : public QObject
     // asNobody: as the user nobody, who must own the trees already.
     bool start(bool asNobody)
     {
-        QProcessEnvironment env = m_screen.environment();
-        env.remove(QStringLiteral("EZX_KEYFEED"));
-        m_orvane.setProcessEnvironment(env);
-        m_orvane.setWorkingDirectory(m_dir->path());
-        m_orvane.setProcessChannelMode(QProcess::ForwardedChannels);
-        const QString program = m_prog + QStringLiteral("/orvane");
-        if (asNobody) {
-            // A process that changed its user is not dumpable, so the leak
-            // checker of a sanitizer build cannot stop its threads at exit.
-            if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-                env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-            m_orvane.setProcessEnvironment(env);
-            m_orvane.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(nobody), QStringLiteral("--regid=%1").arg(nobody),
-                                                      QStringLiteral("--clear-groups"), program});
-        } else {
-            m_orvane.start(program, {});
-        }
-        return m_orvane.waitForStarted() && showing(1);
+        const QStringList asUser = {QStringLiteral("--reuid=%1").arg(nobody), QStringLiteral("--regid=%1").arg(nobody),
+                                    QStringLiteral("--clear-groups")};
+        return m_orvane->launch(asNobody ? asUser : QStringList()) && showing(1);
     }
 
 private slots:
@@ -140,36 +83,29 @@ private slots:
 
     void init()
     {
-        m_main.clear();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
-        m_prog = m_dir->filePath(QStringLiteral("prog"));
-        m_phone = m_dir->filePath(QStringLiteral("phone"));
-        m_card = m_dir->filePath(QStringLiteral("card"));
+        m_orvane = std::make_unique<OrvaneOnScreen>(m_screen, holdTime);
+        QVERIFY(::chmod(QFile::encodeName(m_orvane->path(QString())).constData(), 0755) == 0);
+        const QString prog = m_orvane->path(QStringLiteral("prog"));
+        m_phone = m_orvane->path(QStringLiteral("phone"));
+        m_card = m_orvane->path(QStringLiteral("card"));
         QVERIFY(QDir().mkpath(m_phone) && QDir().mkpath(m_card));
         m_phoneMounted = ::geteuid() == 0
             && ::mount("tmpfs", QFile::encodeName(m_phone).constData(), "tmpfs", 0, "size=400m,mode=0755") == 0;
-        QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane"), m_prog));
-        QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/img"), m_prog + QStringLiteral("/img")));
-        QVERIFY(QFile::setPermissions(m_prog + QStringLiteral("/orvane"),
+        QVERIFY(m_orvane->install(QStringLiteral("[General]\nTwoPanels = 1\nHoldTime = %1\nLang = English.lng\n"
+                                                 "[Panel1]\nDefault = %2\n[Panel2]\nDefault = %3\n")
+                                      .arg(holdTime)
+                                      .arg(m_phone, m_card)
+                                      .toUtf8()));
+        QVERIFY(QFile::setPermissions(prog + QStringLiteral("/orvane"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther | QFile::ReadOther));
-        QVERIFY(TestFile::write(m_prog + QStringLiteral("/Selvant.cfg"),
-                                QStringLiteral("[General]\nTwoPanels = 1\nHoldTime = %1\nLang = English.lng\n"
-                                               "[Panel1]\nDefault = %2\n[Panel2]\nDefault = %3\n")
-                                    .arg(holdTime)
-                                    .arg(m_phone, m_card)
-                                    .toUtf8()));
     }
 
     void cleanup()
     {
-        if (m_orvane.state() == QProcess::Running) {
-            m_orvane.kill();
-            m_orvane.waitForFinished();
-        }
+        m_orvane->stop();
         if (m_phoneMounted)
             ::umount2(QFile::encodeName(m_phone).constData(), MNT_DETACH);
-        m_dir.reset();
+        m_orvane.reset();
     }
 
     // a is moved first; while the big b is still on its way, a gets new bytes.
@@ -217,7 +153,7 @@ private slots:
         QVERIFY(TestFile::write(m_phone + QStringLiteral("/g"), "new g"));
         QVERIFY(TestFile::write(m_card + QStringLiteral("/f"), "old f"));
         QVERIFY(TestFile::write(m_card + QStringLiteral("/g"), "old g"));
-        giveTree(m_dir->path(), nobody);
+        giveTree(m_orvane->path(QString()), nobody);
         QVERIFY(::chmod(QFile::encodeName(m_card + QStringLiteral("/f")).constData(), 0444) == 0);
         QVERIFY(::chown(QFile::encodeName(m_card + QStringLiteral("/g")).constData(), 0, 0) == 0);
         QVERIFY(start(true));
