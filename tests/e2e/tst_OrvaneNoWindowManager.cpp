@@ -3,37 +3,19 @@
 // from the screen's corner. Nobody but the program hands the keyboard focus on,
 // so every key after a dialog shows whether the program gave it back. The test
 // never sets the focus itself.
-#include "TestFile.h"
-#include "VirtualDisplay.h"
+#include "OrvaneOnScreen.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRect>
-#include <QTemporaryDir>
-#include <QTest>
 
 namespace {
 const QPoint windowAt(300, 100);
-
-bool copyFolder(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    const QDir src(from);
-    for (const QString &name : src.entryList(QDir::Files)) {
-        if (!QFile::copy(src.filePath(name), to + QLatin1Char('/') + name))
-            return false;
-    }
-    return true;
-}
 }
 
 class tst_OrvaneNoWindowManager : public QObject
 {
     Q_OBJECT
     VirtualDisplay m_screen;
-    QProcess m_orvane;
     QString m_main;
 
     QString xdotool(const QStringList &args) { return m_screen.xdotool(args); }
@@ -58,10 +40,10 @@ class tst_OrvaneNoWindowManager : public QObject
 
     // The program's windows once there are count of them (the main window first),
     // and once the top one has the keyboard focus: waited for, never given.
-    QStringList showing(int count)
+    QStringList showing(QProcess &orvane, int count)
     {
-        for (int i = 0; i < 200 && m_orvane.state() == QProcess::Running; ++i) {
-            QStringList shown = m_screen.windowsOf(m_orvane.processId());
+        for (int i = 0; i < 200 && orvane.state() == QProcess::Running; ++i) {
+            QStringList shown = m_screen.windowsOf(orvane.processId());
             if (!m_main.isEmpty() && shown.removeAll(m_main))
                 shown.prepend(m_main);
             if (shown.size() == count && xdotool({QStringLiteral("getwindowfocus")}) == shown.last())
@@ -69,12 +51,6 @@ class tst_OrvaneNoWindowManager : public QObject
             QTest::qWait(25);
         }
         return {};
-    }
-
-    void key(const QString &name)
-    {
-        xdotool({QStringLiteral("key"), name});
-        QTest::qWait(60);
     }
 
 private slots:
@@ -86,81 +62,62 @@ private slots:
         xdotool({QStringLiteral("mousemove"), QStringLiteral("630"), QStringLiteral("470")});
     }
 
-    void cleanupTestCase()
-    {
-        if (m_orvane.state() == QProcess::Running) {
-            m_orvane.kill();
-            m_orvane.waitForFinished();
-        }
-    }
-
     void keysAfterDialogs()
     {
-        QTemporaryDir dir;
-        const QString prog = dir.filePath(QStringLiteral("prog"));
-        const QString phone = dir.filePath(QStringLiteral("phone"));
-        const QString card = dir.filePath(QStringLiteral("card"));
+        OrvaneOnScreen orvane(m_screen, 0); // no key is held here
+        const QString phone = orvane.path(QStringLiteral("phone"));
+        const QString card = orvane.path(QStringLiteral("card"));
         QVERIFY(QDir().mkpath(phone) && QDir().mkpath(card));
-        QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane"), prog));
-        QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/img"), prog + QStringLiteral("/img")));
-        QVERIFY(QFile::setPermissions(prog + QStringLiteral("/orvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QByteArray song(70000, 's');
         QVERIFY(TestFile::write(phone + QStringLiteral("/song.mp3"), song));
-        QVERIFY(TestFile::write(prog + QStringLiteral("/Selvant.cfg"),
-                                QStringLiteral("[General]\nTwoPanels = 1\n[Panel1]\nDefault = %1\n[Panel2]\nDefault = %2\n")
-                                    .arg(phone, card)
-                                    .toUtf8()));
-
-        QProcessEnvironment env = m_screen.environment();
-        env.remove(QStringLiteral("EZX_KEYFEED"));
-        m_orvane.setProcessEnvironment(env);
-        m_orvane.setWorkingDirectory(dir.path());
-        m_orvane.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_orvane.start(prog + QStringLiteral("/orvane"), {});
-        QVERIFY(m_orvane.waitForStarted());
-        m_main = m_screen.waitForWindow(m_orvane);
+        QVERIFY(orvane.install(QStringLiteral("[General]\nTwoPanels = 1\n[Panel1]\nDefault = %1\n[Panel2]\nDefault = %2\n")
+                                   .arg(phone, card)
+                                   .toUtf8()));
+        // Not orvane.start(): that hands the focus on, which is what is tested here.
+        QVERIFY(orvane.launch());
+        m_main = m_screen.waitForWindow(orvane.process());
         QVERIFY2(!m_main.isEmpty(), "orvane showed no window");
         xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), m_main, QString::number(windowAt.x()),
                  QString::number(windowAt.y())});
-        QVERIFY2(!showing(1).isEmpty(), "the main window never got the keyboard focus");
+        QVERIFY2(!showing(orvane.process(), 1).isEmpty(), "the main window never got the keyboard focus");
         const QRect screen = geometryOf(m_main);
         QCOMPARE(screen, QRect(windowAt, QSize(240, 320)));
 
         // A copy: the question opens at the bottom of the window, inside it.
-        key(QStringLiteral("Down"));
-        key(QStringLiteral("5"));
-        QStringList shown = showing(2);
+        orvane.key(QStringLiteral("Down"));
+        orvane.key(QStringLiteral("5"));
+        QStringList shown = showing(orvane.process(), 2);
         QVERIFY2(!shown.isEmpty(), "no copy question, or it has no focus");
         const QRect question = geometryOf(shown.last());
         QVERIFY2(screen.contains(question), qPrintable(QStringLiteral("question at %1,%2").arg(question.x()).arg(question.y())));
         QCOMPARE(question.bottom(), screen.bottom());
-        key(QStringLiteral("Return"));
+        orvane.key(QStringLiteral("Return"));
         QTRY_COMPARE(TestFile::read(card + QStringLiteral("/song.mp3")), song);
-        QVERIFY2(!showing(1).isEmpty(), "the focus did not come back after the copy");
+        QVERIFY2(!showing(orvane.process(), 1).isEmpty(), "the focus did not come back after the copy");
 
         // A full-screen dialog (about, the first item of the menu) right over the window.
-        key(QStringLiteral("F10"));
-        key(QStringLiteral("Return"));
-        shown = showing(2);
+        orvane.key(QStringLiteral("F10"));
+        orvane.key(QStringLiteral("Return"));
+        shown = showing(orvane.process(), 2);
         QVERIFY2(!shown.isEmpty(), "no about dialog, or it has no focus");
         QCOMPARE(geometryOf(shown.last()), screen);
-        key(QStringLiteral("F10"));
-        QVERIFY2(!showing(1).isEmpty(), "the focus did not come back after the about dialog");
+        orvane.key(QStringLiteral("F10"));
+        QVERIFY2(!showing(orvane.process(), 1).isEmpty(), "the focus did not come back after the about dialog");
 
         // A command by key: a new folder, typed in its box.
-        key(QStringLiteral("7"));
-        QVERIFY2(!showing(2).isEmpty(), "key 7 asked for no folder name");
-        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("Box")});
-        key(QStringLiteral("Return"));
+        orvane.key(QStringLiteral("7"));
+        QVERIFY2(!showing(orvane.process(), 2).isEmpty(), "key 7 asked for no folder name");
+        orvane.type(QStringLiteral("Box"));
+        orvane.key(QStringLiteral("Return"));
         QTRY_VERIFY(QFileInfo(phone + QStringLiteral("/Box")).isDir());
-        QVERIFY2(!showing(1).isEmpty(), "the focus did not come back after the folder name");
+        QVERIFY2(!showing(orvane.process(), 1).isEmpty(), "the focus did not come back after the folder name");
 
         // And the right soft key ends the program.
-        key(QStringLiteral("Escape"));
-        QVERIFY2(m_orvane.state() == QProcess::NotRunning || m_orvane.waitForFinished(10000),
+        orvane.key(QStringLiteral("Escape"));
+        QVERIFY2(orvane.process().state() == QProcess::NotRunning || orvane.process().waitForFinished(10000),
                  "the right soft key did not end orvane");
-        QCOMPARE(m_orvane.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_orvane.exitCode(), 0);
+        QCOMPARE(orvane.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orvane.process().exitCode(), 0);
     }
 };
 
