@@ -3,7 +3,7 @@
 // (EZX_KEYFEED): orvane copies a file, goes through its options dialog, adds a
 // bookmark by a long press and ends by the close key; the launcher runs an
 // entry; vantor's picker picks a file for the player. The files show the results.
-#include "TestFile.h"
+#include "OrvaneOnScreen.h"
 #include "WaylandDisplay.h"
 #include "ZConfig.h"
 
@@ -18,17 +18,6 @@
 
 namespace {
 constexpr int holdTime = 300;
-
-bool copyFolder(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    const QDir src(from);
-    for (const QString &name : src.entryList(QDir::Files)) {
-        if (!QFile::copy(src.filePath(name), to + QLatin1Char('/') + name))
-            return false;
-    }
-    return true;
-}
 
 bool writeScript(const QString &path, const QByteArray &body)
 {
@@ -132,9 +121,7 @@ private slots:
         const QString phone = m_dir.filePath(QStringLiteral("phone"));
         const QString card = m_dir.filePath(QStringLiteral("card"));
         QVERIFY(QDir().mkpath(phone + QStringLiteral("/Music")) && QDir().mkpath(card));
-        QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane"), prog));
-        QVERIFY(copyFolder(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/img"), prog + QStringLiteral("/img")));
-        QVERIFY(QFile::setPermissions(prog + QStringLiteral("/orvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(OrvaneOnScreen::copyProgram(prog));
         const QByteArray song(70000, 's');
         QVERIFY(TestFile::write(phone + QStringLiteral("/song.mp3"), song));
         const QString cfg = prog + QStringLiteral("/Selvant.cfg");
