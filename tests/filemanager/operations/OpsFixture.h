@@ -4,6 +4,7 @@
 // bytes, snapshots to prove that no byte was lost, permission bits that hold
 // even for root, and small file systems of their own.
 
+#include "PermissionBitsBind.h"
 #include "ZTreeWalk.h"
 
 #include <QByteArray>
@@ -14,10 +15,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace ops {
@@ -129,39 +128,6 @@ inline QByteArray lostFiles(const Snapshot &before, const QByteArray &source, co
     }
     return lost;
 }
-
-// Root ignores permission bits; while one of these lives the test's thread
-// gives up the capabilities that let it, so mode bits bind as for any user.
-class PermissionBitsBind
-{
-public:
-    PermissionBitsBind()
-    {
-        if (::geteuid() != 0)
-            return;
-        m_header.version = _LINUX_CAPABILITY_VERSION_3;
-        m_header.pid = 0;
-        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        m_dropped = ::syscall(SYS_capset, &m_header, reduced) == 0;
-    }
-    ~PermissionBitsBind()
-    {
-        if (m_dropped)
-            ::syscall(SYS_capset, &m_header, m_saved);
-    }
-    PermissionBitsBind(const PermissionBitsBind &) = delete;
-    PermissionBitsBind &operator=(const PermissionBitsBind &) = delete;
-
-    bool binding() const { return ::geteuid() != 0 || m_dropped; }
-
-private:
-    __user_cap_header_struct m_header {};
-    __user_cap_data_struct m_saved[2] {};
-    bool m_dropped = false;
-};
 
 // A tmpfs of the given size of its own (its pages are taken only as used); needs root.
 class SmallFileSystem
