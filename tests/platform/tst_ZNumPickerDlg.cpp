@@ -9,6 +9,17 @@
 class tst_ZNumPickerDlg : public QObject
 {
     Q_OBJECT
+
+    // The picker for min..max, at max, gets these keys.
+    static void typeInto(ZNumModule &module, int min, int max, const QList<int> &keys)
+    {
+        module.setMaxValue(max);
+        module.setMinValue(min);
+        module.setValue(max);
+        for (int key : keys)
+            KeyDriver::click(&module, key);
+    }
+
 private slots:
     void keysMakeTheNumber_data()
     {
@@ -65,11 +76,7 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(int, value);
         ZNumModule module;
-        module.setMaxValue(max);
-        module.setMinValue(min);
-        module.setValue(max);
-        for (int key : keys)
-            KeyDriver::click(&module, key);
+        typeInto(module, min, max, keys);
         QCOMPARE(module.getValue(), value);
     }
 
@@ -103,11 +110,7 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(int, value);
         ZNumModule module;
-        module.setMaxValue(max);
-        module.setMinValue(min);
-        module.setValue(max);
-        for (int key : keys)
-            KeyDriver::click(&module, key);
+        typeInto(module, min, max, keys);
         QCOMPARE(module.getValue(), value);
         QCOMPARE(module.findChild<QLabel *>()->text(), QString::number(value));
     }
