@@ -265,12 +265,18 @@ private slots:
         QCOMPARE(list.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     }
 
-    void marqueeScrollsALongCurrentRow()
+    // A narrow list with a marquee and one row far too long for it.
+    static void oneLongRow(ZListBox &list)
     {
-        ZListBox list;
         list.resize(120, 100);
         list.setMarquee(0, true);
         list.insertItem(row(list, QStringLiteral("a very long name that cannot fit into the narrow row at all.txt")));
+    }
+
+    void marqueeScrollsALongCurrentRow()
+    {
+        ZListBox list;
+        oneLongRow(list);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setCurrentItem(0);
@@ -290,9 +296,7 @@ private slots:
     void marqueeRestsAfterAFewPassesUntilTheNextKey()
     {
         ZListBox list;
-        list.resize(120, 100);
-        list.setMarquee(0, true);
-        list.insertItem(row(list, QStringLiteral("a very long name that cannot fit into the narrow row at all.txt")));
+        oneLongRow(list);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setCurrentItem(0);
@@ -312,9 +316,7 @@ private slots:
     void marqueeStopsWhileTheWindowIsInactive()
     {
         ZListBox list;
-        list.resize(120, 100);
-        list.setMarquee(0, true);
-        list.insertItem(row(list, QStringLiteral("a very long name that cannot fit into the narrow row at all.txt")));
+        oneLongRow(list);
         list.show();
         list.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&list));
