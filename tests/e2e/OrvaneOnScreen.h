@@ -36,6 +36,16 @@ public:
             && QFile::setPermissions(to + QStringLiteral("/orvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // Settings of two panels, on these folders, and this hold time.
+    static QByteArray twoPanels(int holdTime, const QString &left, const QString &right)
+    {
+        return QStringLiteral("[General]\nTwoPanels = 1\nHoldTime = %1\n"
+                              "[Panel1]\nDefault = %2\n[Panel2]\nDefault = %3\n")
+            .arg(holdTime)
+            .arg(left, right)
+            .toUtf8();
+    }
+
     // Copies the built program folder to "prog" with these settings (Selvant.cfg).
     bool install(const QByteArray &settings)
     {

@@ -8,17 +8,6 @@
 
 #include <QFileInfo>
 
-namespace {
-QByteArray settings(int holdTime, const QString &phone, const QString &card)
-{
-    return QStringLiteral("[General]\nTwoPanels = 1\nHoldTime = %1\n"
-                          "[Panel1]\nDefault = %2\n[Panel2]\nDefault = %3\n")
-        .arg(holdTime)
-        .arg(phone, card)
-        .toUtf8();
-}
-}
-
 class tst_OrvaneHeldKey : public QObject
 {
     Q_OBJECT
@@ -50,7 +39,7 @@ private slots:
         const QString phone = orvane.path(QStringLiteral("phone"));
         const QString card = orvane.path(QStringLiteral("card"));
         QVERIFY(QDir().mkpath(phone + QStringLiteral("/S")) && QDir().mkpath(card));
-        QVERIFY2(orvane.start(settings(1000, phone, card)), "orvane showed no window");
+        QVERIFY2(orvane.start(OrvaneOnScreen::twoPanels(1000, phone, card)), "orvane showed no window");
 
         // Rows: "..", S. Long 7 on S: the right panel shows S.
         orvane.key(QStringLiteral("Down"));
@@ -76,7 +65,7 @@ private slots:
         const QString phone = orvane.path(QStringLiteral("phone"));
         const QString card = orvane.path(QStringLiteral("card"));
         QVERIFY(QDir().mkpath(phone) && QDir().mkpath(card));
-        QVERIFY2(orvane.start(settings(5000, phone, card)), "orvane showed no window");
+        QVERIFY2(orvane.start(OrvaneOnScreen::twoPanels(5000, phone, card)), "orvane showed no window");
 
         // Held past the repeat delay, yet shorter than the hold time: short.
         orvane.key(QStringLiteral("Down"));

@@ -28,12 +28,7 @@ private slots:
         QVERIFY(QDir().mkpath(phone + QStringLiteral("/S")) && QDir().mkpath(card));
         QVERIFY(TestFile::write(phone + QStringLiteral("/S/x"), "precious"));
         QVERIFY(TestFile::write(phone + QStringLiteral("/f"), "the file"));
-        QVERIFY2(orvane.start(QStringLiteral("[General]\nTwoPanels = 1\nHoldTime = %1\n"
-                                             "[Panel1]\nDefault = %2\n[Panel2]\nDefault = %3\n")
-                                  .arg(holdTime)
-                                  .arg(phone, card)
-                                  .toUtf8()),
-                 "orvane showed no window");
+        QVERIFY2(orvane.start(OrvaneOnScreen::twoPanels(holdTime, phone, card)), "orvane showed no window");
 
         // Rows: "..", S, f. Into S and back: the cursor is on S again.
         orvane.key(QStringLiteral("Down"));
@@ -69,12 +64,7 @@ private slots:
         QVERIFY(QDir().mkpath(phone) && QDir().mkpath(card));
         QVERIFY(TestFile::write(phone + QStringLiteral("/a"), "a"));
         QVERIFY(TestFile::write(phone + QStringLiteral("/b"), "b"));
-        QVERIFY2(orvane.start(QStringLiteral("[General]\nTwoPanels = 1\nHoldTime = %1\n"
-                                             "[Panel1]\nDefault = %2\n[Panel2]\nDefault = %3\n")
-                                  .arg(holdTime)
-                                  .arg(phone, card)
-                                  .toUtf8()),
-                 "orvane showed no window");
+        QVERIFY2(orvane.start(OrvaneOnScreen::twoPanels(holdTime, phone, card)), "orvane showed no window");
         orvane.key(QStringLiteral("asterisk"));
         QTest::qWait(holdTime * 2);
         // Short: move (a long 6 would ask for a new name instead).
