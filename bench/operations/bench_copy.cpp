@@ -11,15 +11,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
 constexpr qint64 BigSize = 256LL << 20;
 constexpr int TreeFolders = 50;
 constexpr int FilesPerFolder = 100;
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 
 bool makeBigFile(const QString &path)
 {
@@ -54,10 +56,10 @@ qint64 makeTree(const QString &top)
     return bytes;
 }
 
-// Best of a few rounds, each starting from an empty destination.
-double bestSeconds(const QString &dest, const std::function<bool()> &copy)
+// The median of a few rounds, each starting from an empty destination.
+double medianSeconds(const QString &dest, const std::function<bool()> &copy)
 {
-    double best = 1e30;
+    std::vector<double> times;
     for (int r = 0; r < Rounds; ++r) {
         QDir(dest).removeRecursively();
         QDir().mkpath(dest);
@@ -65,9 +67,10 @@ double bestSeconds(const QString &dest, const std::function<bool()> &copy)
         t.start();
         if (!copy())
             return -1;
-        best = qMin(best, t.nsecsElapsed() / 1e9);
+        times.push_back(t.nsecsElapsed() / 1e9);
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 bool copyRun(const QString &source, const QString &dest)
@@ -114,16 +117,16 @@ int main(int argc, char **argv)
     const qint64 treeBytes = makeTree(tree);
 
     const QString out = work + "/out";
-    const double bigOurs = bestSeconds(out, [&] { return copyRun(big, out); });
-    const double bigCp = bestSeconds(out, [&] { return cp({big, out + "/big.bin"}); });
-    const double treeOurs = bestSeconds(out, [&] { return copyRun(tree, out); });
-    const double treeCp = bestSeconds(out, [&] { return cp({"-r", tree, out + "/tree"}); });
+    const double bigOurs = medianSeconds(out, [&] { return copyRun(big, out); });
+    const double bigCp = medianSeconds(out, [&] { return cp({big, out + "/big.bin"}); });
+    const double treeOurs = medianSeconds(out, [&] { return copyRun(tree, out); });
+    const double treeCp = medianSeconds(out, [&] { return cp({"-r", tree, out + "/tree"}); });
     if (bigOurs < 0 || bigCp < 0 || treeOurs < 0 || treeCp < 0) {
         std::fprintf(stderr, "a copy failed\n");
         return 1;
     }
-    std::printf("work folder %s, best of %d rounds\n", qPrintable(work), Rounds);
-    report("one 256 MiB file", BigSize, bigOurs, bigCp, "cp", 0.7);
-    report("5000 small files, 50 folders", treeBytes, treeOurs, treeCp, "cp -r", 0.5);
+    std::printf("work folder %s, median of %d rounds\n", qPrintable(work), Rounds);
+    report("one 256 MiB file", BigSize, bigOurs, bigCp, "cp", 0.9);
+    report("5000 small files, 50 folders", treeBytes, treeOurs, treeCp, "cp -r", 0.75);
     return 0;
 }
