@@ -4,13 +4,13 @@
 
 #include "PlayerProcess.h"
 #include "PlayerState.h"
+#include "StdoutCapture.h"
 #include "TestFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include <cerrno>
@@ -21,33 +21,6 @@
 #include <unistd.h>
 
 namespace {
-// Standard output of this process, caught in a file while it lives.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        m_file.open();
-        m_saved = dup(1);
-        dup2(m_file.handle(), 1);
-    }
-    ~StdoutCapture() { text(); }
-    QByteArray text()
-    {
-        if (m_saved >= 0) {
-            dup2(m_saved, 1);
-            close(m_saved);
-            m_saved = -1;
-        }
-        m_file.seek(0);
-        return m_file.readAll();
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
-
 bool reapedAlready(pid_t pid)
 {
     return waitpid(pid, nullptr, WNOHANG) < 0 && errno == ECHILD;
