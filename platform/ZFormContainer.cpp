@@ -1,6 +1,7 @@
 #include "ZFormContainer.h"
 
-#include <QHash>
+#include "ZScrollKeys.h"
+
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -39,16 +40,8 @@ void ZFormContainer::addChild(QWidget *child, bool inFocusChain)
 
 void ZFormContainer::keyPressEvent(QKeyEvent *event)
 {
-    static const QHash<int, QAbstractSlider::SliderAction> scrolls = {
-        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
-        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
-        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
-        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
-    };
-    if (const auto it = scrolls.constFind(event->key()); it != scrolls.constEnd()) {
-        verticalScrollBar()->triggerAction(*it);
+    if (ZScrollKeys::scroll(verticalScrollBar(), event->key()))
         return;
-    }
     // Everything else (the soft keys above all) belongs to the window.
     event->ignore();
 }

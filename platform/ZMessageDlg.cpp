@@ -1,12 +1,12 @@
 #include "ZMessageDlg.h"
 
 #include "ZMainWidget.h"
+#include "ZScrollKeys.h"
 #include "ZSoftKey.h"
 #include "ZSoftKeyTexts.h"
 #include "ZWrapLabel.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -106,15 +106,7 @@ void ZMessageDlg::showEvent(QShowEvent *event)
 
 void ZMessageDlg::keyPressEvent(QKeyEvent *event)
 {
-    static const QHash<int, QAbstractSlider::SliderAction> scrolls = {
-        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
-        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
-        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
-        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
-    };
-    if (const auto it = scrolls.constFind(event->key()); it != scrolls.constEnd()) {
-        m_scroll->verticalScrollBar()->triggerAction(*it);
+    if (ZScrollKeys::scroll(m_scroll->verticalScrollBar(), event->key()))
         return;
-    }
     ZModalDialog::keyPressEvent(event);
 }
