@@ -109,19 +109,9 @@ public:
         return false;
     }
 
-    void key(const QString &name)
-    {
-        m_screen.xdotool({QStringLiteral("key"), name});
-        QTest::qWait(60);
-    }
+    void key(const QString &name) { m_screen.key(name); }
 
-    void hold(const QString &name)
-    {
-        m_screen.xdotool({QStringLiteral("keydown"), name});
-        QTest::qWait(m_holdTime * 2);
-        m_screen.xdotool({QStringLiteral("keyup"), name});
-        QTest::qWait(60);
-    }
+    void hold(const QString &name) { m_screen.key(name, m_holdTime * 2); }
 
     void type(const QString &text)
     {

@@ -58,17 +58,7 @@ class tst_OrvaneInstance : public QObject
         return false;
     }
 
-    void key(const QString &name, int holdMs = 0)
-    {
-        if (holdMs == 0) {
-            m_screen.xdotool({QStringLiteral("key"), name});
-        } else {
-            m_screen.xdotool({QStringLiteral("keydown"), name});
-            QTest::qWait(holdMs);
-            m_screen.xdotool({QStringLiteral("keyup"), name});
-        }
-        QTest::qWait(60);
-    }
+    void key(const QString &name, int holdMs = 0) { m_screen.key(name, holdMs); }
 
     void start(QProcess &p)
     {

@@ -188,17 +188,7 @@ class tst_Package : public QObject
                                               QString::number(p.processId())});
         return ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    void key(const QString &name, int holdMs = 0)
-    {
-        if (holdMs == 0) {
-            m_screen.xdotool({QStringLiteral("key"), name});
-        } else {
-            m_screen.xdotool({QStringLiteral("keydown"), name});
-            QTest::qWait(holdMs);
-            m_screen.xdotool({QStringLiteral("keyup"), name});
-        }
-        QTest::qWait(80);
-    }
+    void key(const QString &name, int holdMs = 0) { m_screen.key(name, holdMs, 80); }
     void type(const QString &text)
     {
         m_screen.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});

@@ -58,6 +58,18 @@ QString VirtualDisplay::xdotool(const QStringList &args) const
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
+void VirtualDisplay::key(const QString &name, int holdMs, int settleMs) const
+{
+    if (holdMs == 0) {
+        xdotool({QStringLiteral("key"), name});
+    } else {
+        xdotool({QStringLiteral("keydown"), name});
+        QTest::qWait(holdMs);
+        xdotool({QStringLiteral("keyup"), name});
+    }
+    QTest::qWait(settleMs);
+}
+
 QStringList VirtualDisplay::windowsOf(qint64 pid) const
 {
     const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),

@@ -30,6 +30,10 @@ public:
     // Runs xdotool on this display and returns its trimmed output.
     QString xdotool(const QStringList &args) const;
 
+    // Presses and lets go the key xdotool calls name, holding it down for holdMs
+    // when given, then gives the program settleMs to take it.
+    void key(const QString &name, int holdMs = 0, int settleMs = 60) const;
+
     // The ids of the windows process pid shows on this display.
     QStringList windowsOf(qint64 pid) const;
 
