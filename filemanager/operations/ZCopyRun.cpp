@@ -59,14 +59,6 @@ bool copyLink(const QByteArray &source, const QByteArray &target)
     return false;
 }
 
-void describe(ZTreeEntry *entry, const struct stat &own)
-{
-    entry->dev = own.st_dev;
-    entry->ino = own.st_ino;
-    entry->mtimeNs = qint64(own.st_mtim.tv_sec) * 1000000000 + own.st_mtim.tv_nsec;
-    entry->ownSize = own.st_size;
-}
-
 }
 
 ZCopyRun::ZCopyRun(QWidget *dialogParent, const QStringList &sources, const QString &destination,
@@ -202,7 +194,7 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
     struct stat lst;
     struct stat st;
     if (::lstat(source.constData(), &lst) == 0) {
-        describe(&top, lst);
+        top.describe(lst);
         top.link = S_ISLNK(lst.st_mode);
         const bool followed = ::stat(source.constData(), &st) == 0;
         top.mode = followed ? (st.st_mode & 07777) : 0;
@@ -360,7 +352,7 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
                                                          isNew);
     if (result == ZFileCopier::Copied && !entry->link)
-        describe(entry, state);
+        entry->describe(state);
     if (result == ZFileCopier::Failed)
         reportNotCopied(entry->path);
     return result;

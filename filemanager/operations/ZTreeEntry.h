@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // One entry of a walked folder tree, with its path in native bytes so that no
@@ -30,4 +31,13 @@ struct ZTreeEntry
     qint64 mtimeNs = 0;
     qint64 ownSize = 0;
     mode_t mode = 0;     // permission bits, after following links
+
+    // Takes the entry's identity, time and size from its own lstat.
+    void describe(const struct stat &own)
+    {
+        dev = own.st_dev;
+        ino = own.st_ino;
+        mtimeNs = qint64(own.st_mtim.tv_sec) * 1000000000 + own.st_mtim.tv_nsec;
+        ownSize = own.st_size;
+    }
 };

@@ -48,14 +48,6 @@ int openFolder(int parent, const QByteArray &name, const QByteArray &path, bool 
     return fd;
 }
 
-void describe(ZTreeEntry *entry, const struct stat &own)
-{
-    entry->dev = own.st_dev;
-    entry->ino = own.st_ino;
-    entry->mtimeNs = qint64(own.st_mtim.tv_sec) * 1000000000 + own.st_mtim.tv_nsec;
-    entry->ownSize = own.st_size;
-}
-
 }
 
 ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<ZFileId> *walked)
@@ -73,7 +65,7 @@ ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSe
     self.path = top;
     self.kind = ZTreeEntry::Folder;
     self.link = S_ISLNK(lst.st_mode);
-    describe(&self, lst);
+    self.describe(lst);
     self.mode = st.st_mode & 07777;
     m_entries.append(self);
     const int fd = openFolder(AT_FDCWD, top, top, true, st);
@@ -121,7 +113,7 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
         struct stat lst;
         if (::fstatat(fd, n.name.constData(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the listing: nothing left to copy of it
-        describe(&entry, lst);
+        entry.describe(lst);
         entry.link = S_ISLNK(lst.st_mode);
         if (entry.link && m_links == KeepLinks) {
             entry.kind = ZTreeEntry::Link;
