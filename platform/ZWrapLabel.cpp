@@ -50,18 +50,41 @@ int ZWrapLabel::layOut(QTextLayout *layout, const QString &text, const QFont &fo
     return qMax(0, height - leading);
 }
 
+int ZWrapLabel::cached(int width, const std::function<int()> &measure) const
+{
+    if (!m_measuredText.isSharedWith(text())) {
+        m_measuredText = text();
+        m_measured.clear();
+    }
+    const QString key = font().key() + QLatin1Char('@') + QString::number(width) + QLatin1Char('@')
+        + QString::number(int(alignment()));
+    const auto found = m_measured.constFind(key);
+    if (found != m_measured.constEnd())
+        return *found;
+    const int value = measure();
+    m_measured.insert(key, value);
+    return value;
+}
+
 int ZWrapLabel::heightForWidth(int width) const
 {
-    QTextLayout layout;
     const QMargins m = contentsMargins();
-    return layOut(&layout, text(), font(), textWidth(width), alignment()) + m.top() + m.bottom() + 2 * margin();
+    return cached(textWidth(width), [this, width] {
+               QTextLayout layout;
+               return layOut(&layout, text(), font(), textWidth(width), alignment());
+           })
+        + m.top() + m.bottom() + 2 * margin();
 }
 
 QSize ZWrapLabel::sizeHint() const
 {
-    int natural = 0;
-    for (const QString &line : text().split(QLatin1Char('\n')))
-        natural = qMax(natural, fontMetrics().horizontalAdvance(line));
+    // The width the longest line would take unwrapped.
+    int natural = cached(-1, [this] {
+        int widest = 0;
+        for (const QString &line : text().split(QLatin1Char('\n')))
+            widest = qMax(widest, fontMetrics().horizontalAdvance(line));
+        return widest;
+    });
     natural += 2 * margin() + contentsMargins().left() + contentsMargins().right();
     const int width = qMin(natural, maximumWidth());
     return QSize(width, heightForWidth(width));

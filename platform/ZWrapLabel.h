@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QLabel>
+
+#include <functional>
 
 class QTextLayout;
 
@@ -31,4 +34,10 @@ protected:
 
 private:
     int textWidth(int width) const;
+    // The height the text takes at a width in the current font, laid out once:
+    // a box fits a long text by asking many times for the same ones.
+    int cached(int width, const std::function<int()> &measure) const;
+
+    mutable QString m_measuredText;
+    mutable QHash<QString, int> m_measured; // by font, width and alignment
 };

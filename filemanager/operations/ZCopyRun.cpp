@@ -35,6 +35,25 @@ QByteArray folderOf(const QByteArray &path)
     return slash > 0 ? path.left(slash) : QByteArray("/");
 }
 
+// The longest name the box shows whole: a deeper path is cut in the middle,
+// keeping where it starts and its last names. At 240 pixels nobody reads more,
+// and a box would spend its time fitting thousands of characters in.
+constexpr int MaxShown = 200;
+
+QString shortened(const QString &path)
+{
+    if (path.size() <= MaxShown)
+        return path;
+    int head = MaxShown / 4;
+    int tail = path.size() - (MaxShown - head - 1);
+    // Never between the two halves of a character outside the basic plane.
+    if (path.at(head).isLowSurrogate())
+        --head;
+    if (path.at(tail).isLowSurrogate())
+        ++tail;
+    return path.left(head) + QChar(0x2026) + path.mid(tail);
+}
+
 // The link at source made again at target, replacing what is there unless it
 // is a folder.
 bool copyLink(const QByteArray &source, const QByteArray &target)
@@ -319,8 +338,8 @@ void ZCopyRun::showPending()
     if (m_pendingFrom.isNull())
         return;
     // Both names at once, so that a "%2" inside the first cannot be replaced again.
-    const QString text = m_copyTo.arg(ZFileName::shown(ZFileName::decode(m_pendingFrom)),
-                                      ZFileName::shown(ZFileName::decode(m_pendingTo)));
+    const QString text = m_copyTo.arg(shortened(ZFileName::shown(ZFileName::decode(m_pendingFrom))),
+                                      shortened(ZFileName::shown(ZFileName::decode(m_pendingTo))));
     m_pendingFrom = QByteArray();
     if (m_progress)
         m_progress->setInstructText(text);

@@ -807,6 +807,38 @@ private slots:
         QVERIFY2(shown.contains(QString("from: %1/%2 f\nto: %1/dst/%2 f").arg(dir.path(), "%2")), qPrintable(shown.join('|')));
         QCOMPARE(run.outcome(0), ZCopyRun::Complete);
     }
+
+    // A path deeper than a box can show is cut in the middle: where it starts
+    // and its last names stay, and the box never lays out thousands of
+    // characters per file.
+    void deepPathIsShownCut()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QByteArray deep = root + "/src";
+        for (int level = 0; level < 60; ++level)
+            deep += "/level-" + QByteArray::number(level);
+        const QByteArray deepTarget = root + "/dst" + deep.mid(root.size() + 4);
+        QVERIFY(makeDirs(deep) && makeDirs(deepTarget));
+        QVERIFY(writeFile(deep + "/last.txt", filled(4096, 'x')));
+        ZCopyRun run(nullptr, {QFile::decodeName(deep + "/last.txt")}, QFile::decodeName(deepTarget));
+        QString shown;
+        connect(&run, &ZCopyRun::dialogShown, this, [&shown](ZPopup *box) {
+            connect(static_cast<ZProgressDlg *>(box), &ZProgressDlg::progressSet, box,
+                    [&shown, box] { shown = box->instructText(); });
+        });
+        QCOMPARE(run.run(), ZCopyRun::Ran);
+        QCOMPARE(run.outcome(0), ZCopyRun::Complete);
+        const QStringList names = shown.split(u'\n');
+        QCOMPARE(names.size(), 2);
+        for (const QString &name : names) {
+            QVERIFY2(name.size() <= 200, qPrintable(name));
+            QVERIFY2(name.startsWith(dir.path()), qPrintable(name));
+            QVERIFY2(name.endsWith(QStringLiteral("/level-58/level-59/last.txt")), qPrintable(name));
+            QVERIFY(name.contains(QChar(0x2026)));
+        }
+        QVERIFY(names.last().startsWith(dir.path() + "/dst"));
+    }
 };
 
 QTEST_MAIN(tst_ZCopyRun)
