@@ -19,15 +19,16 @@ QByteArray folderOf(const QByteArray &path)
     return slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
 }
 
-// Where a chain of links at path leads; path itself when it is no link.
-QByteArray followLinks(QByteArray path)
+// Where a chain of links at path (relative to dir) leads; path itself when it
+// is no link.
+QByteArray followLinks(int dir, QByteArray path)
 {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
-        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (::fstatat(dir, path.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
             return path;
         char buffer[4096];
-        const ssize_t n = ::readlink(path.constData(), buffer, sizeof buffer);
+        const ssize_t n = ::readlinkat(dir, path.constData(), buffer, sizeof buffer);
         if (n <= 0 || n == ssize_t(sizeof buffer))
             return path;
         const QByteArray to(buffer, int(n));
@@ -36,9 +37,9 @@ QByteArray followLinks(QByteArray path)
     return path;
 }
 
-void syncFolder(const QByteArray &folder)
+void syncFolder(int dir, const QByteArray &folder)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(dir, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -65,8 +66,9 @@ QByteArray temporaryIn(const QByteArray &folder)
 
 }
 
-ZAtomicFile::ZAtomicFile(const QByteArray &path)
-    : m_path(path)
+ZAtomicFile::ZAtomicFile(const ZPlace &place)
+    : m_dir(place.folder)
+    , m_path(place.name)
 {
 }
 
@@ -78,10 +80,10 @@ ZAtomicFile::~ZAtomicFile()
 bool ZAtomicFile::open()
 {
     discard();
-    m_target = m_knownNew ? m_path : followLinks(m_path);
+    m_target = m_knownNew ? m_path : followLinks(m_dir, m_path);
     m_folder = folderOf(m_target);
     struct stat old;
-    m_existed = !m_knownNew && ::stat(m_target.constData(), &old) == 0;
+    m_existed = !m_knownNew && ::fstatat(m_dir, m_target.constData(), &old, 0) == 0;
     if (m_existed && !S_ISREG(old.st_mode))
         return false;
     if (m_existed) {
@@ -90,7 +92,7 @@ bool ZAtomicFile::open()
         m_oldGroup = old.st_gid;
     }
     if (m_fixedTemporary.isEmpty() && procFdUsable()) {
-        m_fd = ::open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, m_newMode);
+        m_fd = ::openat(m_dir, m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, m_newMode);
         m_unnamed = m_fd >= 0;
     }
     if (m_fd < 0 && !openNamed())
@@ -115,16 +117,16 @@ bool ZAtomicFile::openNamed()
 {
     if (!m_fixedTemporary.isEmpty()) {
         // A twin left behind by an interrupted rewrite is stale; start it afresh.
-        if (::unlink(m_fixedTemporary.constData()) != 0 && errno != ENOENT)
+        if (::unlinkat(m_dir, m_fixedTemporary.constData(), 0) != 0 && errno != ENOENT)
             return false;
-        m_fd = ::open(m_fixedTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_newMode);
+        m_fd = ::openat(m_dir, m_fixedTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_newMode);
         if (m_fd >= 0)
             m_temporary = m_fixedTemporary;
         return m_fd >= 0;
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name = temporaryIn(m_folder);
-        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_newMode);
+        m_fd = ::openat(m_dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_newMode);
         if (m_fd >= 0) {
             m_temporary = name;
             return true;
@@ -158,16 +160,16 @@ bool ZAtomicFile::commit()
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
         // A new file is linked in at its name; one that replaces a file needs a
         // name of its own first, for rename(2) to put it over the old one.
-        if (!m_existed && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        if (!m_existed && ::linkat(AT_FDCWD, self.constData(), m_dir, m_target.constData(), AT_SYMLINK_FOLLOW) == 0) {
             ::close(m_fd);
             m_fd = -1;
             if (sync)
-                syncFolder(m_folder);
+                syncFolder(m_dir, m_folder);
             return true;
         }
         for (int attempt = 0; attempt < 16 && m_temporary.isEmpty(); ++attempt) {
             const QByteArray name = temporaryIn(m_folder);
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            if (::linkat(AT_FDCWD, self.constData(), m_dir, name.constData(), AT_SYMLINK_FOLLOW) == 0)
                 m_temporary = name;
             else if (errno != EEXIST)
                 break;
@@ -177,13 +179,13 @@ bool ZAtomicFile::commit()
     }
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
-    if (!closed || ::rename(m_temporary.constData(), m_target.constData()) != 0) {
+    if (!closed || ::renameat(m_dir, m_temporary.constData(), m_dir, m_target.constData()) != 0) {
         discard();
         return false;
     }
     m_temporary.clear();
     if (sync)
-        syncFolder(m_folder);
+        syncFolder(m_dir, m_folder);
     return true;
 }
 
@@ -194,7 +196,7 @@ void ZAtomicFile::discard()
     m_fd = -1;
     m_unnamed = false;
     if (!m_temporary.isEmpty())
-        ::unlink(m_temporary.constData());
+        ::unlinkat(m_dir, m_temporary.constData(), 0);
     m_temporary.clear();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZPlace.h"
+
 #include <QByteArray>
 
 #include <sys/types.h>
@@ -13,6 +15,8 @@
 //   nothing behind; else under a temporary name, the fixed one given with
 //   setTemporaryName or one that temporaryOwner() recognises.
 // - A symbolic link at the path stays a link: the file it leads to is replaced.
+// - The path may be named relative to an open folder (ZPlace), which must stay
+//   open while the file is written.
 // - A new file gets newMode less the umask (through open(2), the process-wide
 //   umask is never changed); a file replaced keeps its permission bits and,
 //   where the process may set them, its owner and group. A file system that
@@ -20,7 +24,7 @@
 class ZAtomicFile
 {
 public:
-    explicit ZAtomicFile(const QByteArray &path);
+    explicit ZAtomicFile(const ZPlace &place);
     ~ZAtomicFile(); // discards what was not committed
     ZAtomicFile(const ZAtomicFile &) = delete;
     ZAtomicFile &operator=(const ZAtomicFile &) = delete;
@@ -59,6 +63,7 @@ public:
 private:
     bool openNamed();
 
+    int m_dir; // the folder m_path and every name below are relative to
     QByteArray m_path;
     QByteArray m_target; // m_path after links
     QByteArray m_folder;

@@ -4,6 +4,7 @@
 #include "ZFileCopier.h"
 #include "ZFileId.h"
 #include "ZFileName.h"
+#include "ZFolderChain.h"
 #include "ZNoticeDlg.h"
 #include "ZProgressDlg.h"
 #include "ZRemover.h"
@@ -32,7 +33,7 @@ QByteArray lastComponent(const QByteArray &path)
 QByteArray folderOf(const QByteArray &path)
 {
     const int slash = path.lastIndexOf('/');
-    return slash > 0 ? path.left(slash) : QByteArray("/");
+    return slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
 }
 
 // The longest name the box shows whole: a deeper path is cut in the middle,
@@ -56,25 +57,25 @@ QString shortened(const QString &path)
 
 // The link at source made again at target, replacing what is there unless it
 // is a folder.
-bool copyLink(const QByteArray &source, const QByteArray &target)
+bool copyLink(const ZPlace &source, const ZPlace &target)
 {
     char text[4096];
-    const ssize_t n = ::readlink(source.constData(), text, sizeof text);
+    const ssize_t n = ::readlinkat(source.folder, source.path(), text, sizeof text);
     if (n <= 0 || n == ssize_t(sizeof text))
         return false;
     text[n] = '\0';
     struct stat st;
-    if (::lstat(target.constData(), &st) != 0)
-        return ::symlink(text, target.constData()) == 0;
+    if (::fstatat(target.folder, target.path(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return ::symlinkat(text, target.folder, target.path()) == 0;
     if (S_ISDIR(st.st_mode))
         return false;
-    const QByteArray temporary = folderOf(target) + "/.orvane-" + QByteArray::number(qint64(::getpid())) + '-'
+    const QByteArray temporary = folderOf(target.name) + "/.orvane-" + QByteArray::number(qint64(::getpid())) + '-'
         + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    if (::symlink(text, temporary.constData()) != 0)
+    if (::symlinkat(text, target.folder, temporary.constData()) != 0)
         return false;
-    if (::rename(temporary.constData(), target.constData()) == 0)
+    if (::renameat(target.folder, temporary.constData(), target.folder, target.path()) == 0)
         return true;
-    ::unlink(temporary.constData());
+    ::unlinkat(target.folder, temporary.constData(), 0);
     return false;
 }
 
@@ -262,10 +263,10 @@ void ZCopyRun::noteSource(const ZTreeEntry &entry)
         m_sourceIds.insert(ZFileId::of(st));
 }
 
-bool ZCopyRun::targetIsSource(const QByteArray &target) const
+bool ZCopyRun::targetIsSource(const ZPlace &target) const
 {
     struct stat st;
-    return ::stat(target.constData(), &st) == 0 && m_sourceIds.contains(ZFileId::of(st));
+    return ::fstatat(target.folder, target.path(), &st, 0) == 0 && m_sourceIds.contains(ZFileId::of(st));
 }
 
 QStringList ZCopyRun::removeCompletedSources() const
@@ -352,10 +353,11 @@ void ZCopyRun::reportNotCopied(const QByteArray &path)
     m_notCopied.append(ZFileName::decode(path));
 }
 
-ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &target)
+ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from,
+                                      const ZPlace &to)
 {
     const bool isNew = m_madePaths.contains(folderOf(target));
-    if (!isNew && targetIsSource(target) && ZFileId::of(target) != ZFileId::of(entry->path)) {
+    if (!isNew && targetIsSource(to) && ZFileId::of(target) != ZFileId::of(entry->path)) {
         // Written, its bytes would replace a source's: neither is touched.
         reportNotCopied(entry->path);
         return ZFileCopier::Failed;
@@ -367,7 +369,7 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     }
     progress.goOn = [this] { return pulse(); };
     struct stat state;
-    const ZFileCopier::Result result = ZFileCopier::copy(entry->path, target, progress,
+    const ZFileCopier::Result result = ZFileCopier::copy(from, to, progress,
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
                                                          isNew);
     if (result == ZFileCopier::Copied && !entry->link)
@@ -377,19 +379,19 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     return result;
 }
 
-bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target)
+bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from, const ZPlace &to)
 {
     bool done = false;
     switch (entry->kind) {
     case ZTreeEntry::File:
-        return copyFile(entry, target) == ZFileCopier::Copied;
+        return copyFile(entry, target, from, to) == ZFileCopier::Copied;
     case ZTreeEntry::Link:
-        done = copyLink(entry->path, target);
+        done = copyLink(from, to);
         break;
     case ZTreeEntry::Fifo:
         // Made anew, never opened: a FIFO has no bytes of its own to copy.
-        done = ::mkfifo(target.constData(), entry->mode & 0777) == 0
-            && (!m_move || ::chmod(target.constData(), entry->mode) == 0);
+        done = ::mkfifoat(to.folder, to.path(), entry->mode & 0777) == 0
+            && (!m_move || ::fchmodat(to.folder, to.path(), entry->mode, 0) == 0);
         break;
     case ZTreeEntry::Folder:
     case ZTreeEntry::Special:
@@ -401,17 +403,17 @@ bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target)
     return done;
 }
 
-bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target)
+bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to)
 {
     // Made open for the copy to write into; its own bits are set at the end.
     const mode_t first = m_move ? S_IRWXU : ((entry.mode & 0777) | S_IRWXU);
-    if (::mkdir(target.constData(), first) == 0) {
+    if (::mkdirat(to.folder, to.path(), first) == 0) {
         Made made;
         made.path = target;
         struct stat st;
-        const mode_t got = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : first;
+        const mode_t got = ::fstatat(to.folder, to.path(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? (st.st_mode & 07777) : first;
         if ((got & S_IRWXU) != S_IRWXU)
-            ::chmod(target.constData(), got | S_IRWXU); // a umask that shuts out the owner
+            ::fchmodat(to.folder, to.path(), got | S_IRWXU, 0); // a umask that shuts out the owner
         // As cp: the source's bits less the umask (what mkdir left of them).
         made.mode = m_move ? entry.mode : mode_t(got & ~(S_IRWXU & ~entry.mode));
         made.mtimeNs = entry.mtimeNs;
@@ -421,8 +423,8 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target)
         return true;
     }
     struct stat st;
-    if (errno == EEXIST && ::stat(target.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        if (!targetIsSource(target))
+    if (errno == EEXIST && ::fstatat(to.folder, to.path(), &st, 0) == 0 && S_ISDIR(st.st_mode)) {
+        if (!targetIsSource(to))
             return true; // merged into the folder that is there
     }
     reportNotCopied(entry.path);
@@ -451,10 +453,10 @@ void ZCopyRun::copyOne(const QByteArray &target, Result *result)
     }
     ZTreeEntry &entry = result->entries.first();
     if (entry.kind != ZTreeEntry::File) {
-        result->outcome = copyEntry(&entry, target) ? Complete : Partial;
+        result->outcome = copyEntry(&entry, target, entry.path, target) ? Complete : Partial;
         return;
     }
-    switch (copyFile(&entry, target)) {
+    switch (copyFile(&entry, target, entry.path, target)) {
     case ZFileCopier::Copied:
         result->outcome = Complete;
         return;
@@ -487,6 +489,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         return false;
     };
     QList<ZTreeEntry> &entries = result->entries;
+    ZFolderChain chain;
     int done = 0;
     for (; done < entries.size(); ++done) {
         ZTreeEntry &e = entries[done];
@@ -495,8 +498,13 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
             whole = false; // its folder is reported already
             continue;
         }
+        chain.reach(e);
+        const ZPlace from = chain.source(e);
+        const ZPlace into = chain.target(e, to);
         if (e.kind == ZTreeEntry::Folder) {
-            if (!makeFolder(e, to)) {
+            if (makeFolder(e, to, into)) {
+                chain.enter(e, from, into, m_madePaths.contains(to));
+            } else {
                 failedFolders.append(e.relative);
                 whole = false;
             }
@@ -505,7 +513,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         showCopying(e.path, to, false);
         if (m_stop || m_quit)
             break;
-        whole = copyEntry(&e, to) && whole;
+        whole = copyEntry(&e, to, from, into) && whole;
         if (m_stop || m_quit) {
             ++done;
             break;

@@ -113,10 +113,12 @@ private:
     bool renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const;
     void prepare(int index, const QByteArray &source, QSet<ZFileId> *walked);
     void noteSource(const ZTreeEntry &entry);
-    bool targetIsSource(const QByteArray &target) const;
-    bool copyEntry(ZTreeEntry *entry, const QByteArray &target);
-    ZFileCopier::Result copyFile(ZTreeEntry *entry, const QByteArray &target);
-    bool makeFolder(const ZTreeEntry &entry, const QByteArray &target);
+    bool targetIsSource(const ZPlace &target) const;
+    // target is the full path of the entry's copy; from and to are where the
+    // entry and its copy are reached (relative to their folders).
+    bool copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from, const ZPlace &to);
+    ZFileCopier::Result copyFile(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from, const ZPlace &to);
+    bool makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to);
     void finishFolders();
     void copyOne(const QByteArray &target, Result *result);
     void copyFolder(const QByteArray &source, const QByteArray &target, quint64 freeBytes, Result *result);

@@ -76,9 +76,9 @@ bool sameState(const struct stat &a, const struct stat &b)
 }
 
 // An existing target the user may not write is not replaced behind his back.
-bool writable(const QByteArray &target)
+bool writable(const ZPlace &target)
 {
-    const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(target.folder, target.path(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT;
     ::close(fd);
@@ -87,22 +87,22 @@ bool writable(const QByteArray &target)
 
 }
 
-ZFileCopier::Result ZFileCopier::copy(const QByteArray &source, const QByteArray &destination,
+ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destination,
                                       const Progress &progress, Modes modes, struct stat *sourceState,
                                       bool targetIsNew)
 {
     struct stat st;
-    if (::stat(source.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(source.folder, source.path(), &st, 0) != 0 || !S_ISREG(st.st_mode))
         return Failed;
     // Not blocking, should something else have taken the file's place since.
-    Fd in(::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Fd in(::openat(source.folder, source.path(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened;
     if (in.get() < 0 || ::fstat(in.get(), &opened) != 0 || !sameState(opened, st))
         return Failed;
     if (sourceState)
         *sourceState = opened;
     struct stat old;
-    if (!targetIsNew && ::stat(destination.constData(), &old) == 0) {
+    if (!targetIsNew && ::fstatat(destination.folder, destination.path(), &old, 0) == 0) {
         if (ZFileId::of(old) == ZFileId::of(st))
             return SameFile;
         if (!S_ISREG(old.st_mode) || !writable(destination))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZPlace.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -42,7 +44,8 @@ public:
     // to check that it is still the same before it deletes it.
     // targetIsNew: the caller made the target's folder itself, so nothing is
     // there to compare with or to keep.
-    static Result copy(const QByteArray &source, const QByteArray &destination, const Progress &progress = {},
+    // Both may be named relative to open folders.
+    static Result copy(const ZPlace &source, const ZPlace &destination, const Progress &progress = {},
                        Modes modes = NewModes, struct stat *sourceState = nullptr, bool targetIsNew = false);
 
     // The handset's form: true when the file was copied.
