@@ -58,12 +58,6 @@ bool procFdUsable()
     return usable;
 }
 
-QByteArray temporaryIn(const QByteArray &folder)
-{
-    return folder + '/' + Prefix + QByteArray::number(qint64(::getpid())) + '-'
-        + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-}
-
 }
 
 ZAtomicFile::ZAtomicFile(const ZPlace &place)
@@ -91,7 +85,13 @@ bool ZAtomicFile::open()
         m_oldOwner = old.st_uid;
         m_oldGroup = old.st_gid;
     }
-    if (m_fixedTemporary.isEmpty() && procFdUsable()) {
+    if (m_unseen) {
+        m_fd = ::openat(m_dir, m_target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_newMode);
+        m_direct = m_fd >= 0;
+        if (!m_direct)
+            return false;
+    }
+    if (m_fd < 0 && m_fixedTemporary.isEmpty() && procFdUsable()) {
         m_fd = ::openat(m_dir, m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, m_newMode);
         m_unnamed = m_fd >= 0;
     }
@@ -156,6 +156,14 @@ bool ZAtomicFile::commit()
     const bool sync = m_existed || m_syncNew;
     if (m_fd < 0 || (sync && ::fsync(m_fd) != 0))
         return false;
+    if (m_direct) {
+        m_direct = false;
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        if (!closed)
+            ::unlinkat(m_dir, m_target.constData(), 0);
+        return closed;
+    }
     if (m_unnamed) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
         // A new file is linked in at its name; one that replaces a file needs a
@@ -193,8 +201,11 @@ void ZAtomicFile::discard()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+    if (m_direct)
+        ::unlinkat(m_dir, m_target.constData(), 0);
     m_fd = -1;
     m_unnamed = false;
+    m_direct = false;
     if (!m_temporary.isEmpty())
         ::unlinkat(m_dir, m_temporary.constData(), 0);
     m_temporary.clear();
@@ -218,26 +229,42 @@ pid_t ZAtomicFile::temporaryOwner(const QByteArray &name)
     return ok && pid > 0 ? pid_t(pid) : 0;
 }
 
-void ZAtomicFile::removeLeftovers(const QByteArray &folder)
+QByteArray ZAtomicFile::temporaryIn(const QByteArray &folder)
 {
+    return folder + '/' + Prefix + QByteArray::number(qint64(::getpid())) + '-'
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+bool ZAtomicFile::isLeftover(const QByteArray &name)
+{
+    const pid_t owner = temporaryOwner(name);
+    // Not ours, or its writer may still be at work.
+    return owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+}
+
+QList<QByteArray> ZAtomicFile::removeLeftovers(const QByteArray &folder)
+{
+    QList<QByteArray> folders;
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
-        return;
+        return folders;
     DIR *dir = ::fdopendir(dirFd);
     if (!dir) {
         ::close(dirFd);
-        return;
+        return folders;
     }
     while (const dirent *e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        const pid_t owner = temporaryOwner(name);
-        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
-            continue; // not ours, or its writer may still be at work
+        if (!isLeftover(e->d_name))
+            continue;
         struct stat st;
-        // Only a plain file of this user's: never a link, a folder or a stranger's file.
-        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-            && st.st_uid == ::geteuid())
+        // Only this user's own plain files and folders: never a link or a stranger's entry.
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != ::geteuid())
+            continue;
+        if (S_ISREG(st.st_mode))
             ::unlinkat(dirFd, e->d_name, 0);
+        else if (S_ISDIR(st.st_mode))
+            folders.append(e->d_name);
     }
     ::closedir(dir);
+    return folders;
 }

@@ -3,6 +3,7 @@
 #include "ZPlace.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <sys/types.h>
 
@@ -41,6 +42,10 @@ public:
     // the path is not looked at again; should something have come meanwhile,
     // it is replaced like an old file.
     void setKnownNew() { m_knownNew = true; }
+    // The folder is one nobody looks into yet (a copy gives it its name once it
+    // is filled), so the file is made at its own name at once, and is removed
+    // again when it is discarded. Implies setKnownNew().
+    void setInUnseenFolder() { m_knownNew = true; m_unseen = true; }
 
     // The file whose place is taken, after links; false when there is a folder
     // or another non-regular file at the path, or the new file cannot be made.
@@ -57,8 +62,15 @@ public:
     // The process id a leftover temporary name of this class carries, or 0 when
     // the name is not one.
     static pid_t temporaryOwner(const QByteArray &name);
-    // Removes, in folder, the temporaries left by writers that no longer run.
-    static void removeLeftovers(const QByteArray &folder);
+    // The name is a temporary of a writer that no longer runs.
+    static bool isLeftover(const QByteArray &name);
+    // A temporary name for a new entry in folder, one that isLeftover() knows
+    // once this process has ended.
+    static QByteArray temporaryIn(const QByteArray &folder);
+    // Removes, in folder, the temporary files left by writers that no longer
+    // run; returns the names of such folders (real folders of this user), for
+    // the caller that made them to remove.
+    static QList<QByteArray> removeLeftovers(const QByteArray &folder);
 
 private:
     bool openNamed();
@@ -74,6 +86,8 @@ private:
     bool m_haveExactMode = false;
     bool m_syncNew = true;
     bool m_knownNew = false;
+    bool m_unseen = false;
+    bool m_direct = false; // made at its own name, in an unseen folder
     bool m_existed = false;
     uid_t m_oldOwner = 0;
     gid_t m_oldGroup = 0;

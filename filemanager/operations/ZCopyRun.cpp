@@ -12,7 +12,6 @@
 #include "ZTreeWalk.h"
 
 #include <QApplication>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -69,14 +68,25 @@ bool copyLink(const ZPlace &source, const ZPlace &target)
         return ::symlinkat(text, target.folder, target.path()) == 0;
     if (S_ISDIR(st.st_mode))
         return false;
-    const QByteArray temporary = folderOf(target.name) + "/.orvane-" + QByteArray::number(qint64(::getpid())) + '-'
-        + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const QByteArray temporary = ZAtomicFile::temporaryIn(folderOf(target.name));
     if (::symlinkat(text, target.folder, temporary.constData()) != 0)
         return false;
     if (::renameat(target.folder, temporary.constData(), target.folder, target.path()) == 0)
         return true;
     ::unlinkat(target.folder, temporary.constData(), 0);
     return false;
+}
+
+// Gives the folder filled under a temporary name its own name, unless
+// something has taken that name meanwhile.
+bool reveal(const QByteArray &filled, const QByteArray &target)
+{
+    if (::renameat2(AT_FDCWD, filled.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    struct stat st;
+    // A file system that cannot be asked not to replace: the name must still be free.
+    return errno == EINVAL && ::lstat(target.constData(), &st) != 0 && errno == ENOENT
+        && ::rename(filled.constData(), target.constData()) == 0;
 }
 
 }
@@ -119,7 +129,9 @@ ZCopyRun::Start ZCopyRun::run()
     const quint64 freeBytes = quint64(fs.f_bavail) * quint64(fs.f_bsize);
     m_stop = false;
     m_quit = false;
-    ZAtomicFile::removeLeftovers(destination);
+    // What a killed copy left: its files and the folders it was filling.
+    for (const QByteArray &folder : ZAtomicFile::removeLeftovers(destination))
+        ZRemover::DeleteFile(ZFileName::decode(destination + '/' + folder));
     createDialog();
     qApp->installEventFilter(this);
 
@@ -369,9 +381,12 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     }
     progress.goOn = [this] { return pulse(); };
     struct stat state;
+    const ZFileCopier::Target place = m_unseen ? ZFileCopier::InUnseenFolder
+        : isNew                                 ? ZFileCopier::InNewFolder
+                                                : ZFileCopier::AnyTarget;
     const ZFileCopier::Result result = ZFileCopier::copy(from, to, progress,
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
-                                                         isNew);
+                                                         place);
     if (result == ZFileCopier::Copied && !entry->link)
         entry->describe(state);
     if (result == ZFileCopier::Failed)
@@ -488,12 +503,19 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         }
         return false;
     };
+    // A new folder is filled under a temporary name and named once it is
+    // complete, so that a copy killed on the way never leaves a tree that looks
+    // whole, and its files need not be made unnamed one by one.
+    struct stat there;
+    const bool unseen = ::lstat(target.constData(), &there) != 0 && errno == ENOENT;
+    const QByteArray filled = unseen ? ZAtomicFile::temporaryIn(folderOf(target)) : target;
     QList<ZTreeEntry> &entries = result->entries;
     ZFolderChain chain;
+    m_unseen = unseen;
     int done = 0;
     for (; done < entries.size(); ++done) {
         ZTreeEntry &e = entries[done];
-        const QByteArray to = e.relative.isEmpty() ? target : target + '/' + e.relative;
+        const QByteArray to = e.relative.isEmpty() ? filled : filled + '/' + e.relative;
         if (done > 0 && belowFailed(e.relative)) {
             whole = false; // its folder is reported already
             continue;
@@ -510,13 +532,22 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
             }
             continue;
         }
-        showCopying(e.path, to, false);
+        showCopying(e.path, unseen ? target + '/' + e.relative : to, false);
         if (m_stop || m_quit)
             break;
         whole = copyEntry(&e, to, from, into) && whole;
         if (m_stop || m_quit) {
             ++done;
             break;
+        }
+    }
+    m_unseen = false;
+    if (unseen && m_madePaths.contains(filled)) {
+        finishFolders();
+        if (!reveal(filled, target)) {
+            ZRemover::DeleteFile(ZFileName::decode(filled));
+            reportNotCopied(source);
+            whole = false;
         }
     }
     result->outcome = whole && done == entries.size() ? Complete : Partial;

@@ -136,6 +136,7 @@ private:
     bool m_renameFirst = false;
     bool m_stop = false;
     bool m_quit = false;
+    bool m_unseen = false; // the folder tree being filled has a temporary name
     QList<Result> m_results;
     QStringList m_notCopied;
     QSet<ZFileId> m_sourceIds; // what every source entry resolves to

@@ -89,7 +89,7 @@ bool writable(const ZPlace &target)
 
 ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destination,
                                       const Progress &progress, Modes modes, struct stat *sourceState,
-                                      bool targetIsNew)
+                                      Target target)
 {
     struct stat st;
     if (::fstatat(source.folder, source.path(), &st, 0) != 0 || !S_ISREG(st.st_mode))
@@ -102,7 +102,7 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
     if (sourceState)
         *sourceState = opened;
     struct stat old;
-    if (!targetIsNew && ::fstatat(destination.folder, destination.path(), &old, 0) == 0) {
+    if (target == AnyTarget && ::fstatat(destination.folder, destination.path(), &old, 0) == 0) {
         if (ZFileId::of(old) == ZFileId::of(st))
             return SameFile;
         if (!S_ISREG(old.st_mode) || !writable(destination))
@@ -111,8 +111,10 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
 
     ZAtomicFile out(destination);
     out.setSyncNewFile(false); // the run syncs once before a move deletes a source
-    if (targetIsNew)
+    if (target == InNewFolder)
         out.setKnownNew();
+    else if (target == InUnseenFolder)
+        out.setInUnseenFolder();
     if (modes == KeepModes)
         out.setExactMode(st.st_mode & 07777);
     else

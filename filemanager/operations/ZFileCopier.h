@@ -12,8 +12,9 @@
 // Copies one regular file through ZAtomicFile: the copy is written as a new
 // file in the target's folder and put in the target's place only when it is
 // complete, so a failed copy leaves no partial file and an existing target
-// keeps its old contents. Nothing but a regular file is ever opened for
-// reading (a FIFO would wait for a writer for good), and an existing target
+// keeps its old contents (in a folder nobody sees yet, the file is written at
+// its name and removed if the copy fails). Nothing but a regular file is ever
+// opened for reading (a FIFO would wait for a writer for good), and an existing target
 // the user could not open for writing (read-only, another user's) is refused
 // as a failed open would be. A new file is not synced on its own: whoever
 // deletes a source after copying it syncs the target's file system first.
@@ -40,13 +41,17 @@ public:
         KeepModes  // the source's permission bits and modification time (as mv)
     };
 
+    enum Target {
+        AnyTarget,   // whatever is at the destination is looked at first
+        InNewFolder, // the caller made the folder: nothing is there to compare with or to keep
+        InUnseenFolder // the same, and nobody looks into the folder until the caller names it
+    };
+
     // source is the state of the source file when it was opened, for a move
     // to check that it is still the same before it deletes it.
-    // targetIsNew: the caller made the target's folder itself, so nothing is
-    // there to compare with or to keep.
     // Both may be named relative to open folders.
     static Result copy(const ZPlace &source, const ZPlace &destination, const Progress &progress = {},
-                       Modes modes = NewModes, struct stat *sourceState = nullptr, bool targetIsNew = false);
+                       Modes modes = NewModes, struct stat *sourceState = nullptr, Target target = AnyTarget);
 
     // The handset's form: true when the file was copied.
     static bool CopyFile(const QString &source, const QString &destination, const Progress &progress = {});

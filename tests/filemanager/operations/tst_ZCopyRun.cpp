@@ -124,6 +124,12 @@ void build(const QByteArray &scenario, Scene &s)
         for (int i = 0; i < 400; ++i)
             writeFile(src + "/many/f" + QByteArray::number(i), "x");
         s.add("many", ZCopyRun::Partial);
+        // The file the disk had no room for is not left empty.
+        s.check = [](Scene &s) {
+            const Snapshot there = snapshot(s.dest);
+            for (auto it = there.cbegin(); it != there.cend(); ++it)
+                QVERIFY2(it.value() == "D" || it.value() == "F:x", it.key().constData());
+        };
     } else if (scenario == "full: folder larger than the free space") {
         s.onSmallFs("1m");
         makeDirs(src + "/f");
@@ -744,6 +750,73 @@ private slots:
         std::sort(after.begin(), after.end());
         QCOMPARE(snapshot(root + "/dst").keys(), after);
         QCOMPARE(readFile(root + "/outside/keep"), QByteArray("keep"));
+    }
+
+    // A new folder is filled under a temporary name and gets its own once it is
+    // whole: killed on the way, a copy leaves no tree that looks complete. The
+    // next copy into the folder clears the folders such copies left, and never
+    // a link's folder or one whose writer still runs.
+    void folderIsNamedWhenWhole()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/src/tree/sub") && makeDirs(root + "/dst") && makeDirs(root + "/outside/inner"));
+        QVERIFY(writeFile(root + "/src/tree/a", "a"));
+        QVERIFY(writeFile(root + "/src/tree/sub/big", filled(4 << 20, 'b')));
+        QVERIFY(makeDirs(root + "/dst/.orvane-2147483647-left/deeper"));
+        QVERIFY(writeFile(root + "/dst/.orvane-2147483647-left/deeper/part", "part"));
+        QVERIFY(writeFile(root + "/outside/inner/keep", "keep"));
+        QVERIFY(::symlink("../outside", (root + "/dst/.orvane-2147483646-link").constData()) == 0);
+        const QByteArray running = ".orvane-" + QByteArray::number(qint64(::getppid())) + "-busy";
+        QVERIFY(makeDirs(root + "/dst/" + running));
+        ZCopyRun run(nullptr, {dir.path() + "/src/tree"}, dir.path() + "/dst");
+        Snapshot during;
+        connect(&run, &ZCopyRun::dialogShown, this, [&during, root](ZPopup *box) {
+            connect(static_cast<ZProgressDlg *>(box), &ZProgressDlg::progressSet, box, [&during, root](int step) {
+                if (step == 50 && during.isEmpty())
+                    during = snapshot(root + "/dst");
+            });
+        });
+        QCOMPARE(run.run(), ZCopyRun::Ran);
+        QCOMPARE(run.outcome(0), ZCopyRun::Complete);
+
+        QVERIFY(!during.contains("tree"));
+        const QByteArray filling = ".orvane-" + QByteArray::number(qint64(::getpid())) + '-';
+        const QList<QByteArray> names = during.keys();
+        QVERIFY2(std::any_of(names.begin(), names.end(),
+                             [&filling](const QByteArray &n) { return n.startsWith(filling) && n.endsWith("/sub/big"); }),
+                 names.join(' ').constData());
+        QVERIFY(!during.contains(".orvane-2147483647-left"));
+
+        const QList<QByteArray> after = {"", ".orvane-2147483646-link", running, "tree", "tree/a", "tree/sub", "tree/sub/big"};
+        QCOMPARE(snapshot(root + "/dst").keys(), after);
+        QCOMPARE(readFile(root + "/dst/tree/sub/big"), filled(4 << 20, 'b'));
+        QCOMPARE(readFile(root + "/outside/inner/keep"), QByteArray("keep"));
+    }
+
+    // Something takes the folder's name while it is filled: it stays as it is,
+    // the copy is dropped and reported, and a move keeps its source.
+    void nameTakenMeanwhile()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/src/tree") && makeDirs(root + "/dst"));
+        QVERIFY(writeFile(root + "/src/tree/big", filled(4 << 20, 'b')));
+        ZCopyRun run(nullptr, {dir.path() + "/src/tree"}, dir.path() + "/dst");
+        run.setMove(true);
+        connect(&run, &ZCopyRun::dialogShown, this, [root](ZPopup *box) {
+            connect(static_cast<ZProgressDlg *>(box), &ZProgressDlg::progressSet, box, [root](int step) {
+                if (step == 50 && !QFileInfo::exists(QFile::decodeName(root + "/dst/tree")))
+                    QVERIFY(writeFile(root + "/dst/tree", "someone else's"));
+            });
+        });
+        QCOMPARE(run.run(), ZCopyRun::Ran);
+        QCOMPARE(run.outcome(0), ZCopyRun::Partial);
+        QCOMPARE(run.notCopied(), QStringList{dir.path() + "/src/tree"});
+        QCOMPARE(snapshot(root + "/dst").keys(), (QList<QByteArray>{"", "tree"}));
+        QCOMPARE(readFile(root + "/dst/tree"), QByteArray("someone else's"));
+        QCOMPARE(run.removeCompletedSources(), QStringList{dir.path() + "/src/tree"});
+        QCOMPARE(readFile(root + "/src/tree/big"), filled(4 << 20, 'b'));
     }
 
     void freeSpaceUnknownCopiesNothing()
