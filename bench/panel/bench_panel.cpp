@@ -304,9 +304,9 @@ int main(int argc, char **argv)
     out << Qt::endl << "listing (median of " << Runs << " runs, warm cache)" << Qt::endl;
     out << QStringLiteral("%1 %2 %3 %4 %5").arg("entries", 8).arg("setDir ms", 10).arg("ls -l ms", 10).arg("ratio", 7).arg("target", 22) << Qt::endl;
     const double t10 = listTime(*panel, small), l10 = lsTime(small);
-    out << QStringLiteral("%1 %2 %3 %4 %5").arg(10000, 8).arg(t10, 10, 'f', 1).arg(l10, 10, 'f', 1).arg(t10 / l10, 7, 'f', 2).arg("ratio <= 1.5", 22) << Qt::endl;
+    out << QStringLiteral("%1 %2 %3 %4 %5").arg(10000, 8).arg(t10, 10, 'f', 1).arg(l10, 10, 'f', 1).arg(t10 / l10, 7, 'f', 2).arg("ratio <= 0.5", 22) << Qt::endl;
     out << "BENCH|listing of 10,000 entries|" << QString::number(t10, 'f', 1) << "|ms|ls -l|" << QString::number(l10, 'f', 1)
-        << "|<=1.5" << Qt::endl;
+        << "|<=0.5" << Qt::endl;
     const double t100 = listTime(*panel, large), l100 = lsTime(large);
     out << QStringLiteral("%1 %2 %3 %4 %5").arg(100000, 8).arg(t100, 10, 'f', 1).arg(l100, 10, 'f', 1).arg(t100 / l100, 7, 'f', 2).arg("setDir < 1000 ms", 22) << Qt::endl;
     out << "BENCH|listing of 100,000 entries|" << QString::number(t100, 'f', 1) << "|ms|-|-|<1000" << Qt::endl;

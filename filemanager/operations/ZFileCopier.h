@@ -14,10 +14,11 @@
 // complete, so a failed copy leaves no partial file and an existing target
 // keeps its old contents (in a folder nobody sees yet, the file is written at
 // its name and removed if the copy fails). Nothing but a regular file is ever
-// opened for reading (a FIFO would wait for a writer for good), and an existing target
-// the user could not open for writing (read-only, another user's) is refused
-// as a failed open would be. A new file is not synced on its own: whoever
-// deletes a source after copying it syncs the target's file system first.
+// opened for reading (a FIFO would wait for a writer for good), and an
+// existing target the user could not open for writing (read-only, another
+// user's) is refused as a failed open would be. A new file is not synced on
+// its own: whoever deletes a source after copying it syncs the target's file
+// system first.
 class ZFileCopier
 {
 public:
