@@ -788,7 +788,8 @@ private slots:
                  names.join(' ').constData());
         QVERIFY(!during.contains(".orvane-2147483647-left"));
 
-        const QList<QByteArray> after = {"", ".orvane-2147483646-link", running, "tree", "tree/a", "tree/sub", "tree/sub/big"};
+        QList<QByteArray> after = {"", ".orvane-2147483646-link", running, "tree", "tree/a", "tree/sub", "tree/sub/big"};
+        std::sort(after.begin(), after.end());
         QCOMPARE(snapshot(root + "/dst").keys(), after);
         QCOMPARE(readFile(root + "/dst/tree/sub/big"), filled(4 << 20, 'b'));
         QCOMPARE(readFile(root + "/outside/inner/keep"), QByteArray("keep"));
