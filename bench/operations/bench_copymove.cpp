@@ -1,7 +1,8 @@
 // Copies and moves as the keys run them (ZCopyMove: the question answered with
 // the select key, the progress box up), beside cp -r and mv measured in the
 // same run on the same file systems. Each figure is the median of several
-// runs, every run starting from a fresh source and an empty destination.
+// runs, every run starting from a fresh source and an empty destination; the
+// runs of orvane and of the reference take turns.
 // Usage: bench_copymove [work-folder]   (default: a temporary folder)
 
 #include "ZCopyMove.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPair>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -133,23 +135,43 @@ bool viaKeys(bool move, const QString &path, const QString &destination)
     return !answers.failed && QFileInfo::exists(destination + QLatin1Char('/') + QFileInfo(path).fileName());
 }
 
-// Median seconds of work over the runs; prepare makes the source afresh and
-// empties the destination, untimed.
-double median(const std::function<bool()> &prepare, const std::function<bool()> &work)
+// One run of work in seconds, after prepare has made the source afresh and
+// emptied the destination (untimed); negative when either failed.
+double timed(const std::function<bool()> &prepare, const std::function<bool()> &work)
 {
-    QList<double> seconds;
-    for (int r = 0; r < Runs; ++r) {
-        if (!prepare())
-            return -1;
-        ::sync();
-        QElapsedTimer t;
-        t.start();
-        if (!work())
-            return -1;
-        seconds.append(t.nsecsElapsed() / 1e9);
-    }
+    if (!prepare())
+        return -1;
+    ::sync();
+    QElapsedTimer t;
+    t.start();
+    return work() ? t.nsecsElapsed() / 1e9 : -1;
+}
+
+double medianOf(QList<double> seconds)
+{
     std::sort(seconds.begin(), seconds.end());
-    return seconds.at(Runs / 2);
+    return seconds.first() < 0 ? -1 : seconds.at(seconds.size() / 2);
+}
+
+// Median seconds of ours and of theirs. Their runs take turns, so that a
+// machine or a disk that changes pace during the benchmark weighs on both.
+QPair<double, double> medians(const std::function<bool()> &prepare, const std::function<bool()> &ours,
+                              const std::function<bool()> &theirs)
+{
+    QList<double> a;
+    QList<double> b;
+    for (int r = 0; r < Runs; ++r) {
+        a.append(timed(prepare, ours));
+        b.append(timed(prepare, theirs));
+    }
+    const auto line = [](const QList<double> &runs) {
+        QString text;
+        for (double s : runs)
+            text += QString::asprintf(" %.4f", s);
+        return text;
+    };
+    std::printf("  runs: orvane%s | reference%s\n", qPrintable(line(a)), qPrintable(line(b)));
+    return {medianOf(a), medianOf(b)};
 }
 
 bool fresh(const QString &folder)
@@ -160,8 +182,10 @@ bool fresh(const QString &folder)
 
 int figures = 0;
 
-void report(const char *what, double ours, const char *tool, double theirs, const char *target)
+void report(const char *what, const QPair<double, double> &times, const char *tool, const char *target)
 {
+    const double ours = times.first;
+    const double theirs = times.second;
     if (ours < 0 || theirs < 0) {
         std::printf("%-44s failed\n", what);
         return;
@@ -199,20 +223,27 @@ int main(int argc, char **argv)
         return 1;
     }
     auto emptyOut = [&] { return fresh(out); };
-    report("copy a folder 1,000 levels deep", median(emptyOut, [&] { return viaKeys(false, deep, out); }), "cp -r",
-           median(emptyOut, [&] { return run("cp", {"-r", deep, out + "/deep"}); }), "<=2");
-    report("copy 20,000 files of 1-8 KiB", median(emptyOut, [&] { return viaKeys(false, small, out); }), "cp -r",
-           median(emptyOut, [&] { return run("cp", {"-r", small, out + "/small"}); }), "<=1.3");
+    report("copy a folder 1,000 levels deep",
+           medians(emptyOut, [&] { return viaKeys(false, deep, out); },
+                   [&] { return run("cp", {"-r", deep, out + "/deep"}); }),
+           "cp -r", "<=2");
+    report("copy 20,000 files of 1-8 KiB",
+           medians(emptyOut, [&] { return viaKeys(false, small, out); },
+                   [&] { return run("cp", {"-r", small, out + "/small"}); }),
+           "cp -r", "<=1.3");
 
     // Moves within the disk's file system: the source is made again each run.
     const QString big = src + "/big.bin";
     auto bigFile = [&] { return fresh(src) && fresh(out) && makeBigFile(big); };
-    report("move one 1 GiB file, same file system", median(bigFile, [&] { return viaKeys(true, big, out); }), "mv",
-           median(bigFile, [&] { return run("mv", {big, out + "/big.bin"}); }), "<=10");
+    report("move one 1 GiB file, same file system",
+           medians(bigFile, [&] { return viaKeys(true, big, out); }, [&] { return run("mv", {big, out + "/big.bin"}); }),
+           "mv", "<=10");
     const QString tree = src + "/tree";
     auto treeOf = [&](int files) { return [&, files] { return fresh(src) && fresh(out) && makeSmallFiles(tree, files); }; };
-    report("move a 20,000-file tree, same file system", median(treeOf(20000), [&] { return viaKeys(true, tree, out); }),
-           "mv", median(treeOf(20000), [&] { return run("mv", {tree, out + "/tree"}); }), "<=10");
+    report("move a 20,000-file tree, same file system",
+           medians(treeOf(20000), [&] { return viaKeys(true, tree, out); },
+                   [&] { return run("mv", {tree, out + "/tree"}); }),
+           "mv", "<=10");
 
     // A move from a tmpfs onto the disk: copy and delete.
     const QString ram = work + "/ram";
@@ -220,8 +251,10 @@ int main(int argc, char **argv)
     if (::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(ram).constData(), "tmpfs", 0, "size=512m") == 0) {
         const QString ramTree = ram + "/tree";
         auto ramTreeOf = [&] { return fresh(ramTree) && fresh(out) && makeSmallFiles(ramTree, 5000); };
-        report("move a 5,000-file tree, tmpfs to disk", median(ramTreeOf, [&] { return viaKeys(true, ramTree, out); }),
-               "mv", median(ramTreeOf, [&] { return run("mv", {ramTree, out + "/tree"}); }), "<=1.5");
+        report("move a 5,000-file tree, tmpfs to disk",
+               medians(ramTreeOf, [&] { return viaKeys(true, ramTree, out); },
+                       [&] { return run("mv", {ramTree, out + "/tree"}); }),
+               "mv", "<=1.5");
         ::umount2(QFile::encodeName(ram).constData(), MNT_DETACH);
     } else {
         std::printf("move across file systems: skipped (needs root to mount a tmpfs)\n");
