@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,7 +23,7 @@ namespace {
 constexpr qint64 BigSize = 256LL << 20;
 constexpr int TreeFolders = 50;
 constexpr int FilesPerFolder = 100;
-constexpr int Rounds = 5;
+constexpr int Rounds = 9;
 
 bool makeBigFile(const QString &path)
 {
@@ -56,21 +58,39 @@ qint64 makeTree(const QString &top)
     return bytes;
 }
 
-// The median of a few rounds, each starting from an empty destination.
-double medianSeconds(const QString &dest, const std::function<bool()> &copy)
+// One round in seconds, from an empty destination and with nothing left to
+// write back from the round before; negative when the copy failed.
+double roundSeconds(const QString &dest, const std::function<bool()> &copy)
 {
-    std::vector<double> times;
-    for (int r = 0; r < Rounds; ++r) {
-        QDir(dest).removeRecursively();
-        QDir().mkpath(dest);
-        QElapsedTimer t;
-        t.start();
-        if (!copy())
-            return -1;
-        times.push_back(t.nsecsElapsed() / 1e9);
-    }
+    QDir(dest).removeRecursively();
+    QDir().mkpath(dest);
+    ::sync();
+    QElapsedTimer t;
+    t.start();
+    return copy() ? t.nsecsElapsed() / 1e9 : -1;
+}
+
+double medianOf(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return times.front() < 0 ? -1 : times[times.size() / 2];
+}
+
+// The medians of ours and of theirs over a few rounds that take turns, so that
+// a machine or a disk that changes pace weighs on both.
+std::pair<double, double> medianSeconds(const QString &dest, const std::function<bool()> &ours,
+                                        const std::function<bool()> &theirs)
+{
+    std::vector<double> a;
+    std::vector<double> b;
+    std::printf("  rounds (s):");
+    for (int r = 0; r < Rounds; ++r) {
+        a.push_back(roundSeconds(dest, ours));
+        b.push_back(roundSeconds(dest, theirs));
+        std::printf(" %.3f/%.3f", a.back(), b.back());
+    }
+    std::printf("  (orvane/reference)\n");
+    return {medianOf(a), medianOf(b)};
 }
 
 bool copyRun(const QString &source, const QString &dest)
@@ -117,10 +137,10 @@ int main(int argc, char **argv)
     const qint64 treeBytes = makeTree(tree);
 
     const QString out = work + "/out";
-    const double bigOurs = medianSeconds(out, [&] { return copyRun(big, out); });
-    const double bigCp = medianSeconds(out, [&] { return cp({big, out + "/big.bin"}); });
-    const double treeOurs = medianSeconds(out, [&] { return copyRun(tree, out); });
-    const double treeCp = medianSeconds(out, [&] { return cp({"-r", tree, out + "/tree"}); });
+    const auto [bigOurs, bigCp] = medianSeconds(out, [&] { return copyRun(big, out); },
+                                                [&] { return cp({big, out + "/big.bin"}); });
+    const auto [treeOurs, treeCp] = medianSeconds(out, [&] { return copyRun(tree, out); },
+                                                  [&] { return cp({"-r", tree, out + "/tree"}); });
     if (bigOurs < 0 || bigCp < 0 || treeOurs < 0 || treeCp < 0) {
         std::fprintf(stderr, "a copy failed\n");
         return 1;

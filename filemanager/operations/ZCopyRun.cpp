@@ -377,7 +377,11 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     ZFileCopier::Progress progress;
     if (m_progress) {
         m_progress->setProgressTotalStep(100);
-        progress.step = [this](int percent) { m_progress->setProgress(percent); };
+        // Each percentage once, not once for each of its blocks.
+        progress.step = [this, shown = -1](int percent) mutable {
+            if (percent != shown)
+                m_progress->setProgress(shown = percent);
+        };
     }
     progress.goOn = [this] { return pulse(); };
     struct stat state;

@@ -126,6 +126,9 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
     // every block, the last (short or empty) read counted like a block.
     static QByteArray buffer(int(BlockSize * BlocksPerChunk), Qt::Uninitialized);
     const qint64 size = st.st_size;
+    // The blocks of a large copy are given at once, which spares the file
+    // system finding them chunk by chunk; where it cannot, the copy goes on.
+    const bool reserved = size >= ReserveFrom && ::fallocate(out.handle(), FALLOC_FL_KEEP_SIZE, 0, size) == 0;
     quint64 done = 0;
     bool kernelCopy = true;
     for (;;) {
@@ -146,6 +149,9 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
         if (last)
             break;
     }
+    // A source that shrank meanwhile leaves no reserved blocks past the end.
+    if (reserved && qint64(done) < size && ::ftruncate(out.handle(), off_t(done)) != 0)
+        return Failed;
     if (modes == KeepModes) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out.handle(), times);

@@ -28,6 +28,8 @@ public:
     // Blocks moved with one call (by the kernel where it can, else read and
     // written through a buffer); the progress still moves per block.
     static constexpr qint64 BlocksPerChunk = 128;
+    // From this size on, the target's blocks are reserved before the copy.
+    static constexpr qint64 ReserveFrom = 1 << 20;
 
     // Told the percentage of every 1024-byte block before it is counted, and
     // asked after every chunk whether to go on: false abandons the file and

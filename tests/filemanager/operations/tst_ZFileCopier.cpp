@@ -96,6 +96,31 @@ private slots:
         QCOMPARE(readFile(root + "/dst"), QByteArray("new contents"));
     }
 
+    // A large target has its blocks reserved before the copy; a source cut
+    // short meanwhile leaves a copy of what it had, with nothing reserved past it.
+    void shrinkingSourceLeavesNoReservedTail()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        const qint64 size = 8 * ZFileCopier::ReserveFrom;
+        QByteArray data(int(size), '\0');
+        for (int i = 0; i < data.size(); ++i)
+            data[i] = char(i * 13 + 1);
+        QVERIFY(writeFile(root + "/src", data));
+        ZFileCopier::Progress progress;
+        bool cut = false;
+        progress.step = [&](int percent) {
+            if (percent >= 10 && !cut)
+                cut = ::truncate((root + "/src").constData(), size / 4) == 0;
+        };
+        QCOMPARE(ZFileCopier::copy(root + "/src", root + "/dst", progress), ZFileCopier::Copied);
+        QVERIFY(cut);
+        QCOMPARE(readFile(root + "/dst"), data.left(int(size / 4)));
+        struct stat st;
+        QVERIFY(::stat((root + "/dst").constData(), &st) == 0);
+        QVERIFY2(qint64(st.st_blocks) * 512 < size / 2, qPrintable(QString::number(qint64(st.st_blocks) * 512)));
+    }
+
     void linkTargetIsWrittenThrough()
     {
         QTemporaryDir dir;
