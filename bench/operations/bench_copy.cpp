@@ -1,5 +1,6 @@
 // Copy throughput of the copy run (with its progress box, as the user sees it)
-// beside cp and cp -r, measured in the same run on the same file system.
+// beside cp and cp -r, measured in the same run on the same file system: the
+// median of rounds in which the two take turns.
 // Usage: bench_copy [work-folder]   (default: a temporary folder)
 
 #include "ZCopyRun.h"
