@@ -2,6 +2,7 @@
 
 #include "ZScrollKeys.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -27,6 +28,19 @@ ZFormContainer::ZFormContainer(QWidget *parent, Qt::WindowFlags flags, int class
         if (value != 0)
             horizontalScrollBar()->setValue(0);
     });
+    // However the focus reaches a field (its own keys, the window's, a click),
+    // the whole field comes into view, its focus frame included.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showWhole(now); });
+}
+
+void ZFormContainer::showWhole(QWidget *focused)
+{
+    for (QWidget *field = focused; field; field = field->parentWidget()) {
+        if (field->parentWidget() == widget()) {
+            ensureWidgetVisible(field, 0, 0);
+            return;
+        }
+    }
 }
 
 void ZFormContainer::addChild(QWidget *child, bool inFocusChain)

@@ -20,5 +20,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Scrolls the field that holds the focus widget into view.
+    void showWhole(QWidget *focused);
+
     QVBoxLayout *m_column;
 };

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int separatorHeight = 7;
 constexpr int narrowest = 120;
@@ -46,10 +48,26 @@ ZOptionsMenu::ZOptionsMenu(const QRect &rect, QWidget *parent, const char *name,
 void ZOptionsMenu::setItemSpacing(int spacing)
 {
     m_spacing = qMax(0, spacing);
-    const int top = m_spacing / 2;
-    m_view->setStyleSheet(QStringLiteral("QListWidget::item { padding-top: %1px; padding-bottom: %2px; }")
+    applySpacing(m_spacing);
+}
+
+void ZOptionsMenu::applySpacing(int spacing)
+{
+    const int top = spacing / 2;
+    const QString sheet = QStringLiteral("QListWidget::item { padding-top: %1px; padding-bottom: %2px; }")
                               .arg(top)
-                              .arg(m_spacing - top));
+                              .arg(spacing - top);
+    if (m_view->styleSheet() != sheet)
+        m_view->setStyleSheet(sheet);
+}
+
+int ZOptionsMenu::rowsHeight() const
+{
+    int rows = 0;
+    // A separator is as tall as its row says, whatever its line widget asks for.
+    for (int i = 0; i < m_view->count(); ++i)
+        rows += m_items.at(i).separator ? separatorHeight : m_view->sizeHintForRow(i);
+    return rows;
 }
 
 int ZOptionsMenu::insertItem(const QString &text, ZOptionsMenu *subMenu, const QPixmap *pixmap, bool enabled,
@@ -235,9 +253,18 @@ void ZOptionsMenu::placeOver(QWidget *host)
     }
 
     const int frame = 2 * (frameWidth() + 1);
-    int rows = 0;
-    for (int i = 0; i < m_view->count(); ++i)
-        rows += m_view->sizeHintForRow(i);
+    applySpacing(m_spacing);
+    int rows = rowsHeight();
+    // Items a few pixels too tall for the room give up some of their spacing
+    // rather than make the menu scroll.
+    const auto items = std::count_if(m_items.cbegin(), m_items.cend(), [](const Item &i) { return !i.separator; });
+    if (rows + frame > bottom && items > 0) {
+        const int less = int((rows + frame - bottom + items - 1) / items);
+        if (less <= m_spacing) {
+            applySpacing(m_spacing - less);
+            rows = rowsHeight();
+        }
+    }
     const int height = qMin(bottom, rows + frame);
     const int maxWidth = window->width() - left;
     int width = m_view->sizeHintForColumn(0) + frame;

@@ -114,6 +114,8 @@ private:
     void chooseAt(int index);
     void close();
     void placeOver(QWidget *host);
+    void applySpacing(int spacing);
+    int rowsHeight() const;
     ZOptionsMenu *innermost();
     ZOptionsMenu *root();
 

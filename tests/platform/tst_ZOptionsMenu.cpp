@@ -4,6 +4,7 @@
 #include "ZSoftKey.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +109,48 @@ private slots:
         QCOMPARE(s.keys->text(ZSoftKey::RIGHT), QString("Exit"));
         // The keys go back where they were before the menu opened.
         QCOMPARE(s.window.focusWidget(), s.content);
+    }
+
+    // A menu that fits above the soft keys shows every item without a scroll
+    // bar: separators count at their own height, and items a few pixels too
+    // tall give up some of their spacing. A menu far too long still scrolls.
+    void scrollsOnlyWhenItemsCannotFit_data()
+    {
+        QTest::addColumn<int>("extra");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("fits as it is") << -1 << false;
+        QTest::newRow("a few pixels too tall") << 0 << false;
+        QTest::newRow("far too long") << 20 << true;
+    }
+    void scrollsOnlyWhenItemsCannotFit()
+    {
+        QFETCH(int, extra);
+        QFETCH(bool, scrolls);
+        Screen s;
+        s.window.resize(240, 320);
+        s.menu->insertItem(QStringLiteral("first"));
+        s.menu->insertSeparator();
+        s.key(Qt::Key_F10);
+        auto *view = s.menu->findChild<QListWidget *>();
+        const int row = view->sizeHintForRow(0);
+        const int keysTop = s.keys->mapTo(&s.window, QPoint(0, 0)).y();
+        const int room = keysTop - (s.menu->height() - view->viewport()->height());
+        // A short menu is as tall as its items, separator included.
+        QCOMPARE(view->viewport()->height(), row + 7);
+        s.key(Qt::Key_Escape);
+        // Enough items to pass the room by less than one row (less than its spacing per item).
+        int items = 1;
+        while ((items + 1) * row + 7 <= room)
+            ++items;
+        items += 1 + extra;
+        for (int i = 1; i < items; ++i)
+            s.menu->insertItem(QString::number(i));
+        s.key(Qt::Key_F10);
+        QVERIFY(s.menu->isOpen());
+        QCOMPARE(view->verticalScrollBar()->isVisible(), scrolls);
+        QCOMPARE(s.menu->geometry().bottom() + 1, keysTop);
+        if (!scrolls)
+            QVERIFY(view->visualItemRect(view->item(view->count() - 1)).bottom() < view->viewport()->height());
     }
 
     void opensAboveTheKeysOfAnyWindow()

@@ -202,7 +202,8 @@ private slots:
     }
 
     // Every field fits the 240-pixel screen, in Russian and in English, and
-    // walking the form with the joystick never shifts it sideways.
+    // walking the form with the joystick never shifts it sideways and always
+    // shows the focused field whole, its frame included.
     void fitsTheScreenWhileWalked_data()
     {
         QTest::addColumn<QString>("lang");
@@ -219,10 +220,16 @@ private slots:
         QStringList faults;
         int shifted = 0;
         bool boxesFit = true;
+        QStringList cut;
         KeyDriver::whenDialogRuns([&](QWidget *d) {
             auto *form = d->findChild<QScrollArea *>();
             for (int i = 0; i < 14; ++i) {
                 faults += ZTextCheck::faults(d, QRect(d->mapToGlobal(QPoint(0, 0)), QSize(240, 320)));
+                QWidget *field = d->focusWidget();
+                while (field && field->parentWidget() != form->widget())
+                    field = field->parentWidget();
+                if (!field || !form->viewport()->rect().contains(QRect(field->mapTo(form->viewport(), QPoint(0, 0)), field->size())))
+                    cut << (d->focusWidget() ? d->focusWidget()->objectName() : QStringLiteral("no focus"));
                 shifted = qMax(shifted, qAbs(form->horizontalScrollBar()->value()));
                 for (auto *box : d->findChildren<ZMyCheckBox *>())
                     boxesFit = boxesFit && box->geometry().right() < form->viewport()->width();
@@ -236,6 +243,7 @@ private slots:
         QVERIFY(boxesFit);
         QCOMPARE(faults, QStringList());
         QCOMPARE(shifted, 0);
+        QCOMPARE(cut, QStringList());
     }
 
     // Down on the last field and Up on the first keep the focus on that field,
