@@ -30,7 +30,14 @@ ZFormContainer::ZFormContainer(QWidget *parent, Qt::WindowFlags flags, int class
     });
     // However the focus reaches a field (its own keys, the window's, a click),
     // the whole field comes into view, its focus frame included.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showWhole(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showWhole(now); });
+}
+
+ZFormContainer::~ZFormContainer()
+{
+    // The fields go only after this destructor; their focus changes must not
+    // reach a form that is half gone.
+    disconnect(m_focusWatch);
 }
 
 void ZFormContainer::showWhole(QWidget *focused)

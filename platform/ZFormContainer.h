@@ -12,6 +12,7 @@ class ZFormContainer : public QScrollArea
 public:
     // flags and classId were the handset's skin choice; they are ignored.
     explicit ZFormContainer(QWidget *parent = nullptr, Qt::WindowFlags flags = {}, int classId = 0);
+    ~ZFormContainer() override;
 
     // The container takes the child over; the flag (the handset's focus chain hint) is ignored.
     void addChild(QWidget *child, bool inFocusChain = true);
@@ -24,4 +25,5 @@ private:
     void showWhole(QWidget *focused);
 
     QVBoxLayout *m_column;
+    QMetaObject::Connection m_focusWatch;
 };
