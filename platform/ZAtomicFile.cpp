@@ -13,12 +13,6 @@ namespace {
 
 const QByteArray Prefix(".orvane-");
 
-QByteArray folderOf(const QByteArray &path)
-{
-    const int slash = path.lastIndexOf('/');
-    return slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-}
-
 // Where a chain of links at path (relative to dir) leads; path itself when it
 // is no link.
 QByteArray followLinks(int dir, QByteArray path)
@@ -32,7 +26,7 @@ QByteArray followLinks(int dir, QByteArray path)
         if (n <= 0 || n == ssize_t(sizeof buffer))
             return path;
         const QByteArray to(buffer, int(n));
-        path = to.startsWith('/') ? to : folderOf(path) + '/' + to;
+        path = to.startsWith('/') ? to : ZPlace::folderOf(path) + '/' + to;
     }
     return path;
 }
@@ -75,7 +69,7 @@ bool ZAtomicFile::open()
 {
     discard();
     m_target = m_knownNew ? m_path : followLinks(m_dir, m_path);
-    m_folder = folderOf(m_target);
+    m_folder = ZPlace::folderOf(m_target);
     struct stat old;
     m_existed = !m_knownNew && ::fstatat(m_dir, m_target.constData(), &old, 0) == 0;
     if (m_existed && !S_ISREG(old.st_mode))

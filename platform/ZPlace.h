@@ -15,6 +15,14 @@ struct ZPlace
 
     const char *path() const { return name.constData(); }
 
+    // The folder part of a name, relative to the same folder: "/" for an
+    // entry of the root, "." for a bare name.
+    static QByteArray folderOf(const QByteArray &name)
+    {
+        const int slash = name.lastIndexOf('/');
+        return slash > 0 ? name.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    }
+
     int folder = AT_FDCWD;
     QByteArray name;
 };

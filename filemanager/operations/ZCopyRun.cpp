@@ -29,12 +29,6 @@ QByteArray lastComponent(const QByteArray &path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-QByteArray folderOf(const QByteArray &path)
-{
-    const int slash = path.lastIndexOf('/');
-    return slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-}
-
 // The longest name the box shows whole: a deeper path is cut in the middle,
 // keeping where it starts and its last names. At 240 pixels nobody reads more,
 // and a box would spend its time fitting thousands of characters in.
@@ -68,7 +62,7 @@ bool copyLink(const ZPlace &source, const ZPlace &target)
         return ::symlinkat(text, target.folder, target.path()) == 0;
     if (S_ISDIR(st.st_mode))
         return false;
-    const QByteArray temporary = ZAtomicFile::temporaryIn(folderOf(target.name));
+    const QByteArray temporary = ZAtomicFile::temporaryIn(ZPlace::folderOf(target.name));
     if (::symlinkat(text, target.folder, temporary.constData()) != 0)
         return false;
     if (::renameat(target.folder, temporary.constData(), target.folder, target.path()) == 0)
@@ -368,7 +362,7 @@ void ZCopyRun::reportNotCopied(const QByteArray &path)
 ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from,
                                       const ZPlace &to)
 {
-    const bool isNew = m_madePaths.contains(folderOf(target));
+    const bool isNew = m_madePaths.contains(ZPlace::folderOf(target));
     if (!isNew && targetIsSource(to) && ZFileId::of(target) != ZFileId::of(entry->path)) {
         // Written, its bytes would replace a source's: neither is touched.
         reportNotCopied(entry->path);
@@ -512,7 +506,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
     // whole, and its files need not be made unnamed one by one.
     struct stat there;
     const bool unseen = ::lstat(target.constData(), &there) != 0 && errno == ENOENT;
-    const QByteArray filled = unseen ? ZAtomicFile::temporaryIn(folderOf(target)) : target;
+    const QByteArray filled = unseen ? ZAtomicFile::temporaryIn(ZPlace::folderOf(target)) : target;
     QList<ZTreeEntry> &entries = result->entries;
     ZFolderChain chain;
     m_unseen = unseen;

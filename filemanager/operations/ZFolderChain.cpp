@@ -7,17 +7,6 @@
 
 namespace {
 
-QByteArray lastName(const QByteArray &relative)
-{
-    return relative.mid(relative.lastIndexOf('/') + 1);
-}
-
-QByteArray folderOf(const QByteArray &relative)
-{
-    const int slash = relative.lastIndexOf('/');
-    return slash < 0 ? QByteArray("") : relative.left(slash);
-}
-
 int openFolder(const ZPlace &place, bool follow)
 {
     return ::openat(place.folder, place.path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
@@ -42,7 +31,7 @@ void ZFolderChain::leave()
 
 void ZFolderChain::reach(const ZTreeEntry &entry)
 {
-    const QByteArray folder = folderOf(entry.relative);
+    const QByteArray folder = entry.parentRelative();
     while (!m_levels.isEmpty() && m_levels.last().relative != folder)
         leave();
 }
@@ -51,14 +40,14 @@ ZPlace ZFolderChain::source(const ZTreeEntry &entry) const
 {
     if (m_levels.isEmpty() || m_levels.last().source < 0)
         return ZPlace(entry.path);
-    return ZPlace(m_levels.last().source, lastName(entry.relative));
+    return ZPlace(m_levels.last().source, entry.name());
 }
 
 ZPlace ZFolderChain::target(const ZTreeEntry &entry, const QByteArray &target) const
 {
     if (m_levels.isEmpty() || m_levels.last().target < 0)
         return ZPlace(target);
-    return ZPlace(m_levels.last().target, lastName(entry.relative));
+    return ZPlace(m_levels.last().target, entry.name());
 }
 
 void ZFolderChain::enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to, bool made)

@@ -31,11 +31,6 @@ bool sameObject(const struct stat &a, const struct stat &b)
     return ZFileId::of(a) == ZFileId::of(b);
 }
 
-QByteArray lastComponent(const QByteArray &path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
 // Still the entry that was walked and copied: the same object and, for a
 // file, the same size and modification time.
 bool unchanged(const ZTreeEntry &e, const struct stat &now)
@@ -117,19 +112,13 @@ bool clearFolder(int *fd, const QByteArray &path)
 
 using Children = QHash<QByteArray, QList<int>>;
 
-QByteArray parentOf(const QByteArray &relative)
-{
-    const int slash = relative.lastIndexOf('/');
-    return slash < 0 ? QByteArray() : relative.left(slash);
-}
-
 // Deletes the listed children of the folder relative, open at *fd.
 void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &entries, const Children &children)
 {
     const QList<int> mine = children.value(relative);
     for (auto it = mine.crbegin(); it != mine.crend() && *fd >= 0; ++it) {
         const ZTreeEntry &e = entries.at(*it);
-        const QByteArray name = lastComponent(e.relative);
+        const QByteArray name = e.name();
         struct stat now;
         if (::fstatat(*fd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !unchanged(e, now))
             continue;
@@ -188,7 +177,7 @@ bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries)
     Children children;
     for (int i = 1; i < entries.size(); ++i) {
         if (!entries.at(i).belowLink) // goes with the link it was reached through
-            children[parentOf(entries.at(i).relative)].append(i);
+            children[entries.at(i).parentRelative()].append(i);
     }
     int fd = ::open(top.path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat opened;

@@ -32,6 +32,15 @@ struct ZTreeEntry
     qint64 ownSize = 0;
     mode_t mode = 0;     // permission bits, after following links
 
+    // The entry's own name, and the path below the top of the folder it is in
+    // (empty for the top's own entries).
+    QByteArray name() const { return relative.mid(relative.lastIndexOf('/') + 1); }
+    QByteArray parentRelative() const
+    {
+        const int slash = relative.lastIndexOf('/');
+        return slash < 0 ? QByteArray() : relative.left(slash);
+    }
+
     // Takes the entry's identity, time and size from its own lstat.
     void describe(const struct stat &own)
     {
