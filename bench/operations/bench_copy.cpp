@@ -3,21 +3,18 @@
 // median of rounds in which the two take turns.
 // Usage: bench_copy [work-folder]   (default: a temporary folder)
 
+#include "TakingTurns.h"
 #include "ZCopyRun.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -59,39 +56,18 @@ qint64 makeTree(const QString &top)
     return bytes;
 }
 
-// One round in seconds, from an empty destination and with nothing left to
-// write back from the round before; negative when the copy failed.
-double roundSeconds(const QString &dest, const std::function<bool()> &copy)
-{
-    QDir(dest).removeRecursively();
-    QDir().mkpath(dest);
-    ::sync();
-    QElapsedTimer t;
-    t.start();
-    return copy() ? t.nsecsElapsed() / 1e9 : -1;
-}
-
-double medianOf(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.front() < 0 ? -1 : times[times.size() / 2];
-}
-
-// The medians of ours and of theirs over a few rounds that take turns, so that
-// a machine or a disk that changes pace weighs on both.
+// The medians of ours and of theirs over rounds that take turns, each from an
+// empty destination.
 std::pair<double, double> medianSeconds(const QString &dest, const std::function<bool()> &ours,
                                         const std::function<bool()> &theirs)
 {
-    std::vector<double> a;
-    std::vector<double> b;
+    const TakingTurns rounds(Rounds, [&dest] { return QDir(dest).removeRecursively() && QDir().mkpath(dest); },
+                             ours, theirs);
     std::printf("  rounds (s):");
-    for (int r = 0; r < Rounds; ++r) {
-        a.push_back(roundSeconds(dest, ours));
-        b.push_back(roundSeconds(dest, theirs));
-        std::printf(" %.3f/%.3f", a.back(), b.back());
-    }
+    for (int r = 0; r < Rounds; ++r)
+        std::printf(" %.3f/%.3f", rounds.ours().at(r), rounds.theirs().at(r));
     std::printf("  (orvane/reference)\n");
-    return {medianOf(a), medianOf(b)};
+    return {rounds.oursMedian(), rounds.theirsMedian()};
 }
 
 bool copyRun(const QString &source, const QString &dest)

@@ -5,6 +5,7 @@
 // runs of orvane and of the reference take turns.
 // Usage: bench_copymove [work-folder]   (default: a temporary folder)
 
+#include "TakingTurns.h"
 #include "ZCopyMove.h"
 #include "ZPanelActions.h"
 #include "ZPanelState.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPair>
@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -135,43 +134,19 @@ bool viaKeys(bool move, const QString &path, const QString &destination)
     return !answers.failed && QFileInfo::exists(destination + QLatin1Char('/') + QFileInfo(path).fileName());
 }
 
-// One run of work in seconds, after prepare has made the source afresh and
-// emptied the destination (untimed); negative when either failed.
-double timed(const std::function<bool()> &prepare, const std::function<bool()> &work)
-{
-    if (!prepare())
-        return -1;
-    ::sync();
-    QElapsedTimer t;
-    t.start();
-    return work() ? t.nsecsElapsed() / 1e9 : -1;
-}
-
-double medianOf(QList<double> seconds)
-{
-    std::sort(seconds.begin(), seconds.end());
-    return seconds.first() < 0 ? -1 : seconds.at(seconds.size() / 2);
-}
-
-// Median seconds of ours and of theirs. Their runs take turns, so that a
-// machine or a disk that changes pace during the benchmark weighs on both.
+// Median seconds of ours and of theirs, over runs that take turns.
 QPair<double, double> medians(const std::function<bool()> &prepare, const std::function<bool()> &ours,
                               const std::function<bool()> &theirs)
 {
-    QList<double> a;
-    QList<double> b;
-    for (int r = 0; r < Runs; ++r) {
-        a.append(timed(prepare, ours));
-        b.append(timed(prepare, theirs));
-    }
-    const auto line = [](const QList<double> &runs) {
+    const TakingTurns runs(Runs, prepare, ours, theirs);
+    const auto line = [](const QList<double> &seconds) {
         QString text;
-        for (double s : runs)
+        for (double s : seconds)
             text += QString::asprintf(" %.4f", s);
         return text;
     };
-    std::printf("  runs: orvane%s | reference%s\n", qPrintable(line(a)), qPrintable(line(b)));
-    return {medianOf(a), medianOf(b)};
+    std::printf("  runs: orvane%s | reference%s\n", qPrintable(line(runs.ours())), qPrintable(line(runs.theirs())));
+    return {runs.oursMedian(), runs.theirsMedian()};
 }
 
 bool fresh(const QString &folder)
