@@ -46,6 +46,9 @@ public:
     // is filled), so the file is made at its own name at once, and is removed
     // again when it is discarded. Implies setKnownNew().
     void setInUnseenFolder() { m_knownNew = true; m_unseen = true; }
+    // A link at the path is replaced as an entry, never written through (a
+    // copier's target, where a link may lead anywhere).
+    void setReplaceLink() { m_replaceLink = true; }
 
     // The file whose place is taken, after links; false when there is a folder
     // or another non-regular file at the path, or the new file cannot be made.
@@ -87,8 +90,10 @@ private:
     bool m_syncNew = true;
     bool m_knownNew = false;
     bool m_unseen = false;
+    bool m_replaceLink = false;
     bool m_direct = false; // made at its own name, in an unseen folder
-    bool m_existed = false;
+    bool m_existed = false; // something is at the name: the new file is renamed over it
+    bool m_keepOld = false;  // a file whose owner and bits the new one takes
     uid_t m_oldOwner = 0;
     gid_t m_oldGroup = 0;
     mode_t m_oldMode = 0;

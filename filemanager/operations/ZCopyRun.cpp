@@ -436,9 +436,10 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
         return true;
     }
     struct stat st;
-    if (errno == EEXIST && ::fstatat(to.folder, to.path(), &st, 0) == 0 && S_ISDIR(st.st_mode)) {
+    // Merged into a folder that is there, never into one a link leads to.
+    if (errno == EEXIST && ::fstatat(to.folder, to.path(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
         if (!targetIsSource(to))
-            return true; // merged into the folder that is there
+            return true;
     }
     reportNotCopied(entry.path);
     return false;
@@ -523,7 +524,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         const ZPlace into = chain.target(e, to);
         if (e.kind == ZTreeEntry::Folder) {
             if (makeFolder(e, to, into)) {
-                chain.enter(e, from, into, m_madePaths.contains(to));
+                chain.enter(e, from, into);
             } else {
                 failedFolders.append(e.relative);
                 whole = false;

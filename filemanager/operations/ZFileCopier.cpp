@@ -102,14 +102,16 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
     if (sourceState)
         *sourceState = opened;
     struct stat old;
-    if (target == AnyTarget && ::fstatat(destination.folder, destination.path(), &old, 0) == 0) {
-        if (ZFileId::of(old) == ZFileId::of(st))
-            return SameFile;
-        if (!S_ISREG(old.st_mode) || !writable(destination))
-            return Failed;
-    }
+    if (target == AnyTarget && ::fstatat(destination.folder, destination.path(), &old, 0) == 0
+        && ZFileId::of(old) == ZFileId::of(st))
+        return SameFile;
+    // A link there is replaced as an entry: whatever it leads to is not the target.
+    if (target == AnyTarget && ::fstatat(destination.folder, destination.path(), &old, AT_SYMLINK_NOFOLLOW) == 0
+        && !S_ISLNK(old.st_mode) && (!S_ISREG(old.st_mode) || !writable(destination)))
+        return Failed;
 
     ZAtomicFile out(destination);
+    out.setReplaceLink();
     out.setSyncNewFile(false); // the run syncs once before a move deletes a source
     if (target == InNewFolder)
         out.setKnownNew();

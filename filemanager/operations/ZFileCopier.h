@@ -16,7 +16,8 @@
 // its name and removed if the copy fails). Nothing but a regular file is ever
 // opened for reading (a FIFO would wait for a writer for good), and an
 // existing target the user could not open for writing (read-only, another
-// user's) is refused as a failed open would be. A new file is not synced on
+// user's) is refused as a failed open would be; a link at the target is
+// replaced as an entry, never written through. A new file is not synced on
 // its own: whoever deletes a source after copying it syncs the target's file
 // system first.
 class ZFileCopier

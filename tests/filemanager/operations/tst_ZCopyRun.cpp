@@ -465,6 +465,34 @@ void build(const QByteArray &scenario, Scene &s)
             QVERIFY2(there.size() < 200, QByteArray::number(there.size()).constData());
             QCOMPARE(there.value("top/r7/f"), QByteArray("F:level 7"));
         };
+    } else if (scenario == "destination link to a folder") {
+        const QByteArray outside = QFile::encodeName(s.work.path()) + "/outside";
+        makeDirs(outside);
+        writeFile(outside + "/o", "outside");
+        makeDirs(src + "/T");
+        writeFile(src + "/T/f", "f");
+        ::symlink(outside.constData(), (s.dest + "/T").constData());
+        s.add("T", ZCopyRun::Partial);
+        s.check = [outside](Scene &s) {
+            QCOMPARE(snapshot(outside).keys(), (QList<QByteArray>{"", "o"}));
+            QCOMPARE(snapshot(s.dest).value("T"), "L:" + outside);
+        };
+    } else if (scenario == "dangling links in the destination") {
+        const QByteArray nowhere = QFile::encodeName(s.work.path()) + "/nowhere";
+        makeDirs(src + "/T");
+        writeFile(src + "/T/x", "x bytes");
+        writeFile(src + "/f", "f bytes");
+        makeDirs(s.dest + "/T");
+        ::symlink((nowhere + "-x").constData(), (s.dest + "/T/x").constData());
+        ::symlink((nowhere + "-f").constData(), (s.dest + "/f").constData());
+        s.add("T", ZCopyRun::Complete);
+        s.add("f", ZCopyRun::Complete);
+        // Each link is replaced as an entry; nothing is made where it led.
+        s.check = [nowhere](Scene &s) {
+            QVERIFY(!exists(nowhere + "-x") && !exists(nowhere + "-f"));
+            QCOMPARE(snapshot(s.dest).value("T/x"), QByteArray("F:x bytes"));
+            QCOMPARE(snapshot(s.dest).value("f"), QByteArray("F:f bytes"));
+        };
     } else if (scenario == "empty and hidden files") {
         makeDirs(src + "/d/.hidden dir");
         writeFile(src + "/d/.hidden dir/.f", ".f");
@@ -513,6 +541,7 @@ private slots:
             "source changed after it was copied", "read-only and other users' targets",
             "destination link resolving to a source", "link to a folder", "permission bits and times",
             "FIFOs, sockets and devices", "folder links fanning out",
+            "destination link to a folder", "dangling links in the destination",
         };
         for (const QByteArray &s : scenarios) {
             QTest::newRow(("copy, " + s).constData()) << s << int(Copy);

@@ -121,16 +121,26 @@ private slots:
         QVERIFY2(qint64(st.st_blocks) * 512 < size / 2, qPrintable(QString::number(qint64(st.st_blocks) * 512)));
     }
 
-    void linkTargetIsWrittenThrough()
+    // A link at the target is replaced as an entry: what it leads to, a file
+    // or nothing yet, is never written or made.
+    void linkAtTheTargetIsReplaced_data()
     {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a file") << false;
+        QTest::newRow("dangling link") << true;
+    }
+    void linkAtTheTargetIsReplaced()
+    {
+        QFETCH(bool, dangling);
         QTemporaryDir dir;
         const QByteArray root = QFile::encodeName(dir.path());
         QVERIFY(writeFile(root + "/src", "data"));
-        QVERIFY(writeFile(root + "/real", "old"));
+        if (!dangling)
+            QVERIFY(writeFile(root + "/real", "old"));
         QVERIFY(::symlink("real", (root + "/link").constData()) == 0);
         QCOMPARE(ZFileCopier::copy(root + "/src", root + "/link"), ZFileCopier::Copied);
-        QCOMPARE(readFile(root + "/real"), QByteArray("data"));
-        QCOMPARE(snapshot(root).value("link"), QByteArray("L:real"));
+        QCOMPARE(snapshot(root).value("real"), dangling ? QByteArray() : QByteArray("F:old"));
+        QCOMPARE(snapshot(root).value("link"), QByteArray("F:data"));
     }
 
     void refusals_data()
