@@ -34,6 +34,10 @@ public:
     void setNewMode(mode_t mode) { m_newMode = mode; }
     // The mode the file gets whether it existed or not.
     void setExactMode(mode_t mode) { m_exactMode = mode; m_haveExactMode = true; }
+    // The owner and group the file gets where the process may give them; a
+    // set-user-ID or set-group-ID bit of the exact mode stays only with the
+    // owner or group it was for.
+    void setOwner(uid_t owner, gid_t group) { m_owner = owner; m_group = group; m_haveOwner = true; }
     // Off: a new file is not synced on its own (a copier that syncs the whole
     // file system once, before it deletes anything, saves a sync per file). A
     // file that replaces another is always synced.
@@ -87,6 +91,9 @@ private:
     mode_t m_newMode = 0666;
     mode_t m_exactMode = 0;
     bool m_haveExactMode = false;
+    uid_t m_owner = 0;
+    gid_t m_group = 0;
+    bool m_haveOwner = false;
     bool m_syncNew = true;
     bool m_knownNew = false;
     bool m_unseen = false;

@@ -400,11 +400,13 @@ bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPla
         return copyFile(entry, target, from, to) == ZFileCopier::Copied;
     case ZTreeEntry::Link:
         done = copyLink(from, to);
+        if (done && m_move)
+            (void)::fchownat(to.folder, to.path(), entry->uid, entry->gid, AT_SYMLINK_NOFOLLOW);
         break;
     case ZTreeEntry::Fifo:
         // Made anew, never opened: a FIFO has no bytes of its own to copy.
         done = ::mkfifoat(to.folder, to.path(), entry->mode & 0777) == 0
-            && (!m_move || ::fchmodat(to.folder, to.path(), entry->mode, 0) == 0);
+            && (!m_move || ::fchmodat(to.folder, to.path(), keptMode(entry->uid, entry->gid, entry->mode, to), 0) == 0);
         break;
     case ZTreeEntry::Folder:
     case ZTreeEntry::Special:
@@ -414,6 +416,22 @@ bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPla
     if (!done)
         reportNotCopied(entry->path);
     return done;
+}
+
+mode_t ZCopyRun::keptMode(uid_t uid, gid_t gid, mode_t mode, const ZPlace &made)
+{
+    // As mv: owner and group where the process may give them, and a set-ID
+    // bit only with the owner or group it was for.
+    if (::fchownat(made.folder, made.path(), uid, gid, AT_SYMLINK_NOFOLLOW) != 0)
+        (void)::fchownat(made.folder, made.path(), uid_t(-1), gid, AT_SYMLINK_NOFOLLOW);
+    struct stat st;
+    if (::fstatat(made.folder, made.path(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return mode & ~mode_t(S_ISUID | S_ISGID);
+    if (st.st_uid != uid)
+        mode &= ~mode_t(S_ISUID);
+    if (st.st_gid != gid)
+        mode &= ~mode_t(S_ISGID);
+    return mode;
 }
 
 bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to)
@@ -430,7 +448,9 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
         // As cp: the source's bits less the umask (what mkdir left of them).
         made.mode = m_move ? entry.mode : mode_t(got & ~(S_IRWXU & ~entry.mode));
         made.mtimeNs = entry.mtimeNs;
-        made.keepTime = m_move;
+        made.uid = entry.uid;
+        made.gid = entry.gid;
+        made.keep = m_move;
         m_madeFolders.append(made);
         m_madePaths.insert(target);
         return true;
@@ -449,8 +469,9 @@ void ZCopyRun::finishFolders()
 {
     // Deepest first, so a shut folder never stops its contents being finished.
     for (auto it = m_madeFolders.crbegin(); it != m_madeFolders.crend(); ++it) {
-        ::chmod(it->path.constData(), it->mode);
-        if (it->keepTime) {
+        // Its owner last of all, as a folder of another's may shut this user out.
+        ::chmod(it->path.constData(), it->keep ? keptMode(it->uid, it->gid, it->mode, it->path) : it->mode);
+        if (it->keep) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, {it->mtimeNs / 1000000000, long(it->mtimeNs % 1000000000)}};
             ::utimensat(AT_FDCWD, it->path.constData(), times, 0);
         }

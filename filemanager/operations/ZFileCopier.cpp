@@ -117,9 +117,10 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
         out.setKnownNew();
     else if (target == InUnseenFolder)
         out.setInUnseenFolder();
-    if (modes == KeepModes)
+    if (modes == KeepModes) {
+        out.setOwner(st.st_uid, st.st_gid);
         out.setExactMode(st.st_mode & 07777);
-    else
+    } else
         out.setNewMode(st.st_mode & 0777);
     if (!out.open())
         return Failed;

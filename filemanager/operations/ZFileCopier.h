@@ -42,7 +42,9 @@ public:
     };
     enum Modes {
         NewModes,  // a new file: the source's permission bits less the umask (as cp)
-        KeepModes  // the source's permission bits and modification time (as mv)
+        KeepModes  // the source's owner and group where they may be given, its
+                   // permission bits (set-ID only with the owner kept) and
+                   // modification time (as mv)
     };
 
     enum Target {

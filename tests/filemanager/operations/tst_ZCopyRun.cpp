@@ -493,6 +493,41 @@ void build(const QByteArray &scenario, Scene &s)
             QCOMPARE(snapshot(s.dest).value("T/x"), QByteArray("F:x bytes"));
             QCOMPARE(snapshot(s.dest).value("f"), QByteArray("F:f bytes"));
         };
+    } else if (scenario == "another user's set-ID programs") {
+        if (::geteuid() != 0)
+            s.skip = "needs root to give files to another user";
+        writeFile(src + "/suid", "#!/bin/sh\n");
+        writeFile(src + "/sgid", "#!/bin/sh\n");
+        makeDirs(src + "/d");
+        writeFile(src + "/d/f", "f");
+        for (const char *n : {"/suid", "/sgid", "/d", "/d/f"})
+            ::chown((src + n).constData(), 65534, 65534);
+        ::chmod((src + "/suid").constData(), 04755);
+        ::chmod((src + "/sgid").constData(), 02755);
+        ::chmod((src + "/d").constData(), 02755);
+        s.add("suid", ZCopyRun::Complete);
+        s.add("sgid", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        // Root bound by the bits may not take d/f out of the other user's folder.
+        if (s.move)
+            s.keptAnyway = {"d"};
+        // A move keeps owner, group and bits (as mv); a copy by root is root's
+        // and never set-ID (as cp).
+        s.check = [](Scene &s) {
+            for (const char *n : {"/suid", "/sgid", "/d", "/d/f"}) {
+                struct stat st;
+                QVERIFY(::lstat((s.dest + n).constData(), &st) == 0);
+                QCOMPARE(int(st.st_uid), s.move ? 65534 : 0);
+                QCOMPARE(int(st.st_gid), s.move ? 65534 : 0);
+                if (!s.move)
+                    QCOMPARE(int(st.st_mode & (S_ISUID | S_ISGID)), 0);
+            }
+            if (s.move) {
+                QCOMPARE(int(modeOf(s.dest + "/suid")), 04755);
+                QCOMPARE(int(modeOf(s.dest + "/sgid")), 02755);
+                QCOMPARE(int(modeOf(s.dest + "/d")), 02755);
+            }
+        };
     } else if (scenario == "empty and hidden files") {
         makeDirs(src + "/d/.hidden dir");
         writeFile(src + "/d/.hidden dir/.f", ".f");
@@ -542,6 +577,7 @@ private slots:
             "destination link resolving to a source", "link to a folder", "permission bits and times",
             "FIFOs, sockets and devices", "folder links fanning out",
             "destination link to a folder", "dangling links in the destination",
+            "another user's set-ID programs",
         };
         for (const QByteArray &s : scenarios) {
             QTest::newRow(("copy, " + s).constData()) << s << int(Copy);
@@ -582,7 +618,7 @@ private slots:
         }
         QVERIFY(!run.dialog());
         for (int i = 0; i < s.names.size(); ++i)
-            QCOMPARE(int(run.outcome(i)), int(s.expect.at(i)));
+            QVERIFY2(int(run.outcome(i)) == int(s.expect.at(i)), qPrintable(QString::number(i) + ": " + run.notCopied().join(" ")));
 
         Snapshot after = s.before;
         Snapshot now = snapshot(s.src);
