@@ -251,6 +251,7 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
     }
     result.entries = walk.entries();
     result.size = walk.totalSize();
+    result.allocated = walk.allocatedSize();
     result.walkedWhole = walk.complete();
     for (const QByteArray &missed : walk.missed())
         reportNotCopied(missed);
@@ -387,7 +388,7 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
                                                          place);
     if (result == ZFileCopier::Copied && !entry->link)
         entry->describe(state);
-    if (result == ZFileCopier::Failed)
+    if (result == ZFileCopier::Failed || result == ZFileCopier::Changed)
         reportNotCopied(entry->path);
     return result;
 }
@@ -500,6 +501,7 @@ void ZCopyRun::copyOne(const QByteArray &target, Result *result)
         return;
     case ZFileCopier::Failed:
     case ZFileCopier::Stopped:
+    case ZFileCopier::Changed:
         break;
     }
     result->outcome = Partial;
@@ -509,7 +511,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
                           Result *result)
 {
     ZTreeWalk::traceSize(result->size);
-    if (result->size < 0 || quint64(result->size) >= freeBytes) {
+    if (result->size < 0 || quint64(result->allocated) >= freeBytes) {
         reportNotCopied(source);
         result->outcome = NoSpace;
         return;

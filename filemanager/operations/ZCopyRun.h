@@ -93,6 +93,7 @@ private:
         Outcome outcome = NotReached;
         QList<ZTreeEntry> entries;
         qint64 size = 0;
+        qint64 allocated = 0; // the blocks it needs
         bool walkedWhole = true;
         bool folder = false;
     };

@@ -528,6 +528,58 @@ void build(const QByteArray &scenario, Scene &s)
                 QCOMPARE(int(modeOf(s.dest + "/d")), 02755);
             }
         };
+    } else if (scenario == "sparse files on a small disk") {
+        s.onSmallFs("8m");
+        // 64 MiB each, of which 8 KiB hold data: the rest are holes.
+        for (const QByteArray &path : {src + "/sparse", src + "/d/sparse"}) {
+            makeDirs(ZPlace::folderOf(path));
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(::pwrite(fd, "head", 4, 0) == 4 && ::pwrite(fd, "middle", 6, 32 << 20) == 6);
+            QVERIFY(::ftruncate(fd, 64 << 20) == 0);
+            ::close(fd);
+        }
+        s.add("sparse", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        s.check = [](Scene &s) {
+            for (const char *n : {"/sparse", "/d/sparse"}) {
+                struct stat st;
+                QVERIFY(::stat((s.dest + n).constData(), &st) == 0);
+                QCOMPARE(qint64(st.st_size), qint64(64 << 20));
+                QVERIFY2(qint64(st.st_blocks) * 512 <= 64 << 10, n);
+            }
+        };
+    } else if (scenario == "source torn while copied") {
+        writeFile(src + "/a", "a");
+        writeFile(src + "/b", filled(4 << 20, 'b'));
+        writeFile(src + "/c", filled(4 << 20, 'c'));
+        s.add("a", ZCopyRun::Complete);
+        s.add("b", ZCopyRun::Complete); // read again, whole
+        s.add("c", ZCopyRun::Partial);  // changed at every read
+        s.during = [](ZCopyRun &run, Scene &s) {
+            QObject::connect(&run, &ZCopyRun::dialogShown, &run, [&s](ZPopup *box) {
+                auto *progress = qobject_cast<ZProgressDlg *>(box);
+                QObject::connect(progress, &ZProgressDlg::progressSet, progress, [&s, progress](int step) {
+                    if (step != 50)
+                        return;
+                    if (progress->instructText().contains("/b\n") && s.before.value("b").size() > (2 << 20)) {
+                        QVERIFY(::truncate((s.src + "/b").constData(), 1 << 20) == 0);
+                        s.before["b"] = "F:" + filled(1 << 20, 'b');
+                    } else if (progress->instructText().contains("/c\n")) {
+                        // Grown each time: within one tick of the clock a
+                        // rewrite in place may keep its time.
+                        const int fd = ::open((s.src + "/c").constData(), O_WRONLY | O_APPEND);
+                        QVERIFY(::write(fd, "new", 3) == 3);
+                        ::close(fd);
+                        s.before["c"] = "F:" + readFile(s.src + "/c");
+                    }
+                });
+            });
+        };
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/b"), filled(1 << 20, 'b'));
+            QVERIFY(!exists(s.dest + "/c"));
+            QCOMPARE(readFile(s.src + "/c"), filled(4 << 20, 'c') + "newnew");
+        };
     } else if (scenario == "empty and hidden files") {
         makeDirs(src + "/d/.hidden dir");
         writeFile(src + "/d/.hidden dir/.f", ".f");
@@ -577,7 +629,7 @@ private slots:
             "destination link resolving to a source", "link to a folder", "permission bits and times",
             "FIFOs, sockets and devices", "folder links fanning out",
             "destination link to a folder", "dangling links in the destination",
-            "another user's set-ID programs",
+            "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
         };
         for (const QByteArray &s : scenarios) {
             QTest::newRow(("copy, " + s).constData()) << s << int(Copy);
