@@ -67,7 +67,7 @@ QStringList shown(const Listing &listing)
 {
     QStringList texts;
     for (const QByteArray &name : listing)
-        texts.append(ZOneLine::text(QString::fromUtf8(name)));
+        texts.append(QString::fromUtf8(name));
     return texts;
 }
 

@@ -292,8 +292,9 @@ private slots:
         QCOMPARE(shown[1].prompt, QString::fromUtf8(locked + "/open"));
     }
 
-    // Names that are not UTF-8 show with U+FFFD for a bad byte (a line break as
-    // a mark), and come back byte for byte.
+    // Names that are not UTF-8 (or hold a line break or a bidi control) show
+    // with U+FFFD for a bad byte and a mark for the others, and come back byte
+    // for byte.
     void namesAsBytes_data()
     {
         QTest::addColumn<QByteArray>("folder");
@@ -307,7 +308,9 @@ private slots:
         QTest::newRow("cut sequence") << QByteArray("plain") << QByteArray("\xc3(") << "plain/"
                                       << QString::fromUtf8("\uFFFD(");
         QTest::newRow("line break") << QByteArray("plain") << QByteArray("a\nb.wav") << "plain/"
-                                    << QString::fromUtf8("a\u21b5b.wav");
+                                    << QString::fromUtf8("a\u21B5b.wav");
+        QTest::newRow("right-to-left override") << QByteArray("plain") << QByteArray("song\u202Evaw.exe") << "plain/"
+                                                << QString::fromUtf8("song\u25AFvaw.exe");
         QTest::newRow("Latin-1 folder") << QByteArray("d\xe9j\xe0") << QByteArray("caf\xe9.wav")
                                         << QString::fromUtf8("d\uFFFDj\uFFFD/") << QString::fromUtf8("caf\uFFFD.wav");
     }
