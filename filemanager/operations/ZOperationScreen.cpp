@@ -102,7 +102,7 @@ void ZOperationScreen::tell(const QString &title, const QString &text, const cha
 bool ZOperationScreen::askName(const QString &title, const QString &prompt, QString *name)
 {
     ZSingleCaptureDlg dlg(title, prompt, 0, m_dialogParent, nullptr, true, {}, 0);
-    dlg.getLineEdit()->setText(*name);
+    dlg.setText(*name);
     dlg.getLineEdit()->setModified(true);
     const int result = dlg.exec();
     *name = dlg.getResultText();
