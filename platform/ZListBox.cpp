@@ -4,6 +4,7 @@
 #include "ZListBoxItem.h"
 #include "ZListBoxModel.h"
 #include "ZListBoxSource.h"
+#include "ZRowEnds.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -24,6 +25,11 @@ ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags fla
     , m_model(new ZListBoxModel(this))
     , m_delegate(new ZListBoxDelegate(this))
     , m_marqueeTimer(new QTimer(this))
+    , m_rowEnds(new ZRowEnds(this, [this](ZRowEnds::End end) {
+        publish();
+        const int n = m_model->rowCount();
+        moveBy(end == ZRowEnds::First ? -n : n);
+    }))
 {
     Q_UNUSED(flags);
     Q_UNUSED(widgetClass);
@@ -322,6 +328,11 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
     publish();
     action(this);
     event->accept();
+}
+
+void ZListBox::setHoldTime(int ms)
+{
+    m_rowEnds->setHoldTime(ms);
 }
 
 void ZListBox::moveBy(int rows)
