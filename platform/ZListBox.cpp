@@ -317,6 +317,8 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
         {Qt::Key_Down, [](ZListBox *l) { l->moveBy(1); }},
         {Qt::Key_PageUp, [](ZListBox *l) { l->pageBy(-1); }},
         {Qt::Key_PageDown, [](ZListBox *l) { l->pageBy(1); }},
+        {Qt::Key_Home, [](ZListBox *l) { l->moveBy(-l->m_model->rowCount()); }},
+        {Qt::Key_End, [](ZListBox *l) { l->moveBy(l->m_model->rowCount()); }},
         {Qt::Key_Return, [](ZListBox *l) { l->selectCurrent(); }},
         {Qt::Key_Select, [](ZListBox *l) { l->selectCurrent(); }},
     };

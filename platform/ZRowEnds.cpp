@@ -27,11 +27,6 @@ bool ZRowEnds::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             break;
-        if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
-            m_hold->stop();
-            m_jump(key->key() == Qt::Key_Home ? First : Last);
-            return true;
-        }
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !key->isAutoRepeat()) {
             m_heldEnd = key->key() == Qt::Key_Up ? First : Last;
             m_hold->start();

@@ -7,10 +7,10 @@
 class QTimer;
 class QWidget;
 
-// The keys that take a list to its first or last row in one go: Home and End
-// at once, and on the keypad Up or Down held for a long press (the list still
-// moves its one row at the press, as for any press). Watches the key events of
-// the list it is made for, before the list sees them.
+// The keypad's way to a list's first or last row in one go (a desktop has Home
+// and End): Up or Down held for a long press. The list still moves its one row
+// at the press, as for any press. Watches the key events of the list it is made
+// for, before the list sees them.
 class ZRowEnds : public QObject
 {
     Q_OBJECT
