@@ -111,7 +111,7 @@ void ZCopyMove::copyWithNewName()
     const bool isFolder = ZFileName::isFolder(source);
     ZSingleCaptureDlg dlg(zUtils->msg(IDS_COPYING), zUtils->msg(isFolder ? IDS_ENTER_DIRNAME : IDS_ENTER_FILENAME), 0,
                           m_panel.dialogParent(), nullptr, true, {}, 0);
-    dlg.getLineEdit()->setText(oldName);
+    dlg.setText(oldName);
     dlg.getLineEdit()->setModified(true);
     const int result = dlg.exec();
     const QString newName = dlg.getResultText().trimmed();

@@ -282,8 +282,9 @@ private slots:
         QCOMPARE(shown[1].prompt, QString::fromUtf8(locked + "/open"));
     }
 
-    // Names that are not UTF-8 (or hold a line break) show with U+FFFD for a
-    // bad byte, and come back byte for byte.
+    // Names that are not UTF-8 (or hold a line break or a bidi control) show
+    // with U+FFFD for a bad byte and a mark for the others, and come back byte
+    // for byte.
     void namesAsBytes_data()
     {
         QTest::addColumn<QByteArray>("folder");
@@ -296,7 +297,10 @@ private slots:
                                        << QString::fromUtf8("bad\uFFFD\uFFFD.txt");
         QTest::newRow("cut sequence") << QByteArray("plain") << QByteArray("\xc3(") << "plain/"
                                       << QString::fromUtf8("\uFFFD(");
-        QTest::newRow("line break") << QByteArray("plain") << QByteArray("a\nb.wav") << "plain/" << QString("a\nb.wav");
+        QTest::newRow("line break") << QByteArray("plain") << QByteArray("a\nb.wav") << "plain/"
+                                    << QString::fromUtf8("a\u21B5b.wav");
+        QTest::newRow("right-to-left override") << QByteArray("plain") << QByteArray("song\u202Evaw.exe") << "plain/"
+                                                << QString::fromUtf8("song\u25AFvaw.exe");
         QTest::newRow("Latin-1 folder") << QByteArray("d\xe9j\xe0") << QByteArray("caf\xe9.wav")
                                         << QString::fromUtf8("d\uFFFDj\uFFFD/") << QString::fromUtf8("caf\uFFFD.wav");
     }
