@@ -4,6 +4,7 @@
 #include "ZListBoxItem.h"
 #include "ZListBoxModel.h"
 #include "ZListBoxSource.h"
+#include "ZOneLine.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -43,6 +44,8 @@ ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags fla
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
+    // Names that begin alike (a series of photos) differ at their end.
+    setTextElideMode(Qt::ElideMiddle);
     m_marqueeTimer->setInterval(MarqueeIntervalMs);
     connect(m_marqueeTimer, &QTimer::timeout, this, &ZListBox::marqueeStep);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -430,11 +433,14 @@ void ZListBox::marqueeStep()
         --m_marqueePause;
         return;
     }
-    const QString text = it->getSubItemText(it->textCell(), 0);
+    const QString text = ZOneLine::text(it->getSubItemText(it->textCell(), 0));
     const int width = m_delegate->textWidth(viewport()->width(), it->hasCheckBox(), it->pixmapCell() >= 0);
     const QFontMetrics &metrics = itemFontMetrics(0, 1);
     if (metrics.horizontalAdvance(text.mid(m_marqueeOffset)) > width) {
         ++m_marqueeOffset;
+        // The end, once reached, stays as long as the start did.
+        if (metrics.horizontalAdvance(text.mid(m_marqueeOffset)) <= width)
+            m_marqueePause = MarqueePauseTicks;
     } else if (m_marqueeOffset > 0) {
         m_marqueeOffset = 0;
         m_marqueePause = MarqueePauseTicks;

@@ -1,6 +1,7 @@
 #include "ZSingleSelectDlg.h"
 
 #include "ZMainWidget.h"
+#include "ZOneLine.h"
 #include "ZSoftKey.h"
 #include "ZSoftKeyTexts.h"
 #include "ZWrapLabel.h"
@@ -51,7 +52,10 @@ ZSingleSelectDlg::ZSingleSelectDlg(const QString &title, const QString &text, QW
 
 void ZSingleSelectDlg::addItemsList(const QStringList &items)
 {
-    m_list->addItems(items);
+    // One line each, every character visible: a name's line break or bidi
+    // control shows as a mark instead of turning the row round.
+    for (const QString &item : items)
+        m_list->addItem(ZOneLine::text(item));
     if (m_list->currentRow() < 0 && m_list->count() > 0)
         m_list->setCurrentRow(0);
 }

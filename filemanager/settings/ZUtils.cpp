@@ -103,7 +103,8 @@ void ZUtils::LoadSettings(const QString &path)
     ShowDate = cfg.readNumEntry(General, QStringLiteral("ShowDate"), 0);
     ProgressBar = cfg.readNumEntry(General, QStringLiteral("ProgressBar"), 1);
     HistoryCount = cfg.readNumEntry(General, QStringLiteral("HistoryCount"), 10);
-    HoldTime = cfg.readNumEntry(General, QStringLiteral("HoldTime"), 1000);
+    // A negative timer never fires: no key would ever count as held.
+    HoldTime = qMax(0, cfg.readNumEntry(General, QStringLiteral("HoldTime"), 1000));
     TextViewerPath = readPath(cfg, General, QStringLiteral("TextViewerPath"),
                               QStringLiteral("/ezxlocal/download/mystuff/.Programs/Scrivlet/Scrivlet"));
     Lang = readPath(cfg, General, QStringLiteral("Lang"), QString());
