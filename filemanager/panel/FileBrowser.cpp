@@ -39,6 +39,7 @@ FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QStr
     setDirWhenShown(QDir::currentPath());
     connect(this, &ZListBox::highlighted, this, &FileBrowser::itemHighlighted);
     connect(this, &ZListBox::selected, this, &FileBrowser::itemSelected);
+    setHoldTime(zUtils->HoldTime);
     const QStringList args = QCoreApplication::arguments();
     const QString own = getProgramDir(args.value(0));
     if (!own.isEmpty())
