@@ -42,6 +42,20 @@ public:
     // The WCAG contrast ratio of two colours.
     static double contrast(const QColor &a, const QColor &b);
 
+    // Where the two parts of a two-part line go in rect (see drawLine): each
+    // part is its whole text, drawn in its font within its rectangle, or empty.
+    struct TwoPart
+    {
+        QString left;
+        QString right;
+        QRect leftRect;
+        QRect rightRect;
+        QFont leftFont;
+        QFont rightFont;
+    };
+    static TwoPart layOutTwoPart(const ZListBoxItem::SubLine &sub, QRect rect, int roomLeft, const QFont &font,
+                                 QPaintDevice *device);
+
 private:
     // One text line in rect, cut as mode says; marquee: characters scrolled off
     // its start. A two-part line whose priority part does not fit may start
