@@ -13,7 +13,6 @@
 
 namespace {
 constexpr int Margin = 2;
-constexpr int CellGap = 3;
 constexpr int CheckSize = 13;
 }
 
@@ -287,7 +286,7 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                 }
                 drawLine(painter, sub, QRect(lineX, y, row.right() + 1 - lineX, metrics.height()),
                          y >= coveredTo ? row.left() : lineX, metrics, m_list->ellipsis(region),
-                         line == 0 && current ? m_list->marqueeOffset(index.row()) : 0, m_list->textElideMode());
+                         current ? m_list->marqueeOffset(index.row(), line) : 0, m_list->textElideMode());
                 y += metrics.height();
             }
             x = row.right() + 1;

@@ -15,6 +15,8 @@ class ZListBoxDelegate : public QStyledItemDelegate
 public:
     // The least width of the picture cell; pictures are drawn at their own size.
     static constexpr int IconSize = 16;
+    // The room between the cells of a row, and after a line's own picture.
+    static constexpr int CellGap = 3;
 
     explicit ZListBoxDelegate(ZListBox *list);
 
