@@ -5,6 +5,7 @@
 #include "ZListBoxModel.h"
 #include "ZListBoxSource.h"
 #include "ZOneLine.h"
+#include "ZRowEnds.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -25,6 +26,11 @@ ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags fla
     , m_model(new ZListBoxModel(this))
     , m_delegate(new ZListBoxDelegate(this))
     , m_marqueeTimer(new QTimer(this))
+    , m_rowEnds(new ZRowEnds(this, [this](ZRowEnds::End end) {
+        publish();
+        const int n = m_model->rowCount();
+        moveBy(end == ZRowEnds::First ? -n : n);
+    }))
 {
     Q_UNUSED(flags);
     Q_UNUSED(widgetClass);
@@ -314,6 +320,8 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
         {Qt::Key_Down, [](ZListBox *l) { l->moveBy(1); }},
         {Qt::Key_PageUp, [](ZListBox *l) { l->pageBy(-1); }},
         {Qt::Key_PageDown, [](ZListBox *l) { l->pageBy(1); }},
+        {Qt::Key_Home, [](ZListBox *l) { l->moveBy(-l->m_model->rowCount()); }},
+        {Qt::Key_End, [](ZListBox *l) { l->moveBy(l->m_model->rowCount()); }},
         {Qt::Key_Return, [](ZListBox *l) { l->selectCurrent(); }},
         {Qt::Key_Select, [](ZListBox *l) { l->selectCurrent(); }},
     };
@@ -325,6 +333,11 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
     publish();
     action(this);
     event->accept();
+}
+
+void ZListBox::setHoldTime(int ms)
+{
+    m_rowEnds->setHoldTime(ms);
 }
 
 void ZListBox::moveBy(int rows)

@@ -2,6 +2,7 @@
 
 #include "ZMainWidget.h"
 #include "ZOneLine.h"
+#include "ZRowEnds.h"
 #include "ZSoftKey.h"
 #include "ZSoftKeyTexts.h"
 #include "ZWrapLabel.h"
@@ -31,6 +32,10 @@ ZSingleSelectDlg::ZSingleSelectDlg(const QString &title, const QString &text, QW
     m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &ZSingleSelectDlg::accept);
+    new ZRowEnds(m_list, [list = m_list](ZRowEnds::End end) {
+        if (list->count() > 0)
+            list->setCurrentRow(end == ZRowEnds::First ? 0 : list->count() - 1);
+    });
 
     auto *keys = new ZSoftKey(nullptr, this, this);
     keys->setText(ZSoftKey::LEFT, ZSoftKeyTexts::text(ZSoftKeyTexts::Select));

@@ -51,6 +51,7 @@ ZBookmarks::ZBookmarks(bool withWindow)
         listBox->setMarquee(region, true);
         listBox->setEllipsis(region, QStringLiteral("..."));
     }
+    listBox->setHoldTime(zUtils->HoldTime);
     connect(listBox, &ZListBox::highlighted, this, &ZBookmarks::itemHighlighted);
     connect(listBox, &ZListBox::selected, this, &ZBookmarks::itemSelected);
 

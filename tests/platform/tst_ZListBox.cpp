@@ -200,6 +200,43 @@ private slots:
         QCOMPARE(list.currentItem(), 0);
     }
 
+    void endsInOneKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Home") << int(Qt::Key_Home) << false << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << false << 49;
+        QTest::newRow("Up held") << int(Qt::Key_Up) << true << 0;
+        QTest::newRow("Down held") << int(Qt::Key_Down) << true << 49;
+        QTest::newRow("Up short") << int(Qt::Key_Up) << false << 24;
+        QTest::newRow("Down short") << int(Qt::Key_Down) << false << 26;
+    }
+    void endsInOneKey()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, held);
+        QFETCH(int, row);
+        ZListBox list;
+        int made = 0;
+        list.setSource(std::make_unique<CountingSource>(&list, 50, &made));
+        list.setHoldTime(50);
+        list.resize(240, 200);
+        list.show();
+        list.setFocus();
+        list.setCurrentItem(25);
+        KeyDriver::press(&list, key);
+        if (held) {
+            QTRY_COMPARE(list.currentItem(), row);
+            KeyDriver::press(&list, key, true); // its repeats change nothing more
+            KeyDriver::release(&list, key);
+        } else {
+            KeyDriver::release(&list, key);
+            QTest::qWait(100); // past the hold time: a released key holds nothing
+        }
+        QCOMPARE(list.currentItem(), row);
+    }
+
     void otherKeysReachTheParent_data()
     {
         QTest::addColumn<int>("key");
