@@ -543,25 +543,22 @@ void build(const QByteArray &scenario, Scene &s)
         s.add("a", ZCopyRun::Complete);
         s.add("b", ZCopyRun::Complete); // read again, whole
         s.add("c", ZCopyRun::Partial);  // changed at every read
-        s.during = [](ZCopyRun &run, Scene &s) {
-            QObject::connect(&run, &ZCopyRun::dialogShown, &run, [&s](ZPopup *box) {
-                auto *progress = qobject_cast<ZProgressDlg *>(box);
-                QObject::connect(progress, &ZProgressDlg::progressSet, progress, [&s, progress](int step) {
-                    if (step != 50)
-                        return;
-                    if (progress->instructText().contains("/b\n") && s.before.value("b").size() > (2 << 20)) {
-                        QVERIFY(::truncate((s.src + "/b").constData(), 1 << 20) == 0);
-                        s.before["b"] = "F:" + filled(1 << 20, 'b');
-                    } else if (progress->instructText().contains("/c\n")) {
-                        // Grown each time: within one tick of the clock a
-                        // rewrite in place may keep its time.
-                        const int fd = ::open((s.src + "/c").constData(), O_WRONLY | O_APPEND);
-                        QVERIFY(::write(fd, "new", 3) == 3);
-                        ::close(fd);
-                        s.before["c"] = "F:" + readFile(s.src + "/c");
-                    }
-                });
-            });
+        s.during = [](Scene &s) {
+            s.observer.onPercent = [&s](RecordingObserver &o, int percent) {
+                if (percent != 50)
+                    return;
+                if (o.text.contains("/b\n") && s.before.value("b").size() > (2 << 20)) {
+                    QVERIFY(::truncate((s.src + "/b").constData(), 1 << 20) == 0);
+                    s.before["b"] = "F:" + filled(1 << 20, 'b');
+                } else if (o.text.contains("/c\n")) {
+                    // Grown each time: within one tick of the clock a
+                    // rewrite in place may keep its time.
+                    const int fd = ::open((s.src + "/c").constData(), O_WRONLY | O_APPEND);
+                    QVERIFY(::write(fd, "new", 3) == 3);
+                    ::close(fd);
+                    s.before["c"] = "F:" + readFile(s.src + "/c");
+                }
+            };
         };
         s.check = [](Scene &s) {
             QCOMPARE(readFile(s.dest + "/b"), filled(1 << 20, 'b'));
