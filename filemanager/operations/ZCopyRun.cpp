@@ -166,7 +166,7 @@ ZCopyRun::Start ZCopyRun::run()
         else
             copyFolder(source, target, freeBytes, &result);
     }
-    finishFolders();
+    m_madePaths.clear();
     qApp->removeEventFilter(this);
     m_observer.runEnded();
     return Ran;
@@ -399,10 +399,11 @@ mode_t ZCopyRun::keptMode(uid_t uid, gid_t gid, mode_t mode, const ZPlace &made)
 {
     // As mv: owner and group where the process may give them, and a set-ID
     // bit only with the owner or group it was for.
-    if (::fchownat(made.folder, made.path(), uid, gid, AT_SYMLINK_NOFOLLOW) != 0)
-        (void)::fchownat(made.folder, made.path(), uid_t(-1), gid, AT_SYMLINK_NOFOLLOW);
+    const int flags = AT_SYMLINK_NOFOLLOW | (made.name.isEmpty() ? AT_EMPTY_PATH : 0);
+    if (::fchownat(made.folder, made.path(), uid, gid, flags) != 0)
+        (void)::fchownat(made.folder, made.path(), uid_t(-1), gid, flags);
     struct stat st;
-    if (::fstatat(made.folder, made.path(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(made.folder, made.path(), &st, flags) != 0)
         return mode & ~mode_t(S_ISUID | S_ISGID);
     if (st.st_uid != uid)
         mode &= ~mode_t(S_ISUID);
@@ -411,24 +412,29 @@ mode_t ZCopyRun::keptMode(uid_t uid, gid_t gid, mode_t mode, const ZPlace &made)
     return mode;
 }
 
-bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to)
+bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to,
+                          ZFolderChain::Finish *finish)
 {
-    // Made open for the copy to write into; its own bits are set at the end.
+    // Made open for the copy to write into; its own bits are set once it is filled.
     const mode_t first = m_move ? S_IRWXU : ((entry.mode & 0777) | S_IRWXU);
     if (::mkdirat(to.folder, to.path(), first) == 0) {
-        Made made;
-        made.path = target;
         struct stat st;
         const mode_t got = ::fstatat(to.folder, to.path(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? (st.st_mode & 07777) : first;
         if ((got & S_IRWXU) != S_IRWXU)
             ::fchmodat(to.folder, to.path(), got | S_IRWXU, 0); // a umask that shuts out the owner
         // As cp: the source's bits less the umask (what mkdir left of them).
-        made.mode = m_move ? entry.mode : mode_t(got & ~(S_IRWXU & ~entry.mode));
-        made.mtimeNs = entry.mtimeNs;
-        made.uid = entry.uid;
-        made.gid = entry.gid;
-        made.keep = m_move;
-        m_madeFolders.append(made);
+        const mode_t mode = m_move ? entry.mode : mode_t(got & ~(S_IRWXU & ~entry.mode));
+        const bool keep = m_move;
+        const uid_t uid = entry.uid;
+        const gid_t gid = entry.gid;
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {time_t(entry.mtimeNs / 1000000000), long(entry.mtimeNs % 1000000000)}};
+        *finish = [mode, keep, uid, gid, times](int fd) {
+            // Owner before bits, as a change of owner clears the set-ID bits.
+            ::fchmod(fd, keep ? keptMode(uid, gid, mode, ZPlace(fd, QByteArray())) : mode);
+            if (keep)
+                ::futimens(fd, times);
+        };
         m_madePaths.insert(target);
         return true;
     }
@@ -440,21 +446,6 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
     }
     reportNotCopied(entry.path);
     return false;
-}
-
-void ZCopyRun::finishFolders()
-{
-    // Deepest first, so a shut folder never stops its contents being finished.
-    for (auto it = m_madeFolders.crbegin(); it != m_madeFolders.crend(); ++it) {
-        // Its owner last of all, as a folder of another's may shut this user out.
-        ::chmod(it->path.constData(), it->keep ? keptMode(it->uid, it->gid, it->mode, it->path) : it->mode);
-        if (it->keep) {
-            const struct timespec times[2] = {{0, UTIME_OMIT}, {it->mtimeNs / 1000000000, long(it->mtimeNs % 1000000000)}};
-            ::utimensat(AT_FDCWD, it->path.constData(), times, 0);
-        }
-    }
-    m_madeFolders.clear();
-    m_madePaths.clear();
 }
 
 void ZCopyRun::copyOne(const QByteArray &target, Result *result)
@@ -522,8 +513,9 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         const ZPlace from = chain.source(e);
         const ZPlace into = chain.target(e, to);
         if (e.kind == ZTreeEntry::Folder) {
-            if (makeFolder(e, to, into)) {
-                chain.enter(e, from, into);
+            ZFolderChain::Finish finish;
+            if (makeFolder(e, to, into, &finish)) {
+                chain.enter(e, from, into, finish);
             } else {
                 failedFolders.append(e.relative);
                 whole = false;
@@ -540,8 +532,8 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         }
     }
     m_unseen = false;
+    chain.leaveAll(); // every folder made gets its bits and time
     if (unseen && m_madePaths.contains(filled)) {
-        finishFolders();
         if (!reveal(filled, target)) {
             ZRemover::DeleteFile(ZFileName::decode(filled));
             reportNotCopied(source);

@@ -2,6 +2,7 @@
 
 #include "ZFileCopier.h"
 #include "ZFileId.h"
+#include "ZFolderChain.h"
 #include "ZOperationControl.h"
 #include "ZTreeEntry.h"
 
@@ -88,17 +89,6 @@ private:
         bool walkedWhole = true;
         bool folder = false;
     };
-    // A folder this run made, and the bits and time it gets once it is filled.
-    struct Made
-    {
-        QByteArray path;
-        mode_t mode = 0;
-        qint64 mtimeNs = 0;
-        uid_t uid = 0;
-        gid_t gid = 0;
-        bool keep = false; // a move's: owner, group and time as the source's
-    };
-
     void begin();
     bool pulse(bool now = false);
     void showCopying(const QByteArray &from, const QByteArray &to, bool now);
@@ -115,8 +105,9 @@ private:
     // Gives the entry made at made the owner and group of entry where it may;
     // returns the bits it is to get.
     static mode_t keptMode(uid_t uid, gid_t gid, mode_t mode, const ZPlace &made);
-    bool makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to);
-    void finishFolders();
+    // Makes the folder (or finds one there to merge into); *finish gives a
+    // folder it made its bits (and, for a move, owner and time) once filled.
+    bool makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to, ZFolderChain::Finish *finish);
     void copyOne(const QByteArray &target, Result *result);
     void copyFolder(const QByteArray &source, const QByteArray &target, quint64 freeBytes, Result *result);
     void reportNotCopied(const QByteArray &path);
@@ -135,8 +126,7 @@ private:
     QList<Result> m_results;
     QStringList m_notCopied;
     QSet<ZFileId> m_sourceIds; // what every source entry resolves to
-    QList<Made> m_madeFolders;    // folders made by this run, modes still to set
-    QSet<QByteArray> m_madePaths; // the same, by path: what goes into them is new
+    QSet<QByteArray> m_madePaths; // folders made by this run: what goes into them is new
     QElapsedTimer m_sincePulse;
     QByteArray m_pendingFrom; // the file whose text is still to be shown
     QByteArray m_pendingTo;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <functional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <memory>
@@ -47,6 +48,85 @@ void bindSocket(const QByteArray &path)
     ::close(fd);
 }
 
+// A chain of levels folders named name below top, made one name at a time
+// (its paths pass what a path call takes), each with mode and an old time,
+// and a file at the bottom.
+void makeDeep(const QByteArray &top, const QByteArray &name, int levels, mode_t mode)
+{
+    QList<int> fds = {::open(top.constData(), O_RDONLY | O_DIRECTORY)};
+    for (int i = 0; i < levels; ++i) {
+        QVERIFY(::mkdirat(fds.last(), name.constData(), 0700) == 0);
+        fds.append(::openat(fds.last(), name.constData(), O_RDONLY | O_DIRECTORY));
+        QVERIFY(fds.last() >= 0);
+    }
+    const int f = ::openat(fds.last(), "bottom", O_WRONLY | O_CREAT, 0644);
+    QVERIFY(::write(f, "bottom", 6) == 6);
+    ::close(f);
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (int i = fds.size() - 1; i > 0; --i) {
+        ::fchmod(fds.at(i), mode);
+        ::futimens(fds.at(i), old);
+        ::close(fds.at(i));
+    }
+    ::close(fds.first());
+}
+
+// How many levels of name are below top, each with mode (and, when given, the
+// time 1000000000), down to a file "bottom" holding "bottom"; -1 when a level
+// differs or the bottom is not there.
+int deepLevels(const QByteArray &top, const QByteArray &name, mode_t mode, bool oldTimes)
+{
+    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+    int levels = 0;
+    for (;;) {
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (next < 0)
+            break;
+        ::close(fd);
+        fd = next;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || (st.st_mode & 07777) != mode || (oldTimes && st.st_mtime != 1000000000)) {
+            ::close(fd);
+            return -1;
+        }
+        ++levels;
+    }
+    char bytes[16] = {};
+    const int f = ::openat(fd, "bottom", O_RDONLY);
+    const bool bottom = f >= 0 && ::read(f, bytes, sizeof bytes) == 6 && QByteArray(bytes) == "bottom";
+    if (f >= 0)
+        ::close(f);
+    ::close(fd);
+    return bottom ? levels : -1;
+}
+
+// While it lives, the process may open only more descriptors beyond those it
+// has (none: no limit).
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit(int more)
+    {
+        if (more <= 0 || ::getrlimit(RLIMIT_NOFILE, &m_saved) != 0)
+            return;
+        const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+        struct rlimit lower = m_saved;
+        lower.rlim_cur = open + rlim_t(more);
+        m_set = ::setrlimit(RLIMIT_NOFILE, &lower) == 0;
+    }
+    ~DescriptorLimit()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    DescriptorLimit(const DescriptorLimit &) = delete;
+    DescriptorLimit &operator=(const DescriptorLimit &) = delete;
+
+private:
+    struct rlimit m_saved {};
+    bool m_set = false;
+};
+
 // One fault case: the trees, the sources, where they go and what must happen.
 struct Scene
 {
@@ -64,6 +144,7 @@ struct Scene
     Snapshot before;
     QByteArray skip;
     bool move = false;
+    int descriptors = 0; // when set: the run may open only this many more
     QList<QByteArray> keptAnyway; // copied in full, but no longer what was copied
 
     ~Scene()
@@ -565,6 +646,22 @@ void build(const QByteArray &scenario, Scene &s)
             QVERIFY(!exists(s.dest + "/c"));
             QCOMPARE(readFile(s.src + "/c"), filled(4 << 20, 'c') + "newnew");
         };
+    } else if (scenario == "paths beyond 4096 bytes") {
+        // 400 levels of 15-byte names: about 6,400 bytes of path.
+        makeDirs(src + "/deep");
+        makeDeep(src + "/deep", "level-of-15-ch", 400, 0750);
+        s.add("deep", ZCopyRun::Complete);
+        s.descriptors = 100; // far fewer than the levels
+        s.check = [](Scene &s) {
+            const mode_t mask = ::umask(022);
+            ::umask(mask);
+            // Every level's bits, and for a move its time, at any depth.
+            QCOMPARE(deepLevels(s.dest + "/deep", "level-of-15-ch", s.move ? 0750 : 0750 & ~mask, s.move), 400);
+            if (s.move)
+                QVERIFY(!exists(s.src + "/deep"));
+            else
+                QCOMPARE(deepLevels(s.src + "/deep", "level-of-15-ch", 0750, true), 400);
+        };
     } else if (scenario == "empty and hidden files") {
         makeDirs(src + "/d/.hidden dir");
         writeFile(src + "/d/.hidden dir/.f", ".f");
@@ -615,6 +712,7 @@ private slots:
             "FIFOs, sockets and devices", "folder links fanning out",
             "destination link to a folder", "dangling links in the destination",
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
+            "paths beyond 4096 bytes",
         };
         for (const QByteArray &s : scenarios) {
             QTest::newRow(("copy, " + s).constData()) << s << int(Copy);
@@ -649,6 +747,7 @@ private slots:
             PermissionBitsBind bind;
             if (s.bindPermissions && !bind.binding())
                 QSKIP("cannot make permission bits bind for root here");
+            DescriptorLimit limit(s.descriptors);
             QCOMPARE(run.run(), ZCopyRun::Ran);
             if (op == Move)
                 kept = run.removeCompletedSources();
