@@ -167,6 +167,7 @@ ZCopyRun::Start ZCopyRun::run()
             copyFolder(source, target, freeBytes, &result);
     }
     m_madePaths.clear();
+    forgetLinked();
     qApp->removeEventFilter(this);
     m_observer.runEnded();
     return Ran;
@@ -448,6 +449,39 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
     return false;
 }
 
+bool ZCopyRun::linkAgain(const ZTreeEntry &entry, const ZPlace &to)
+{
+    const auto it = m_linked.find(ZFileId::of(entry.dev, entry.ino));
+    if (it == m_linked.end())
+        return false;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(it->fd);
+    const bool linked = ::linkat(AT_FDCWD, self.constData(), to.folder, to.path(), AT_SYMLINK_FOLLOW) == 0;
+    if (!linked || --it->left == 0) {
+        ::close(it->fd);
+        m_linked.erase(it);
+    }
+    return linked;
+}
+
+void ZCopyRun::noteLinked(const ZTreeEntry &entry, const ZPlace &to)
+{
+    // A bounded number held: past it, further names get copies of their own.
+    constexpr int MaxLinked = 64;
+    const ZFileId id = ZFileId::of(entry.dev, entry.ino);
+    if (m_linked.size() >= MaxLinked || m_linked.contains(id))
+        return;
+    const int fd = ::openat(to.folder, to.path(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0)
+        m_linked.insert(id, {fd, entry.links - 1});
+}
+
+void ZCopyRun::forgetLinked()
+{
+    for (const Linked &l : std::as_const(m_linked))
+        ::close(l.fd);
+    m_linked.clear();
+}
+
 void ZCopyRun::copyOne(const QByteArray &target, Result *result)
 {
     if (result->entries.isEmpty()) {
@@ -525,7 +559,13 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         showCopying(e.path, unseen ? target + '/' + e.relative : to, false);
         if (m_stop || m_quit)
             break;
-        whole = copyEntry(&e, to, from, into) && whole;
+        const bool linkable = m_move && e.kind == ZTreeEntry::File && e.links > 1;
+        if (linkable && linkAgain(e, into))
+            continue;
+        const bool copied = copyEntry(&e, to, from, into);
+        if (linkable && copied)
+            noteLinked(e, into);
+        whole = copied && whole;
         if (m_stop || m_quit) {
             ++done;
             break;

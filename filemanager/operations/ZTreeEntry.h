@@ -33,6 +33,7 @@ struct ZTreeEntry
     mode_t mode = 0;     // permission bits, after following links
     uid_t uid = 0;       // the entry's own owner and group
     gid_t gid = 0;
+    nlink_t links = 1;   // its names, in the tree and out of it
 
     // The entry's own name, and the path below the top of the folder it is in
     // (empty for the top's own entries).
@@ -52,5 +53,6 @@ struct ZTreeEntry
         ownSize = own.st_size;
         uid = own.st_uid;
         gid = own.st_gid;
+        links = own.st_nlink;
     }
 };

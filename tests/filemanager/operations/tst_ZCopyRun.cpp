@@ -662,6 +662,28 @@ void build(const QByteArray &scenario, Scene &s)
             else
                 QCOMPARE(deepLevels(s.src + "/deep", "level-of-15-ch", 0750, true), 400);
         };
+    } else if (scenario == "hard links in the tree") {
+        s.onSmallFs("64m"); // as across file systems
+        makeDirs(src + "/d/sub/deeper");
+        writeFile(src + "/d/a", filled(1 << 20, 'a'));
+        ::link((src + "/d/a").constData(), (src + "/d/sub/b").constData());
+        writeFile(src + "/d/c", "c");
+        ::link((src + "/d/c").constData(), (src + "/d/sub/c2").constData());
+        ::link((src + "/d/c").constData(), (src + "/d/sub/deeper/c3").constData());
+        s.add("d", ZCopyRun::Complete);
+        // A move keeps them (as mv), a copy makes files of their own (as cp -r).
+        s.check = [](Scene &s) {
+            const auto id = [](const QByteArray &path) {
+                struct stat st;
+                return ::lstat(path.constData(), &st) == 0 ? st.st_ino : ino_t(0);
+            };
+            QVERIFY(id(s.dest + "/d/a") && id(s.dest + "/d/c"));
+            QCOMPARE(id(s.dest + "/d/sub/b") == id(s.dest + "/d/a"), s.move);
+            QCOMPARE(id(s.dest + "/d/sub/c2") == id(s.dest + "/d/c"), s.move);
+            QCOMPARE(id(s.dest + "/d/sub/deeper/c3") == id(s.dest + "/d/c"), s.move);
+            QCOMPARE(readFile(s.dest + "/d/sub/b"), filled(1 << 20, 'a'));
+            QCOMPARE(readFile(s.dest + "/d/sub/deeper/c3"), QByteArray("c"));
+        };
     } else if (scenario == "empty and hidden files") {
         makeDirs(src + "/d/.hidden dir");
         writeFile(src + "/d/.hidden dir/.f", ".f");
@@ -712,7 +734,7 @@ private slots:
             "FIFOs, sockets and devices", "folder links fanning out",
             "destination link to a folder", "dangling links in the destination",
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
-            "paths beyond 4096 bytes",
+            "paths beyond 4096 bytes", "hard links in the tree",
         };
         for (const QByteArray &s : scenarios) {
             QTest::newRow(("copy, " + s).constData()) << s << int(Copy);
