@@ -1,6 +1,7 @@
 #include "ZCopyRun.h"
 
 #include "ZAtomicFile.h"
+#include "ZExtendedAttributes.h"
 #include "ZFileCopier.h"
 #include "ZFileId.h"
 #include "ZFileName.h"
@@ -122,8 +123,9 @@ ZCopyRun::Start ZCopyRun::run()
     struct statfs fs;
     if (::statfs(destination.constData(), &fs) != 0)
         return FreeSpaceUnknown;
-    // What the user may fill, not the blocks kept for root.
-    const quint64 freeBytes = quint64(fs.f_bavail) * quint64(fs.f_bsize);
+    // What the user may fill, not the blocks kept for root; a file system that
+    // counts no blocks at all (ramfs) is limited by memory only.
+    const quint64 freeBytes = fs.f_blocks == 0 ? ~quint64(0) : quint64(fs.f_bavail) * quint64(fs.f_bsize);
     m_stop = false;
     m_quit = false;
     // What a killed copy left: its files and the folders it was filling.
@@ -360,9 +362,12 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     const ZFileCopier::Target place = m_unseen ? ZFileCopier::InUnseenFolder
         : isNew                                 ? ZFileCopier::InNewFolder
                                                 : ZFileCopier::AnyTarget;
+    bool lost = false;
     const ZFileCopier::Result result = ZFileCopier::copy(from, to, progress,
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
-                                                         place);
+                                                         place, &lost);
+    if (result == ZFileCopier::Copied && lost)
+        m_lostAttributes.append(ZFileName::decode(entry->path));
     if (result == ZFileCopier::Copied && !entry->link)
         entry->describe(state);
     if (result == ZFileCopier::Failed || result == ZFileCopier::Changed)
@@ -430,9 +435,15 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
         const gid_t gid = entry.gid;
         const struct timespec times[2] = {{0, UTIME_OMIT},
                                           {time_t(entry.mtimeNs / 1000000000), long(entry.mtimeNs % 1000000000)}};
-        *finish = [mode, keep, uid, gid, times](int fd) {
-            // Owner before bits, as a change of owner clears the set-ID bits.
-            ::fchmod(fd, keep ? keptMode(uid, gid, mode, ZPlace(fd, QByteArray())) : mode);
+        const QByteArray source = entry.path;
+        *finish = [this, mode, keep, uid, gid, times, source](int from, int fd) {
+            // Owner before bits, as a change of owner clears the set-ID bits;
+            // the access lists after them.
+            ::fchmod(fd, keep        ? keptMode(uid, gid, mode, ZPlace(fd, QByteArray()))
+                         : from >= 0 ? ZExtendedAttributes::narrowed(from, mode)
+                                     : mode);
+            if (keep && (from < 0 || !ZExtendedAttributes::copy(from, fd)))
+                m_lostAttributes.append(ZFileName::decode(source));
             if (keep)
                 ::futimens(fd, times);
         };

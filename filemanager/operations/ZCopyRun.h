@@ -66,6 +66,9 @@ public:
     // The sources and entries that did not reach the destination (failed,
     // not fitting, refused, skipped as sockets or devices), in run order.
     QStringList notCopied() const { return m_notCopied; }
+    // The entries a move brought whose access lists or attributes the target
+    // could not hold all (they got the narrower bits).
+    QStringList lostAttributes() const { return m_lostAttributes; }
     bool stopRequested() const { return m_stop; }
     // The program is closing: the run ended at once, leaving no partial target.
     bool quitRequested() const { return m_quit; }
@@ -131,6 +134,7 @@ private:
     bool m_unseen = false; // the folder tree being filled has a temporary name
     QList<Result> m_results;
     QStringList m_notCopied;
+    QStringList m_lostAttributes;
     QSet<ZFileId> m_sourceIds; // what every source entry resolves to
     struct Linked
     {

@@ -56,7 +56,7 @@ void ZFolderChain::leave()
         reopenAbove(&up.target, level.target);
     }
     if (level.finish && level.target.fd >= 0)
-        level.finish(level.target.fd);
+        level.finish(level.source.fd, level.target.fd);
     shut(&level.source);
     shut(&level.target);
 }

@@ -19,8 +19,9 @@
 class ZFolderChain
 {
 public:
-    // Called with the target folder's descriptor once its entries are in.
-    using Finish = std::function<void(int folder)>;
+    // Called with the descriptors of the source folder (-1 when it is not
+    // open) and of the target folder once its entries are in.
+    using Finish = std::function<void(int source, int target)>;
 
     ZFolderChain() = default;
     ~ZFolderChain();

@@ -138,14 +138,15 @@ inline QByteArray lostFiles(const Snapshot &before, const QByteArray &source, co
     return lost;
 }
 
-// A tmpfs of the given size of its own (its pages are taken only as used); needs root.
+// A tmpfs of the given size of its own (its pages are taken only as used), or
+// a ramfs (which holds no access lists or extended attributes); needs root.
 class SmallFileSystem
 {
 public:
-    explicit SmallFileSystem(const QByteArray &size)
+    explicit SmallFileSystem(const QByteArray &size, const char *type = "tmpfs")
     {
         if (::geteuid() == 0 && m_dir.isValid())
-            m_mounted = ::mount("tmpfs", path().constData(), "tmpfs", 0, ("size=" + size).constData()) == 0;
+            m_mounted = ::mount(type, path().constData(), type, 0, ("size=" + size).constData()) == 0;
     }
     ~SmallFileSystem()
     {

@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
 #include <sys/resource.h>
+#include <sys/xattr.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <memory>
@@ -127,6 +130,35 @@ private:
     bool m_set = false;
 };
 
+// The raw value of the extended attribute name of the entry at path (links
+// not followed); "-" when it has none.
+QByteArray attributeOf(const QByteArray &path, const char *name)
+{
+    char value[4096];
+    const ssize_t n = ::lgetxattr(path.constData(), name, value, sizeof value);
+    return n < 0 ? QByteArray("-") : QByteArray(value, int(n));
+}
+
+// Runs one of the access-list tools; false when it is not there or failed.
+bool runTool(const QString &tool, const QStringList &arguments)
+{
+    return !QStandardPaths::findExecutable(tool).isEmpty() && QProcess::execute(tool, arguments) == 0;
+}
+
+// An access list that gives the owning group nothing and nobody (65534) what
+// the bits would have given the group, and a user attribute, on f and on the
+// folder d (which has a default list too); false without setfacl and setfattr.
+bool giveAccessLists(const QByteArray &src)
+{
+    const QString f = QFile::decodeName(src + "/f");
+    const QString d = QFile::decodeName(src + "/d");
+    return runTool("setfacl", {"-m", "u::rw,g::-,u:65534:rw,o::-", f})
+        && runTool("setfacl", {"-m", "u::rwx,g::-,u:65534:rwx,o::-", d})
+        && runTool("setfacl", {"-d", "-m", "u:65534:rx", d})
+        && runTool("setfattr", {"-n", "user.note", "-v", "kept", f})
+        && runTool("setfattr", {"-n", "user.note", "-v", "kept too", d});
+}
+
 // One fault case: the trees, the sources, where they go and what must happen.
 struct Scene
 {
@@ -145,6 +177,7 @@ struct Scene
     QByteArray skip;
     bool move = false;
     int descriptors = 0; // when set: the run may open only this many more
+    QStringList lostAttributes; // what the run reported
     QList<QByteArray> keptAnyway; // copied in full, but no longer what was copied
 
     ~Scene()
@@ -159,11 +192,11 @@ struct Scene
         makeDirs(src);
         makeDirs(dest);
     }
-    void onSmallFs(const QByteArray &size)
+    void onSmallFs(const QByteArray &size, const char *type = "tmpfs")
     {
-        fs = std::make_unique<SmallFileSystem>(size);
+        fs = std::make_unique<SmallFileSystem>(size, type);
         if (!fs->mounted())
-            skip = "needs root to mount a small tmpfs";
+            skip = QByteArray("needs root to mount a small ") + type;
         dest = fs->path();
     }
     void onReservedFs(const QByteArray &size)
@@ -684,6 +717,50 @@ void build(const QByteArray &scenario, Scene &s)
             QCOMPARE(readFile(s.dest + "/d/sub/b"), filled(1 << 20, 'a'));
             QCOMPARE(readFile(s.dest + "/d/sub/deeper/c3"), QByteArray("c"));
         };
+    } else if (scenario == "access lists and attributes") {
+        writeFile(src + "/f", "f");
+        makeDirs(src + "/d");
+        writeFile(src + "/d/g", "g");
+        if (!giveAccessLists(src))
+            s.skip = "needs setfacl and setfattr, and a disk that holds access lists";
+        QMap<QByteArray, QByteArray> lists;
+        for (const char *n : {"/f", "/d"}) {
+            lists[QByteArray(n) + " access"] = attributeOf(src + n, "system.posix_acl_access");
+            lists[QByteArray(n) + " note"] = attributeOf(src + n, "user.note");
+        }
+        lists["/d default"] = attributeOf(src + "/d", "system.posix_acl_default");
+        s.add("f", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        // A move keeps them (as mv); a copy has none (as cp) and never bits
+        // wider than the list gave: the owning group gets nothing.
+        s.check = [lists](Scene &s) {
+            for (const char *n : {"/f", "/d"}) {
+                const QByteArray name(n);
+                QCOMPARE(attributeOf(s.dest + n, "system.posix_acl_access"), s.move ? lists[name + " access"] : "-");
+                QCOMPARE(attributeOf(s.dest + n, "user.note"), s.move ? lists[name + " note"] : "-");
+                QCOMPARE(int(modeOf(s.dest + n) & S_IRWXG), s.move ? (n[1] == 'f' ? 0060 : 0070) : 0);
+            }
+            QCOMPARE(attributeOf(s.dest + "/d", "system.posix_acl_default"), s.move ? lists["/d default"] : "-");
+        };
+    } else if (scenario == "access lists onto a disk without them") {
+        s.onSmallFs("8m", "ramfs");
+        writeFile(src + "/f", "f");
+        makeDirs(src + "/d");
+        writeFile(src + "/d/g", "g");
+        if (!giveAccessLists(src))
+            s.skip = "needs setfacl and setfattr, and a disk that holds access lists";
+        s.add("f", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        // The narrower bits, and the entries named.
+        s.check = [](Scene &s) {
+            for (const char *n : {"/f", "/d"}) {
+                QCOMPARE(attributeOf(s.dest + n, "system.posix_acl_access"), QByteArray("-"));
+                QCOMPARE(int(modeOf(s.dest + n) & S_IRWXG), 0);
+            }
+            if (s.move) {
+                QCOMPARE(s.lostAttributes, QStringList({QFile::decodeName(s.src + "/f"), QFile::decodeName(s.src + "/d")}));
+            }
+        };
     } else if (scenario == "empty and hidden files") {
         makeDirs(src + "/d/.hidden dir");
         writeFile(src + "/d/.hidden dir/.f", ".f");
@@ -734,7 +811,8 @@ private slots:
             "FIFOs, sockets and devices", "folder links fanning out",
             "destination link to a folder", "dangling links in the destination",
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
-            "paths beyond 4096 bytes", "hard links in the tree",
+            "paths beyond 4096 bytes", "hard links in the tree", "access lists and attributes",
+            "access lists onto a disk without them",
         };
         for (const QByteArray &s : scenarios) {
             QTest::newRow(("copy, " + s).constData()) << s << int(Copy);
@@ -774,6 +852,7 @@ private slots:
             if (op == Move)
                 kept = run.removeCompletedSources();
         }
+        s.lostAttributes = run.lostAttributes();
         QVERIFY(!s.observer.running);
         QCOMPARE(s.observer.log.first(), QString(op == Move ? "start Moving..." : "start Copying..."));
         QCOMPARE(s.observer.log.last(), QString("end"));
