@@ -4,6 +4,8 @@
 #include "ZListBoxItem.h"
 #include "ZListBoxModel.h"
 #include "ZListBoxSource.h"
+#include "ZOneLine.h"
+#include "ZRowEnds.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -24,6 +26,11 @@ ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags fla
     , m_model(new ZListBoxModel(this))
     , m_delegate(new ZListBoxDelegate(this))
     , m_marqueeTimer(new QTimer(this))
+    , m_rowEnds(new ZRowEnds(this, [this](ZRowEnds::End end) {
+        publish();
+        const int n = m_model->rowCount();
+        moveBy(end == ZRowEnds::First ? -n : n);
+    }))
 {
     Q_UNUSED(flags);
     Q_UNUSED(widgetClass);
@@ -43,6 +50,8 @@ ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags fla
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
+    // Names that begin alike (a series of photos) differ at their end.
+    setTextElideMode(Qt::ElideMiddle);
     m_marqueeTimer->setInterval(MarqueeIntervalMs);
     connect(m_marqueeTimer, &QTimer::timeout, this, &ZListBox::marqueeStep);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -311,6 +320,8 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
         {Qt::Key_Down, [](ZListBox *l) { l->moveBy(1); }},
         {Qt::Key_PageUp, [](ZListBox *l) { l->pageBy(-1); }},
         {Qt::Key_PageDown, [](ZListBox *l) { l->pageBy(1); }},
+        {Qt::Key_Home, [](ZListBox *l) { l->moveBy(-l->m_model->rowCount()); }},
+        {Qt::Key_End, [](ZListBox *l) { l->moveBy(l->m_model->rowCount()); }},
         {Qt::Key_Return, [](ZListBox *l) { l->selectCurrent(); }},
         {Qt::Key_Select, [](ZListBox *l) { l->selectCurrent(); }},
     };
@@ -322,6 +333,11 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
     publish();
     action(this);
     event->accept();
+}
+
+void ZListBox::setHoldTime(int ms)
+{
+    m_rowEnds->setHoldTime(ms);
 }
 
 void ZListBox::moveBy(int rows)
@@ -430,11 +446,14 @@ void ZListBox::marqueeStep()
         --m_marqueePause;
         return;
     }
-    const QString text = it->getSubItemText(it->textCell(), 0);
+    const QString text = ZOneLine::text(it->getSubItemText(it->textCell(), 0));
     const int width = m_delegate->textWidth(viewport()->width(), it->hasCheckBox(), it->pixmapCell() >= 0);
     const QFontMetrics &metrics = itemFontMetrics(0, 1);
     if (metrics.horizontalAdvance(text.mid(m_marqueeOffset)) > width) {
         ++m_marqueeOffset;
+        // The end, once reached, stays as long as the start did.
+        if (metrics.horizontalAdvance(text.mid(m_marqueeOffset)) <= width)
+            m_marqueePause = MarqueePauseTicks;
     } else if (m_marqueeOffset > 0) {
         m_marqueeOffset = 0;
         m_marqueePause = MarqueePauseTicks;

@@ -11,6 +11,7 @@ class QTimer;
 class ZListBoxDelegate;
 class ZListBoxItem;
 class ZListBoxModel;
+class ZRowEnds;
 class ZListBoxSource;
 
 // The handset's list box: rows of ZListBoxItem drawn by one delegate in a list
@@ -74,6 +75,9 @@ public:
     void setEllipsis(int region, const QString &ellipsis);
     QString ellipsis(int region) const;
     void setVScrollBarMode(int mode);
+    // How long Up or Down is held to reach the first or the last row (Home and
+    // End reach them at once).
+    void setHoldTime(int ms);
     int vScrollBarMode() const { return m_vScrollBarMode; }
 
     int rowHeight() const;
@@ -118,6 +122,7 @@ private:
     ZListBoxModel *m_model;
     ZListBoxDelegate *m_delegate;
     QTimer *m_marqueeTimer;
+    ZRowEnds *m_rowEnds;
     QFont m_fonts[Regions][States];
     QVector<QFontMetrics> m_metrics; // Regions x States, in step with m_fonts
     bool m_marquee[Regions] = {false, false, false};

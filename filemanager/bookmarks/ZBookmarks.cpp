@@ -48,6 +48,7 @@ ZBookmarks::ZBookmarks(bool withWindow)
         listBox->setMarquee(nameRegion, true);
         listBox->setEllipsis(nameRegion, QStringLiteral("..."));
     }
+    listBox->setHoldTime(zUtils->HoldTime);
     connect(listBox, &ZListBox::highlighted, this, &ZBookmarks::itemHighlighted);
     connect(listBox, &ZListBox::selected, this, &ZBookmarks::itemSelected);
 

@@ -33,6 +33,7 @@ class ZHoldKey : public QObject
     Q_OBJECT
 public:
     using Action = std::function<void()>;
+    using HoldTime = std::function<int()>;
 
     // The hold state of the window that widget lies in, made on first use as a
     // child of that window.
@@ -43,12 +44,15 @@ public:
     // A hold-timed key is down, or its action is running.
     bool keyHeld() const { return m_state != Idle; }
     const QTimer &holdTimer() const { return m_timer; }
-    // Milliseconds a key must be held for its long action; unset, the setting
-    // HoldTime applies.
+    // Milliseconds a key must be held for its long action; unset, the
+    // program's hold time applies (1000 where it has none).
     void setHoldTime(int ms) { m_holdTime = ms; }
     // Whether a release may be the first half of an unflagged repeat pair;
     // true on xcb, where that happens, unless set.
     void setUnflaggedRepeatPairs(bool possible) { m_unflaggedPairs = possible; }
+    // Where every window's hold time comes from, asked at each press: the
+    // settings, which lie above the key tables, set it.
+    static void setHoldTimeSource(const HoldTime &source);
 
     // At the press of a hold-timed key: starts timing, unless a hold is
     // tracked already (a second key, or the same key repeating). The actions
