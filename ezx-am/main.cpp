@@ -8,6 +8,8 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The openers started here are not to inherit it.
+    QCopChannel::takeSocketFromEnvironment();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Application manager: opens the files asked for on the \"/AM/Launcher\" channel with xdg-open."));
@@ -15,7 +17,17 @@ int main(int argc, char **argv)
     const QCommandLineOption print(QStringList{QStringLiteral("p"), QStringLiteral("print")},
                                    QStringLiteral("Print each request instead of opening the file."));
     parser.addOption(print);
+    const QCommandLineOption socket(QStringList{QStringLiteral("s"), QStringLiteral("socket")},
+                                    QStringLiteral("Listen on <path> (absolute) instead of the usual socket."),
+                                    QStringLiteral("path"));
+    parser.addOption(socket);
     parser.process(app);
+    if (parser.isSet(socket))
+        QCopChannel::setSocketName(parser.value(socket));
+    if (QCopChannel::socketName().isEmpty()) {
+        QTextStream(stderr) << "ezx-am: no socket to listen on: no folder of this user's own with mode 0700" << Qt::endl;
+        return 1;
+    }
 
     ZAppManager manager(parser.isSet(print));
     if (!manager.isListening()) {
