@@ -1,8 +1,11 @@
 #include "QCopChannel.h"
 #include "ZAppManager.h"
+#include "ZUserSocket.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QTextStream>
 
 int main(int argc, char **argv)
@@ -35,5 +38,12 @@ int main(int argc, char **argv)
         return 1;
     }
     QTextStream(stdout) << "listening on " << QCopChannel::socketName() << Qt::endl;
+    // Once its socket is removed (its folder gone at logout, say) nobody can reach it.
+    const QString name = QCopChannel::socketName();
+    QFileSystemWatcher folder({QFileInfo(name).path()});
+    QObject::connect(&folder, &QFileSystemWatcher::directoryChanged, &app, [&app, name] {
+        if (!ZUserSocket::isOwnSocketFile(name))
+            app.quit();
+    });
     return app.exec();
 }

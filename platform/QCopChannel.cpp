@@ -76,7 +76,10 @@ void QCopChannel::takeSocketFromEnvironment()
 
 void QCopChannel::setSocketName(const QString &name)
 {
-    givenSocket() = checkedSocketName(name);
+    if (name.isEmpty())
+        givenSocket().reset();
+    else
+        givenSocket() = checkedSocketName(name);
 }
 
 QString QCopChannel::socketName()

@@ -44,7 +44,8 @@ public:
     // Reads $EZX_QCOP_SOCKET and removes it from the environment, so that the
     // programs this one starts do not inherit it.
     static void takeSocketFromEnvironment();
-    // Uses name as the socket from now on (a command-line option, say).
+    // Uses name as the socket from now on (a command-line option, say); an
+    // empty name goes back to the usual one.
     static void setSocketName(const QString &name);
     // The frame send() writes, for tests and listeners.
     static QByteArray frame(const QByteArray &channel, const QByteArray &message, const QByteArray &data);
