@@ -33,6 +33,8 @@ const struct {
     {"Key C+:", IDS_HELP_KEY_CLEAR_H},
     {"Key CALL:", IDS_HELP_KEY_GREEN},
     {"Key CALL+:", IDS_HELP_KEY_GREEN_H},
+    {"Key Up+:", IDS_HELP_KEY_UP_H},
+    {"Key Down+:", IDS_HELP_KEY_DOWN_H},
 };
 }
 

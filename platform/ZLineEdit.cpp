@@ -28,6 +28,9 @@ ZLineEdit::ZLineEdit(const QString &text, QWidget *parent, const char *name, int
     m_layout->addWidget(m_edit);
     m_title->hide();
     setFocusProxy(m_edit);
+    // The Menu key is the left soft key here, not the desktop's edit menu
+    // (which would also spill outside the 240 x 320 window).
+    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     setFocusPolicy(Qt::StrongFocus);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (m_autoResize)

@@ -4,6 +4,8 @@
 #include "ZListBoxItem.h"
 #include "ZListBoxModel.h"
 #include "ZListBoxSource.h"
+#include "ZOneLine.h"
+#include "ZRowEnds.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -24,6 +26,11 @@ ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags fla
     , m_model(new ZListBoxModel(this))
     , m_delegate(new ZListBoxDelegate(this))
     , m_marqueeTimer(new QTimer(this))
+    , m_rowEnds(new ZRowEnds(this, [this](ZRowEnds::End end) {
+        publish();
+        const int n = m_model->rowCount();
+        moveBy(end == ZRowEnds::First ? -n : n);
+    }))
 {
     Q_UNUSED(flags);
     Q_UNUSED(widgetClass);
@@ -43,6 +50,8 @@ ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags fla
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
+    // Names that begin alike (a series of photos) differ at their end.
+    setTextElideMode(Qt::ElideMiddle);
     m_marqueeTimer->setInterval(MarqueeIntervalMs);
     connect(m_marqueeTimer, &QTimer::timeout, this, &ZListBox::marqueeStep);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -298,9 +307,9 @@ QSize ZListBox::pictureCell() const
     return m_largestPicture.expandedTo(least).boundedTo(QSize(MaxPictureSize, MaxPictureSize));
 }
 
-int ZListBox::marqueeOffset(int row) const
+int ZListBox::marqueeOffset(int row, int line) const
 {
-    return row == currentIndex().row() ? m_marqueeOffset : 0;
+    return row == currentIndex().row() && line == qMax(0, m_marqueeLine) ? m_marqueeOffset : 0;
 }
 
 void ZListBox::keyPressEvent(QKeyEvent *event)
@@ -311,6 +320,8 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
         {Qt::Key_Down, [](ZListBox *l) { l->moveBy(1); }},
         {Qt::Key_PageUp, [](ZListBox *l) { l->pageBy(-1); }},
         {Qt::Key_PageDown, [](ZListBox *l) { l->pageBy(1); }},
+        {Qt::Key_Home, [](ZListBox *l) { l->moveBy(-l->m_model->rowCount()); }},
+        {Qt::Key_End, [](ZListBox *l) { l->moveBy(l->m_model->rowCount()); }},
         {Qt::Key_Return, [](ZListBox *l) { l->selectCurrent(); }},
         {Qt::Key_Select, [](ZListBox *l) { l->selectCurrent(); }},
     };
@@ -322,6 +333,11 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
     publish();
     action(this);
     event->accept();
+}
+
+void ZListBox::setHoldTime(int ms)
+{
+    m_rowEnds->setHoldTime(ms);
 }
 
 void ZListBox::moveBy(int rows)
@@ -410,9 +426,10 @@ void ZListBox::linesChanged(int lines)
 void ZListBox::restartMarquee()
 {
     m_marqueeOffset = 0;
+    m_marqueeLine = -1;
     m_marqueePause = MarqueePauseTicks;
     m_marqueePasses = 0;
-    if (m_marquee[0] && currentIndex().isValid())
+    if ((m_marquee[0] || m_marquee[1] || m_marquee[2]) && currentIndex().isValid())
         m_marqueeTimer->start();
     else
         m_marqueeTimer->stop();
@@ -430,11 +447,20 @@ void ZListBox::marqueeStep()
         --m_marqueePause;
         return;
     }
-    const QString text = it->getSubItemText(it->textCell(), 0);
-    const int width = m_delegate->textWidth(viewport()->width(), it->hasCheckBox(), it->pixmapCell() >= 0);
-    const QFontMetrics &metrics = itemFontMetrics(0, 1);
+    if (m_marqueeLine < 0)
+        m_marqueeLine = marqueeLine(it);
+    if (m_marqueeLine < 0) {
+        m_marqueeTimer->stop();
+        return;
+    }
+    const QString text = ZOneLine::text(it->getSubItemText(it->textCell(), m_marqueeLine));
+    const int width = lineWidth(it, m_marqueeLine);
+    const QFontMetrics &metrics = itemFontMetrics(qMin(m_marqueeLine, Regions - 1), 1);
     if (metrics.horizontalAdvance(text.mid(m_marqueeOffset)) > width) {
         ++m_marqueeOffset;
+        // The end, once reached, stays as long as the start did.
+        if (metrics.horizontalAdvance(text.mid(m_marqueeOffset)) <= width)
+            m_marqueePause = MarqueePauseTicks;
     } else if (m_marqueeOffset > 0) {
         m_marqueeOffset = 0;
         m_marqueePause = MarqueePauseTicks;
@@ -445,6 +471,29 @@ void ZListBox::marqueeStep()
         return;
     }
     viewport()->update(visualRect(m_model->index(row)));
+}
+
+int ZListBox::lineWidth(const ZListBoxItem *item, int line) const
+{
+    int width = m_delegate->textWidth(viewport()->width(), item->hasCheckBox(), item->pixmapCell() >= 0);
+    const QPixmap picture = item->subLine(item->textCell(), line).pixmap;
+    if (!picture.isNull()) {
+        const int side = itemFontMetrics(qMin(line, Regions - 1), 1).height();
+        width -= picture.size().boundedTo(QSize(side, side)).width() + ZListBoxDelegate::CellGap;
+    }
+    return width;
+}
+
+int ZListBox::marqueeLine(const ZListBoxItem *item) const
+{
+    for (int line = 0; line < item->subItemCount(item->textCell()); ++line) {
+        const int region = qMin(line, Regions - 1);
+        const ZListBoxItem::SubLine sub = item->subLine(item->textCell(), line);
+        if (m_marquee[region] && !sub.twoPart
+            && itemFontMetrics(region, 1).horizontalAdvance(ZOneLine::text(sub.left)) > lineWidth(item, line))
+            return line;
+    }
+    return -1;
 }
 
 void ZListBox::stopMarquee()

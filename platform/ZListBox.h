@@ -11,6 +11,7 @@ class QTimer;
 class ZListBoxDelegate;
 class ZListBoxItem;
 class ZListBoxModel;
+class ZRowEnds;
 class ZListBoxSource;
 
 // The handset's list box: rows of ZListBoxItem drawn by one delegate in a list
@@ -74,6 +75,9 @@ public:
     void setEllipsis(int region, const QString &ellipsis);
     QString ellipsis(int region) const;
     void setVScrollBarMode(int mode);
+    // How long Up or Down is held to reach the first or the last row (Home and
+    // End reach them at once).
+    void setHoldTime(int ms);
     int vScrollBarMode() const { return m_vScrollBarMode; }
 
     int rowHeight() const;
@@ -82,10 +86,11 @@ public:
     // own size), at least ZListBoxDelegate::IconSize and at most MaxPictureSize.
     QSize pictureCell() const;
     static constexpr int MaxPictureSize = 96;
-    // Characters of the current row's first line scrolled away by the marquee.
-    // The marquee runs a few passes over a long name, and not while the window
-    // is inactive; any key starts it again.
-    int marqueeOffset(int row) const;
+    // Characters of a text line of the current row scrolled away by the
+    // marquee: the first line too long for the row whose region has the
+    // marquee on. The marquee runs a few passes over it, and not while the
+    // window is inactive; any key starts it again.
+    int marqueeOffset(int row, int line = 0) const;
 
 signals:
     void highlighted(int index);
@@ -109,6 +114,8 @@ private:
     void pageBy(int direction);
     void selectCurrent();
     void marqueeStep();
+    int marqueeLine(const ZListBoxItem *item) const;
+    int lineWidth(const ZListBoxItem *item, int line) const;
     void restartMarquee();
     void stopMarquee();
     void linesChanged(int lines);
@@ -118,6 +125,7 @@ private:
     ZListBoxModel *m_model;
     ZListBoxDelegate *m_delegate;
     QTimer *m_marqueeTimer;
+    ZRowEnds *m_rowEnds;
     QFont m_fonts[Regions][States];
     QVector<QFontMetrics> m_metrics; // Regions x States, in step with m_fonts
     bool m_marquee[Regions] = {false, false, false};
@@ -126,6 +134,7 @@ private:
     int m_maxLines = 1;
     QSize m_largestPicture;
     int m_marqueeOffset = 0;
+    int m_marqueeLine = -1; // the line the marquee scrolls, -1 until one is found
     int m_marqueePause = 0;
     int m_marqueePasses = 0;
     bool m_quiet = false;

@@ -13,7 +13,6 @@
 
 namespace {
 constexpr int Margin = 2;
-constexpr int CellGap = 3;
 constexpr int CheckSize = 13;
 }
 
@@ -66,7 +65,24 @@ QColor ZListBoxDelegate::inactiveText(const QPalette &palette)
     return text;
 }
 
-QString ZListBoxDelegate::elide(const QFontMetrics &metrics, const QString &text, int width, const QString &ellipsis)
+QColor ZListBoxDelegate::inactiveHighlight(const QPalette &palette)
+{
+    const QColor fill = palette.color(QPalette::Disabled, QPalette::Highlight);
+    const QColor text = palette.color(QPalette::Disabled, QPalette::HighlightedText);
+    // Away from the text's lightness, the first shade that reads well enough.
+    const double target = text.lightnessF() > 0.5 ? 0.0 : 1.0;
+    for (int step = 0; step <= 100; ++step) {
+        const double t = step / 100.0;
+        auto towards = [&](float v) { return float(v + (target - v) * t); };
+        const QColor mix = QColor::fromRgbF(towards(fill.redF()), towards(fill.greenF()), towards(fill.blueF()));
+        if (contrast(mix, text) >= MinContrast + 0.2)
+            return mix;
+    }
+    return fill;
+}
+
+QString ZListBoxDelegate::elide(const QFontMetrics &metrics, const QString &text, int width, const QString &ellipsis,
+                                Qt::TextElideMode mode)
 {
     if (metrics.horizontalAdvance(text) <= width)
         return text;
@@ -74,40 +90,112 @@ QString ZListBoxDelegate::elide(const QFontMetrics &metrics, const QString &text
     // Too narrow for a letter and the ellipsis: nothing rather than a stub.
     if (room < metrics.horizontalAdvance(text.left(1)))
         return QString();
-    int low = 0;
-    int high = int(text.size());
-    while (low < high) {
-        const int mid = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(mid)) <= room)
-            low = mid;
-        else
-            high = mid - 1;
+    // The longest part of text (a start, or an end) within the given room.
+    auto fitting = [&](int limit, bool fromEnd) {
+        int low = 0;
+        int high = int(text.size());
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (metrics.horizontalAdvance(fromEnd ? text.right(mid) : text.left(mid)) <= limit)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        // Never half of a surrogate pair.
+        if (low > 0 && low < text.size()) {
+            if (!fromEnd && text.at(low - 1).isHighSurrogate())
+                --low;
+            if (fromEnd && text.at(text.size() - low).isLowSurrogate())
+                --low;
+        }
+        return low;
+    };
+    if (mode != Qt::ElideMiddle) {
+        return text.left(fitting(room, false)) + ellipsis;
     }
-    return text.left(low) + ellipsis;
+    // Names that begin alike differ at their end: the end keeps half the room,
+    // and at least the extension with the few characters before it (where the
+    // number of a series sits) while one letter of the start still fits.
+    int tailRoom = room / 2;
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    const int ending = metrics.horizontalAdvance(text.mid(qMax(qsizetype(0), (dot > 0 ? dot : text.size()) - 3)));
+    if (ending > tailRoom)
+        tailRoom = qMin(ending, room - metrics.horizontalAdvance(text.left(1)));
+    const QString tail = text.right(fitting(tailRoom, true));
+    const int headRoom = room - metrics.horizontalAdvance(tail);
+    QString head = text.left(fitting(headRoom, false));
+    QString cut = head + ellipsis + tail;
+    while (!head.isEmpty() && metrics.horizontalAdvance(cut) > width) {
+        head.chop(head.size() > 1 && head.at(head.size() - 1).isLowSurrogate() ? 2 : 1);
+        cut = head + ellipsis + tail;
+    }
+    return cut;
 }
 
-void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &sub, QRect rect, int rowLeft,
-                                 const QFontMetrics &metrics, const QString &ellipsis, int marquee)
+namespace {
+// font at factor of its size, whether it was given in points or in pixels.
+QFont scaled(QFont font, qreal factor)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, int(font.pixelSize() * factor)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+}
+
+void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &sub, QRect rect, int roomLeft,
+                                 const QFontMetrics &metrics, const QString &ellipsis, int marquee,
+                                 Qt::TextElideMode mode)
 {
     if (!sub.twoPart) {
+        // A scrolled line shows where it has got to; one at rest shows both ends.
         painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                          elide(metrics, ZOneLine::text(sub.left).mid(marquee), rect.width(), ellipsis));
+                          elide(metrics, ZOneLine::text(sub.left).mid(marquee), rect.width(), ellipsis,
+                                marquee > 0 ? Qt::ElideRight : mode));
         return;
     }
-    const QString left = ZOneLine::text(sub.left);
-    const QString right = ZOneLine::text(sub.right);
+    const TwoPart parts = layOutTwoPart(sub, rect, roomLeft, painter->font(), painter->device());
+    const QFont font = painter->font();
+    if (!parts.left.isEmpty()) {
+        painter->setFont(parts.leftFont);
+        painter->drawText(parts.leftRect, Qt::AlignLeft | Qt::AlignVCenter, parts.left);
+    }
+    if (!parts.right.isEmpty()) {
+        painter->setFont(parts.rightFont);
+        painter->drawText(parts.rightRect, Qt::AlignRight | Qt::AlignVCenter, parts.right);
+    }
+    painter->setFont(font);
+}
+
+ZListBoxDelegate::TwoPart ZListBoxDelegate::layOutTwoPart(const ZListBoxItem::SubLine &sub, QRect rect, int roomLeft,
+                                                          const QFont &font, QPaintDevice *device)
+{
+    const QFontMetrics metrics(font, device);
+    TwoPart parts;
+    parts.left = ZOneLine::text(sub.left);
+    parts.right = ZOneLine::text(sub.right);
+    parts.leftFont = font;
+    parts.rightFont = font;
     const bool rightFirst = sub.priority == 2;
-    const QString &kept = rightFirst ? right : left;
+    QString &kept = rightFirst ? parts.right : parts.left;
+    QString &other = rightFirst ? parts.left : parts.right;
+    QFont &keptFont = rightFirst ? parts.rightFont : parts.leftFont;
     // The part with the priority keeps its whole text: where the row is too
-    // narrow it takes the room under the picture, then a smaller font (down to
-    // MinScale). The other part gives way, a blank apart from it.
-    QFont keptFont = painter->font();
+    // narrow it takes the free room left of the line (under the picture), then
+    // a smaller font (down to MinScale); where even that is too little it is
+    // left out rather than drawn cut or over the picture. The other part is
+    // shown whole or not at all: a cut date or size misleads.
     int needKept = metrics.horizontalAdvance(kept);
     if (needKept > rect.width())
-        rect.setLeft(qMin(rect.left(), rowLeft));
-    if (needKept > rect.width() && keptFont.pointSizeF() > 0) {
-        keptFont.setPointSizeF(keptFont.pointSizeF() * qMax(MinScale, qreal(rect.width()) / needKept));
-        needKept = QFontMetrics(keptFont, painter->device()).horizontalAdvance(kept);
+        rect.setLeft(qMin(rect.left(), roomLeft));
+    if (needKept > rect.width()) {
+        keptFont = scaled(keptFont, qMax(MinScale, qreal(rect.width()) / needKept));
+        needKept = QFontMetrics(keptFont, device).horizontalAdvance(kept);
+    }
+    if (needKept > rect.width()) {
+        kept.clear();
+        needKept = 0;
     }
     const int width = rect.width();
     const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
@@ -116,19 +204,21 @@ void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &
         leftWidth = qMax(0, width - needKept - gap);
     else if (!rightFirst && needKept > leftWidth)
         leftWidth = qMin(width, needKept + gap);
-    const QFont font = painter->font();
-    if (leftWidth > 0) {
-        painter->setFont(rightFirst ? font : keptFont);
-        painter->drawText(QRect(rect.x(), rect.y(), leftWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          rightFirst ? elide(metrics, left, leftWidth, ellipsis) : left);
+    if (metrics.horizontalAdvance(other) > (rightFirst ? leftWidth : width - leftWidth))
+        other.clear();
+    parts.leftRect = QRect(rect.x(), rect.y(), leftWidth, rect.height());
+    parts.rightRect = QRect(rect.x() + leftWidth, rect.y(), width - leftWidth, rect.height());
+    return parts;
+}
+
+bool ZListBoxDelegate::hasTwoPartLine(const ZListBoxItem *item)
+{
+    const int cell = item->textCell();
+    for (int line = 1; line < item->subItemCount(cell); ++line) {
+        if (item->subLine(cell, line).twoPart)
+            return true;
     }
-    const int rightWidth = width - leftWidth;
-    if (rightWidth > 0) {
-        painter->setFont(rightFirst ? keptFont : font);
-        painter->drawText(QRect(rect.x() + leftWidth, rect.y(), rightWidth, rect.height()),
-                          Qt::AlignRight | Qt::AlignVCenter, rightFirst ? right : elide(metrics, right, rightWidth, ellipsis));
-    }
-    painter->setFont(font);
+    return false;
 }
 
 void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -142,17 +232,26 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const bool enabled = m_list->isEnabled();
     painter->save();
     if (current)
-        painter->fillRect(option.rect, pal.brush(QPalette::Highlight));
-    const QColor ink = current ? pal.color(QPalette::HighlightedText) : enabled ? pal.color(QPalette::Text)
-                                                                                : inactiveText(pal);
+        painter->fillRect(option.rect, enabled ? pal.color(QPalette::Highlight) : inactiveHighlight(pal));
+    const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
+    const QColor ink = current ? pal.color(group, QPalette::HighlightedText) : enabled ? pal.color(QPalette::Text)
+                                                                                    : inactiveText(pal);
     painter->setPen(ink);
 
     const QRect row = option.rect.adjusted(Margin, 0, -Margin, 0);
     int x = row.left();
+    // A row with a two-part line (a file's date and size) keeps its check box
+    // and picture level with the first line, so the room below them is free
+    // for a part that has to be shown whole.
+    const bool atTop = hasTwoPartLine(item);
+    auto top = [&](int height) { return atTop ? row.top() + Margin : row.top() + (row.height() - height) / 2; };
+    int coveredTo = row.top(); // the bottom of what is drawn left of the text
+
     for (int cell = 0; cell < item->cellCount(); ++cell) {
         if (cell == item->checkCell()) {
             QStyleOptionButton box;
-            box.rect = QRect(x, row.top() + (row.height() - CheckSize) / 2, CheckSize, CheckSize);
+            box.rect = QRect(x, top(CheckSize), CheckSize, CheckSize);
+            coveredTo = qMax(coveredTo, box.rect.bottom() + 1);
             box.state = QStyle::State_Enabled | (item->isChecked() ? QStyle::State_On : QStyle::State_Off);
             m_list->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_list);
             x += CheckSize + CellGap;
@@ -163,8 +262,9 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                 // At its own size, shape kept; only one larger than the cell is scaled down.
                 const QSize size = pix.size().boundedTo(box) == pix.size() ? pix.size()
                                                                           : pix.size().scaled(box, Qt::KeepAspectRatio);
-                const QRect target(x + (box.width() - size.width()) / 2, row.top() + (row.height() - size.height()) / 2,
-                                   size.width(), size.height());
+                const QRect target(x + (box.width() - size.width()) / 2, top(size.height()), size.width(),
+                                   size.height());
+                coveredTo = qMax(coveredTo, target.bottom() + 1);
                 painter->setRenderHint(QPainter::SmoothPixmapTransform);
                 painter->drawPixmap(target, pix);
             }
@@ -184,8 +284,9 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                                         sub.pixmap);
                     lineX += size.width() + CellGap;
                 }
-                drawLine(painter, sub, QRect(lineX, y, row.right() + 1 - lineX, metrics.height()), row.left(), metrics,
-                         m_list->ellipsis(region), line == 0 && current ? m_list->marqueeOffset(index.row()) : 0);
+                drawLine(painter, sub, QRect(lineX, y, row.right() + 1 - lineX, metrics.height()),
+                         y >= coveredTo ? row.left() : lineX, metrics, m_list->ellipsis(region),
+                         current ? m_list->marqueeOffset(index.row(), line) : 0, m_list->textElideMode());
                 y += metrics.height();
             }
             x = row.right() + 1;

@@ -80,8 +80,8 @@ void ZNumModule::typeDigit(int digit)
     // The digits typed so far are kept as typed, so a number can pass through
     // values below the minimum on its way ("1" before "14" when 10 is the least).
     QString typed = (m_typing ? m_typed : QString()) + QChar(u'0' + digit);
-    // A number that no longer fits starts over with the digit just typed.
-    if (typed.toLongLong() > m_max)
+    // More digits than the largest value has starts over with the digit just typed.
+    if (typed.size() > digitsOfMax())
         typed = QString(QChar(u'0' + digit));
     showTyped(typed);
 }
@@ -103,7 +103,13 @@ void ZNumModule::showTyped(const QString &typed)
 {
     m_typing = true;
     m_typed = typed;
-    show(int(qBound(qint64(m_min), typed.toLongLong(), qint64(m_max))));
+    m_value = int(qBound(qint64(m_min), typed.toLongLong(), qint64(m_max)));
+    m_display->setText(typed);
+}
+
+int ZNumModule::digitsOfMax() const
+{
+    return int(QString::number(qMax(qAbs(qint64(m_max)), qAbs(qint64(m_min)))).size());
 }
 
 void ZNumModule::paintEvent(QPaintEvent *event)
@@ -127,6 +133,8 @@ void ZNumModule::focusInEvent(QFocusEvent *event)
 void ZNumModule::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    if (m_typing)
+        setValue(m_value);
     update();
 }
 

@@ -6,9 +6,10 @@ class QLabel;
 
 // A number entered on the keypad: digits build the number (the first digit
 // typed replaces the shown value), up / down step it, C (F3) drops the last
-// digit. getValue() always stays within the minimum and maximum, and the screen
-// always shows that value, the one a caller will store; a frame in the
-// highlight colour marks the picker that has the focus.
+// digit. The screen shows the digits as typed; getValue() is always within the
+// minimum and maximum (the nearest bound for a number typed outside them), and
+// when the picker loses the focus it shows that value, the one a caller will
+// store. A frame in the highlight colour marks the picker that has the focus.
 class ZNumModule : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ private:
     void dropDigit();
     void showTyped(const QString &typed);
     void show(int value);
+    int digitsOfMax() const;
 
     QLabel *m_display;
     int m_min = 0;

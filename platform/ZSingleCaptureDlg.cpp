@@ -1,5 +1,7 @@
 #include "ZSingleCaptureDlg.h"
 
+#include "ZOneLine.h"
+
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -14,6 +16,9 @@ ZSingleCaptureDlg::ZSingleCaptureDlg(const QString &title, const QString &prompt
     setTitle(title);
     setInstructText(prompt);
     contentLayout()->addWidget(m_edit);
+    // The Menu key is the left soft key here, not the desktop's edit menu
+    // (which would also spill outside the 240 x 320 window).
+    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     setOkCancelKeys();
     m_edit->setFocus();
 }
@@ -23,7 +28,13 @@ QLineEdit *ZSingleCaptureDlg::getLineEdit() const
     return m_edit;
 }
 
+void ZSingleCaptureDlg::setText(const QString &text)
+{
+    m_original = text;
+    m_edit->setText(ZOneLine::text(text));
+}
+
 QString ZSingleCaptureDlg::getResultText() const
 {
-    return m_edit->text();
+    return ZOneLine::restored(m_edit->text(), m_original);
 }

@@ -16,8 +16,13 @@ public:
                       Qt::WindowFlags flags = {}, int extra = 0);
 
     QLineEdit *getLineEdit() const;
+    // Puts text in the edit as one line with every character visible (a line
+    // break as ↵, a bidi control as a mark, see ZOneLine); getResultText()
+    // gives those characters back where their marks are left.
+    void setText(const QString &text);
     QString getResultText() const;
 
 private:
     QLineEdit *m_edit;
+    QString m_original;
 };

@@ -1,6 +1,8 @@
 #include "ZSingleSelectDlg.h"
 
 #include "ZMainWidget.h"
+#include "ZOneLine.h"
+#include "ZRowEnds.h"
 #include "ZSoftKey.h"
 #include "ZSoftKeyTexts.h"
 #include "ZWrapLabel.h"
@@ -30,6 +32,10 @@ ZSingleSelectDlg::ZSingleSelectDlg(const QString &title, const QString &text, QW
     m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &ZSingleSelectDlg::accept);
+    new ZRowEnds(m_list, [list = m_list](ZRowEnds::End end) {
+        if (list->count() > 0)
+            list->setCurrentRow(end == ZRowEnds::First ? 0 : list->count() - 1);
+    });
 
     auto *keys = new ZSoftKey(nullptr, this, this);
     keys->setText(ZSoftKey::LEFT, ZSoftKeyTexts::text(ZSoftKeyTexts::Select));
@@ -51,7 +57,10 @@ ZSingleSelectDlg::ZSingleSelectDlg(const QString &title, const QString &text, QW
 
 void ZSingleSelectDlg::addItemsList(const QStringList &items)
 {
-    m_list->addItems(items);
+    // One line each, every character visible: a name's line break or bidi
+    // control shows as a mark instead of turning the row round.
+    for (const QString &item : items)
+        m_list->addItem(ZOneLine::text(item));
     if (m_list->currentRow() < 0 && m_list->count() > 0)
         m_list->setCurrentRow(0);
 }

@@ -1,5 +1,7 @@
 #include "ZWrapLabel.h"
 
+#include "ZOneLine.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <QtMath>
@@ -36,8 +38,9 @@ int ZWrapLabel::layOut(QTextLayout *layout, const QString &text, const QFont &fo
     layout->setFont(font);
     int height = 0;
     const int leading = QFontMetrics(font).leading();
-    // Line breaks of the text start new lines, as in any label.
-    QString shown = text;
+    // Line breaks of the text start new lines, as in any label; characters that
+    // would draw nothing or turn the text round are shown as marks.
+    QString shown = ZOneLine::marked(text);
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     layout->setText(shown);
     layout->beginLayout();
@@ -81,7 +84,7 @@ QSize ZWrapLabel::sizeHint() const
     // The width the longest line would take unwrapped.
     int natural = cached(-1, [this] {
         int widest = 0;
-        for (const QString &line : text().split(QLatin1Char('\n')))
+        for (const QString &line : ZOneLine::marked(text()).split(QLatin1Char('\n')))
             widest = qMax(widest, fontMetrics().horizontalAdvance(line));
         return widest;
     });

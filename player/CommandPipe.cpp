@@ -96,3 +96,12 @@ bool CommandPipe::flush(QDeadlineTimer deadline)
     }
     return m_queue.isEmpty();
 }
+
+void CommandPipe::reset()
+{
+    m_queue.clear();
+    m_stuck.stop();
+    delete m_notifier;
+    m_notifier = nullptr;
+    m_fd = -1;
+}

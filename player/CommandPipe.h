@@ -30,6 +30,9 @@ public:
 
     qsizetype queued() const { return m_queue.size(); }
 
+    // Drops what waits for a player that has gone, before the next one starts.
+    void reset();
+
 signals:
     // The player stopped reading, or its pipe failed while commands waited.
     void lost();

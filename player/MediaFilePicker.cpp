@@ -1,9 +1,12 @@
 #include "MediaFilePicker.h"
 
 #include "PlayerOptions.h"
+#include "ZMainWidget.h"
 #include "ZMessageDlg.h"
+#include "ZOneLine.h"
 #include "ZSingleSelectDlg.h"
 
+#include <QListWidget>
 #include <QList>
 #include <QStringList>
 
@@ -97,9 +100,14 @@ QByteArray pickMediaFile(const char *startFolder)
         std::fflush(nullptr);
         std::exit(1);
     }
+    int cursor = 0;
     for (;;) {
-        ZSingleSelectDlg dlg("Vantor", QString::fromUtf8(current), nullptr, "ZSingleSelectDlg", true, {}, 0);
+        ZSingleSelectDlg dlg("Vantor", ZOneLine::text(QString::fromUtf8(current)), nullptr, "ZSingleSelectDlg", true, {},
+                             0);
         dlg.addItemsList(shown(listing));
+        dlg.getListBox()->setCurrentRow(cursor);
+        // A full-screen dialog, as every other one: the same size in every folder.
+        dlg.setFixedSize(ZMainWidget::ScreenWidth, ZMainWidget::ScreenHeight);
         if (dlg.exec() != 1)
             return {};
         const int chosen = dlg.getCheckedItemIndex();
@@ -113,11 +121,17 @@ QByteArray pickMediaFile(const char *startFolder)
             next.chop(1);
         Listing nextListing;
         if (enterAndList(next, &nextListing)) {
+            // Up, the cursor rests on the folder just left; down, on "../".
+            QByteArray left = chosen == 0 ? current.mid(next.size()) : QByteArray();
+            while (left.startsWith('/'))
+                left.remove(0, 1);
             current = next;
             listing = nextListing;
+            cursor = left.isEmpty() ? 0 : int(qMax<qsizetype>(0, listing.indexOf(left + '/')));
             continue;
         }
         tellCannotOpen(next, errno);
+        cursor = chosen;
         // Back where it was, with what is there now.
         enterAndList(current, &listing);
     }

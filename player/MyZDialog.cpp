@@ -1,17 +1,22 @@
 #include "MyZDialog.h"
 
+#include "DiagnosticOutput.h"
 #include "PlayerProcess.h"
 #include "PlayerState.h"
 #include "PlayerStatusView.h"
+#include "PropertyPoll.h"
+#include "VideoArea.h"
+#include "ZExitHook.h"
 #include "ZKeyCode.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 // One slave command per key: what it sends while playing and while MPlayer's
@@ -46,6 +51,30 @@ const KeyCommand keyCommands[] = {
     {Qt::Key_F25, "pausing_keep mute\n", "pausing_keep mute\n", nullptr},
 };
 
+// Keys the table above leaves free: another file of the folder.
+struct FileKey
+{
+    int key;
+    int delta;
+};
+
+const FileKey fileKeys[] = {
+    {Qt::Key_7, -1},
+    {Qt::Key_9, +1},
+};
+
+int fileStepFor(int key)
+{
+    for (const FileKey &k : fileKeys) {
+        if (k.key == key)
+            return k.delta;
+    }
+    return 0;
+}
+
+const QString menuOpenNote = QStringLiteral("MPlayer's menu: the arrows move, F9 chooses, F1 closes.");
+const QString noMenuNote = QStringLiteral("MPlayer has no menu here: it needs -menu and a picture.");
+
 const KeyCommand *commandFor(int key)
 {
     for (const KeyCommand &c : keyCommands) {
@@ -65,11 +94,17 @@ void runPowerTool(const char *commandLine)
     const int status = std::system(commandLine);
     Q_UNUSED(status);
 }
+
+void say(const QByteArray &line)
+{
+    DiagnosticOutput::standardOutput().write(line);
+}
 }
 
 MyZDialog::MyZDialog()
     : ZKbMainWidget(3, nullptr, "ZMainWidget", {})
     , m_view(new PlayerStatusView)
+    , m_poll(new PropertyPoll(&m_status, [this](const QByteArray &q) { return m_pipe.send(q); }, this))
 {
     setFullScreenMode(true, true);
     QPalette black = palette();
@@ -81,17 +116,95 @@ MyZDialog::MyZDialog()
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
     connect(&m_pipe, &CommandPipe::lost, this, &MyZDialog::playerLost);
+    m_switchKill.setSingleShot(true);
+    connect(&m_switchKill, &QTimer::timeout, this, [this] {
+        if (m_player)
+            m_player->kill();
+    });
     runPowerTool("pmtool -n -t 7200 -b 7200");
+    // Should the display go, the toolkit ends the process at once; the player
+    // and the power settings are then seen to here.
+    ZExitHook::arm([this] { endWithoutDisplay(); });
 }
 
 MyZDialog::~MyZDialog()
 {
-    runPowerTool("pmtool -n -b 20 -t 120");
+    ZExitHook::disarm();
+    if (!m_powerRestored)
+        runPowerTool("pmtool -n -b 20 -t 120");
 }
 
 void MyZDialog::setPlayer(PlayerProcess *player)
 {
     m_player = player;
+}
+
+WId MyZDialog::videoWindow() const
+{
+    return m_view->videoArea()->winId();
+}
+
+bool MyZDialog::playFolder(const QByteArray &file, PlayerStarter starter, const PlayerSettings &settings,
+                           const ResumePositions &positions)
+{
+    m_starter = std::move(starter);
+    m_settings = settings;
+    m_positions = positions;
+    m_playlist = FolderPlaylist::around(file);
+    return startFile(m_playlist.current());
+}
+
+bool MyZDialog::startFile(const QByteArray &file)
+{
+    // The player before has been reaped; its pipe goes with it.
+    if (m_player)
+        m_player->deleteLater();
+    m_player = nullptr;
+    m_pipe.reset();
+    if (pipeFd >= 0)
+        ::close(pipeFd);
+    pipeFd = -1;
+    m_status = PlayerStatus();
+    menuMode = 0;
+    paused = 0;
+    m_view->setNote(QString());
+    m_view->setPlace(m_playlist.count() > 1 ? m_playlist.index() + 1 : 0, m_playlist.count() > 1 ? m_playlist.count() : 0);
+    showStatus();
+    const double startAt = m_settings.resume ? m_positions.positionOf(file) : -1;
+    if (m_starter(file, startAt))
+        return true;
+    QApplication::quit();
+    return false;
+}
+
+void MyZDialog::stepFile(int delta)
+{
+    if (!m_starter || !m_playlist.hasStep(delta))
+        return;
+    rememberPosition();
+    const QByteArray file = m_playlist.step(delta);
+    if (!m_player || m_player->hasEnded()) {
+        startFile(file);
+        return;
+    }
+    // The next one starts once this player has ended: asked to quit, killed
+    // if it does not within the quit sequence's second.
+    m_switchTo = file;
+    send("quit\n");
+    m_switchKill.start(quitWaitMs);
+}
+
+void MyZDialog::rememberPosition()
+{
+    const QByteArray file = m_playlist.current();
+    if (!m_starter || !m_settings.resume || file.isEmpty() || !m_status.playing() || m_status.ended())
+        return;
+    const double at = m_status.position();
+    const double length = m_status.length();
+    if (at >= 1 && (length < 0 || at < length - 1))
+        m_positions.remember(file, at);
+    else
+        m_positions.forget(file);
 }
 
 bool MyZDialog::send(const char *line)
@@ -102,11 +215,22 @@ bool MyZDialog::send(const char *line)
 void MyZDialog::keyPressEvent(QKeyEvent *e)
 {
     const int key = handsetKey(e->key());
-    std::printf("KEY: %x\n", ezxKeyCode(key));
-    std::fflush(stdout);
+    say("KEY: " + QByteArray::number(ezxKeyCode(key), 16) + '\n');
+    if (!m_switchTo.isEmpty()) {
+        // Between two files: the old player is going, the new one not there yet.
+        if (key == Qt::Key_F2) {
+            m_switchTo.clear();
+            endSession();
+        }
+        return;
+    }
     if (key == Qt::Key_F2) {
         if (pipeFd >= 0)
             endSession();
+        return;
+    }
+    if (const int delta = fileStepFor(key)) {
+        stepFile(delta);
         return;
     }
     const KeyCommand *command = commandFor(key);
@@ -116,10 +240,26 @@ void MyZDialog::keyPressEvent(QKeyEvent *e)
     const bool written = send(line);
     if (command->flag)
         *command->flag = flipped(*command->flag);
-    if (written && std::strcmp(line, "pause\n") == 0)
-        m_status.pauseSent();
-    if (!written)
+    if (!written) {
         playerLost();
+        return;
+    }
+    if (key == Qt::Key_F1)
+        leaveMenuWithoutOne();
+    else
+        m_view->setNote(menuMode == 1 ? menuOpenNote : QString());
+    m_poll->askSoon();
+}
+
+void MyZDialog::leaveMenuWithoutOne()
+{
+    const bool noMenu = !m_menuOffered || m_status.menuFailed() || (m_status.playing() && !m_status.hasVideo());
+    if (menuMode == 1 && noMenu) {
+        menuMode = 0;
+        m_view->setNote(noMenuNote);
+        return;
+    }
+    m_view->setNote(menuMode == 1 ? menuOpenNote : QString());
 }
 
 void MyZDialog::playerLost()
@@ -133,6 +273,7 @@ void MyZDialog::endSession()
 {
     if (m_ending)
         return;
+    rememberPosition();
     m_ending = true;
     const QDeadlineTimer deadline(quitWaitMs);
     if (pipeFd >= 0) {
@@ -150,6 +291,32 @@ void MyZDialog::endSession()
     QApplication::quit();
 }
 
+void MyZDialog::endWithoutDisplay()
+{
+    // The player's last output and its end must not reach the widgets now.
+    if (m_player)
+        m_player->blockSignals(true);
+    if (!m_ending) {
+        rememberPosition();
+        m_ending = true;
+        const QDeadlineTimer deadline(quitWaitMs);
+        if (pipeFd >= 0) {
+            send("quit\n");
+            m_pipe.flush(deadline);
+        }
+        pipeFd = -1;
+        if (m_player) {
+            m_player->waitForEnd(deadline);
+            m_player->kill();
+        }
+    }
+    if (!m_powerRestored) {
+        m_powerRestored = true;
+        runPowerTool("pmtool -n -b 20 -t 120");
+    }
+    DiagnosticOutput::reportDropped();
+}
+
 void MyZDialog::closeEvent(QCloseEvent *e)
 {
     endSession();
@@ -158,19 +325,44 @@ void MyZDialog::closeEvent(QCloseEvent *e)
 
 void MyZDialog::playerOutput(const QByteArray &bytes)
 {
-    if (m_status.feed(bytes))
+    const bool wasPlaying = m_status.playing();
+    if (!m_status.feed(bytes))
+        return;
+    showStatus();
+    if (!wasPlaying && m_status.playing())
+        m_poll->ask();
+}
+
+void MyZDialog::playerErrorOutput(const QByteArray &bytes)
+{
+    if (m_status.feedError(bytes))
         showStatus();
 }
 
 void MyZDialog::playerEnded(int waitStatus)
 {
     m_status.setEnded(waitStatus, m_player ? m_player->startError() : 0);
+    if (!m_switchTo.isEmpty()) {
+        m_switchKill.stop();
+        const QByteArray next = m_switchTo;
+        m_switchTo.clear();
+        startFile(next);
+        return;
+    }
+    if (m_status.endedAtEndOfFile() && m_starter) {
+        m_positions.forget(m_playlist.current());
+        if (m_settings.autoAdvance && m_playlist.hasStep(1)) {
+            startFile(m_playlist.step(1));
+            return;
+        }
+    }
     showStatus();
 }
 
 void MyZDialog::showStatus()
 {
     m_view->showStatus(m_status);
+    m_poll->setPlaying(m_status.playing() && !m_status.paused() && !m_status.ended());
     // The title bar is hidden, but the desktop shows the title (task bar, window list).
     const QString title = m_status.summary();
     if (title != windowTitle())
@@ -179,8 +371,7 @@ void MyZDialog::showStatus()
 
 void MyZDialog::focusOutEvent(QFocusEvent *e)
 {
-    std::printf("FOCUS LOST\n");
-    std::fflush(stdout);
+    say("FOCUS LOST\n");
     if (paused == 0) {
         send("pausing_keep pause\n");
         paused = 1;

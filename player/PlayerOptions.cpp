@@ -31,14 +31,23 @@ bool PlayerOptions::parse(int argc, char **argv)
     return true;
 }
 
-QList<QByteArray> PlayerOptions::playerArguments(const QByteArray &chosenFile) const
+QList<QByteArray> PlayerOptions::playerArguments(const QByteArray &chosenFile, const QList<QByteArray> &frontEnd,
+                                                 double startAt) const
 {
     QList<QByteArray> args{"mplayer", "-slave"};
+    args += frontEnd;
     if (fastDecoding)
         args << "-lavdopts" << "fast=1:lowres=1:skiploopfilter=nonkey";
+    if (startAt >= 0)
+        args << "-ss" << QByteArray::number(startAt, 'f', 1);
     if (!chosenFile.isEmpty())
         args << chosenFile;
     return args + playerArgs;
+}
+
+bool PlayerOptions::offersMenu() const
+{
+    return playerArgs.contains("-menu");
 }
 
 void PlayerOptions::makePlayerPathsAbsolute()

@@ -30,6 +30,12 @@ public:
     static QByteArray absolute(const QByteArray &path);
 
     // The player's argument vector without its final null pointer: "mplayer",
-    // "-slave", the fast-decoding pair, the chosen file, the player arguments.
-    QList<QByteArray> playerArguments(const QByteArray &chosenFile) const;
+    // "-slave", what the front-end itself needs (frontEnd), the fast-decoding
+    // pair, "-ss" startAt when it is not negative, the chosen file, the player
+    // arguments.
+    QList<QByteArray> playerArguments(const QByteArray &chosenFile, const QList<QByteArray> &frontEnd = {},
+                                      double startAt = -1) const;
+
+    // Whether MPlayer is asked for its on-screen menu.
+    bool offersMenu() const;
 };

@@ -1,5 +1,6 @@
 #include "PlayerProcess.h"
 
+#include "DiagnosticOutput.h"
 #include "PlayerState.h"
 
 #include <QSocketNotifier>
@@ -86,7 +87,7 @@ void closeFrom(int from, int keep)
     }
 }
 
-[[noreturn]] void runChild(int commandRead, int outputWrite, int errorWrite, const char *path, char *const argv[],
+[[noreturn]] void runChild(int commandRead, int outputWrite, int diagWrite, int errorWrite, const char *path, char *const argv[],
                            char *const envp[], const sigset_t &mask, pid_t frontEnd)
 {
     for (int sig : handledSignals)
@@ -99,6 +100,7 @@ void closeFrom(int from, int keep)
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     dup2(commandRead, 0);
     dup2(outputWrite, 1);
+    dup2(diagWrite, 2);
     // The error pipe is close-on-exec: it closes by itself when the player runs.
     closeFrom(3, errorWrite);
     execve(path, argv, envp);
@@ -117,21 +119,28 @@ PlayerProcess::PlayerProcess(QObject *parent, ZChildWatcher::Mode reaping)
 
 PlayerProcess::~PlayerProcess()
 {
-    closeOutput();
+    closeStream(m_output);
+    closeStream(m_error);
 }
 
 bool PlayerProcess::start(const QByteArray &path, const QList<QByteArray> &args, const QByteArray &home)
 {
-    int command[2], output[2], error[2];
+    int command[2], output[2], diag[2], error[2];
     if (!highPipe(command))
         return false;
     if (!highPipe(output)) {
         closePipe(command);
         return false;
     }
+    if (!highPipe(diag)) {
+        closePipe(command);
+        closePipe(output);
+        return false;
+    }
     if (!highPipe(error)) {
         closePipe(command);
         closePipe(output);
+        closePipe(diag);
         return false;
     }
 
@@ -150,12 +159,13 @@ bool PlayerProcess::start(const QByteArray &path, const QList<QByteArray> &args,
     const pid_t pid = fork();
     const int forkError = errno;
     if (pid == 0)
-        runChild(command[0], output[1], error[1], path.constData(), argv.data(), envp.data(), previous, self);
+        runChild(command[0], output[1], diag[1], error[1], path.constData(), argv.data(), envp.data(), previous, self);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 
     playerPid = pid;
     ::close(command[0]);
     ::close(output[1]);
+    ::close(diag[1]);
     ::close(error[1]);
     if (pid > 0) {
         // Returns at the exec: the pipe closes with it, or carries errno.
@@ -171,10 +181,8 @@ bool PlayerProcess::start(const QByteArray &path, const QList<QByteArray> &args,
     pipeFd = command[1];
     signal(SIGPIPE, SIG_IGN);
 
-    m_outputFd = output[0];
-    fcntl(m_outputFd, F_SETFL, fcntl(m_outputFd, F_GETFL) | O_NONBLOCK);
-    m_outputNotifier = new QSocketNotifier(m_outputFd, QSocketNotifier::Read, this);
-    connect(m_outputNotifier, &QSocketNotifier::activated, this, &PlayerProcess::readOutput);
+    watchStream(m_output, output[0], STDOUT_FILENO);
+    watchStream(m_error, diag[0], STDERR_FILENO);
 
     if (pid > 0) {
         m_watcher = new ZChildWatcher(pid, this, m_reaping);
@@ -195,46 +203,56 @@ bool PlayerProcess::start(const QByteArray &path, const QList<QByteArray> &args,
 void PlayerProcess::playerEnded(int status)
 {
     // What the player wrote before it ended comes first.
-    readOutput();
+    readStream(m_error);
+    readStream(m_output);
     emit ended(status);
 }
 
-void PlayerProcess::readOutput()
+void PlayerProcess::watchStream(Stream &stream, int fd, int copyTo)
 {
-    if (m_outputFd < 0)
+    stream.fd = fd;
+    stream.copyTo = copyTo;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    stream.notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(stream.notifier, &QSocketNotifier::activated, this, [this, &stream] { readStream(stream); });
+}
+
+void PlayerProcess::readStream(Stream &stream)
+{
+    if (stream.fd < 0)
         return;
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(m_outputFd, buf, sizeof buf);
+        const ssize_t n = ::read(stream.fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno == EAGAIN)
             return;
         if (n <= 0) {
-            closeOutput();
+            closeStream(stream);
             return;
         }
-        // Passed on unchanged, as if the player wrote to our output itself.
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(1, buf + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                break;
-            done += w;
+        const QByteArray bytes(buf, n);
+        // Passed on as if the player wrote to our streams itself, as far as
+        // their readers take it.
+        if (stream.copyTo == STDOUT_FILENO) {
+            DiagnosticOutput::standardOutput().write(bytes);
+            emit output(bytes);
+        } else {
+            DiagnosticOutput::standardError().write(bytes);
+            emit errorOutput(bytes);
         }
-        emit output(QByteArray(buf, n));
     }
 }
 
-void PlayerProcess::closeOutput()
+void PlayerProcess::closeStream(Stream &stream)
 {
-    if (m_outputFd < 0)
+    if (stream.fd < 0)
         return;
-    delete m_outputNotifier;
-    m_outputNotifier = nullptr;
-    ::close(m_outputFd);
-    m_outputFd = -1;
+    delete stream.notifier;
+    stream.notifier = nullptr;
+    ::close(stream.fd);
+    stream.fd = -1;
 }
 
 void PlayerProcess::kill()

@@ -9,9 +9,10 @@
 
 class QSocketNotifier;
 
-// The player child: started once with a pipe on its standard input and one on its
-// standard output. What it prints is copied unchanged to the front-end's own
-// standard output and handed on for the status display. It is reaped on the GUI
+// The player child: started once with a pipe on its standard input and one on
+// each of its standard output and standard error. What it prints is copied to the
+// front-end's own streams (dropped where nobody reads them, DiagnosticOutput) and
+// handed on for the status display. It is reaped on the GUI
 // thread as soon as it ends, so no zombie stays behind while the front-end runs on.
 class PlayerProcess : public QObject
 {
@@ -21,7 +22,7 @@ public:
     ~PlayerProcess() override;
 
     // Creates the pipes (close-on-exec) and forks. The child gets the command
-    // pipe as standard input and the output pipe as standard output, every other
+    // pipe as standard input and the output pipes as standard output and error, every other
     // descriptor from 3 on closed, HOME set to home, SIGTERM for when the
     // front-end dies, and runs path with args (no PATH search); if that fails it
     // ends with status 127 and startError() tells why. The parent sets playerPid (-1 when fork failed) and pipeFd, which does
@@ -44,17 +45,28 @@ public:
 signals:
     // Bytes the player wrote to its standard output, in order.
     void output(const QByteArray &bytes);
+    // Bytes the player wrote to its standard error, in order.
+    void errorOutput(const QByteArray &bytes);
     // The player ended with the wait status, after all of its output.
     void ended(int status);
 
 private:
+    // One of the player's output streams, read without blocking.
+    struct Stream
+    {
+        int fd = -1;
+        QSocketNotifier *notifier = nullptr;
+        int copyTo = -1; // the front-end's descriptor it is copied to
+    };
+
     void playerEnded(int status);
-    void readOutput();
-    void closeOutput();
+    void watchStream(Stream &stream, int fd, int copyTo);
+    void readStream(Stream &stream);
+    void closeStream(Stream &stream);
 
     ZChildWatcher::Mode m_reaping;
     ZChildWatcher *m_watcher = nullptr;
-    QSocketNotifier *m_outputNotifier = nullptr;
-    int m_outputFd = -1;
+    Stream m_output;
+    Stream m_error;
     int m_startError = 0;
 };

@@ -1,6 +1,6 @@
 #include "PlayerStatus.h"
 
-#include <QList>
+#include "ZOneLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,31 +26,37 @@ QByteArray withoutControls(const QByteArray &line)
                 ++i;
         }
     }
-    return text.trimmed();
-}
-
-// MPlayer's terminal messages (pause, volume, mute) are written over the line
-// above: cursor up, carriage return, "clear to end of line", text. The same
-// with no text is how a message, the pause one included, is taken away.
-bool isMessageLine(const QByteArray &line)
-{
-    qsizetype i = 0;
-    while (line.mid(i, 3) == "\x1b[A")
-        i += 3;
-    return line.mid(i, 3) == "\x1b[K";
+    return text;
 }
 
 bool toSeconds(const QByteArray &token, double *seconds)
 {
     bool ok = false;
     const double value = token.toDouble(&ok);
-    if (ok && std::isfinite(value))
+    if (ok && std::isfinite(value) && value >= 0)
         *seconds = value;
     return ok;
 }
+
+// MPlayer's -identify names for what it ended on.
+QByteArray exitReasonOf(const QByteArray &id)
+{
+    if (id == "EOF")
+        return "End of file";
+    if (id == "QUIT")
+        return "Quit";
+    return id;
+}
 }
 
-bool PlayerStatus::feed(const QByteArray &bytes)
+const QList<QByteArray> &PlayerStatus::polledProperties()
+{
+    static const QList<QByteArray> names{"time_pos", "length", "pause", "volume", "mute"};
+    return names;
+}
+
+template<typename Take>
+bool PlayerStatus::split(Lines &lines, const QByteArray &bytes, Take take)
 {
     bool changed = false;
     qsizetype start = 0;
@@ -58,99 +64,183 @@ bool PlayerStatus::feed(const QByteArray &bytes)
         const char c = bytes.at(i);
         if (c != '\n' && c != '\r')
             continue;
-        const QByteArray line = m_partial + bytes.mid(start, i - start);
-        const bool overlong = m_overlong || line.size() > maxLine;
-        m_partial.clear();
-        m_overlong = false;
+        const QByteArray line = lines.partial + bytes.mid(start, i - start);
+        const bool overlong = lines.overlong || line.size() > maxLine;
+        lines.partial.clear();
+        lines.overlong = false;
         start = i + 1;
         if (!overlong)
-            changed |= takeLine(withoutControls(line), isMessageLine(line));
+            changed |= take(withoutControls(line));
     }
     // A line this long is no message of the player's: it is passed over up to its end.
-    if (!m_overlong)
-        m_partial += bytes.mid(start);
-    if (m_partial.size() > maxLine) {
-        m_partial.clear();
-        m_overlong = true;
+    if (!lines.overlong)
+        lines.partial += bytes.mid(start);
+    if (lines.partial.size() > maxLine) {
+        lines.partial.clear();
+        lines.overlong = true;
     }
     return changed;
 }
 
-void PlayerStatus::pauseSent()
+bool PlayerStatus::feed(const QByteArray &bytes)
 {
-    if (m_paused)
-        m_resumeSent = true;
+    return split(m_out, bytes, [this](const QByteArray &line) { return takeLine(line); });
 }
 
-bool PlayerStatus::takeLine(const QByteArray &line, bool osdMessage)
+bool PlayerStatus::feedError(const QByteArray &bytes)
 {
-    if (line.isEmpty()) {
-        if (!osdMessage || !m_paused)
-            return false;
-        m_paused = m_resumeSent = false;
+    return split(m_err, bytes, [this](const QByteArray &line) { return takeErrorLine(line); });
+}
+
+void PlayerStatus::queried(const QList<QByteArray> &properties)
+{
+    m_pending += properties;
+}
+
+void PlayerStatus::startFile(const QByteArray &name)
+{
+    m_file = name;
+    m_title.clear();
+    m_artist.clear();
+    m_started = m_video = m_paused = m_noSoundDevice = false;
+    m_position = m_length = -1;
+}
+
+bool PlayerStatus::takeLine(const QByteArray &raw)
+{
+    // MPlayer prints "Playing <name>.\n" in one go, so the lines after a
+    // "Playing" line without its final "." are the rest of the name.
+    if (m_nameLines > 0) {
+        --m_nameLines;
+        m_file += '\n' + raw;
+        if (raw.endsWith('.')) {
+            m_file.chop(1);
+            m_nameLines = 0;
+        }
         return true;
     }
-    if (line.startsWith("Playing ") && line.endsWith('.')) {
-        m_file = line.mid(8, line.size() - 9);
-        m_started = m_paused = m_resumeSent = m_noSoundDevice = false;
-        m_position = m_length = -1;
+    const QByteArray line = raw.trimmed();
+    if (line.isEmpty())
+        return false;
+    if (raw.startsWith("Playing ")) {
+        if (raw.endsWith('.')) {
+            startFile(raw.mid(8, raw.size() - 9));
+        } else {
+            startFile(raw.mid(8));
+            m_nameLines = maxNameLines;
+        }
         return true;
     }
     if (line == "Starting playback...") {
         m_started = true;
         return true;
     }
-    if (line.contains("=====  PAUSE  =====")) {
-        const bool changed = !m_paused;
-        m_paused = true;
-        m_resumeSent = false;
-        return changed;
-    }
-    if (line.startsWith("Volume: ") && line.endsWith('%')) {
-        bool ok = false;
-        const int volume = line.mid(8, line.size() - 9).trimmed().toInt(&ok);
-        if (!ok)
-            return false;
-        m_volume = volume;
-        return true;
-    }
-    if (line == "Mute: enabled" || line == "Mute: disabled") {
-        m_muted = line.endsWith("enabled");
-        return true;
-    }
-    // With no sound device and no picture MPlayer has nothing to play and ends
-    // at once, as it does for a file it cannot read.
-    if (line == "Could not open/initialize audio device -> no sound.") {
-        m_noSoundDevice = true;
-        return false;
-    }
+    const qsizetype equals = line.indexOf('=');
+    if (line.startsWith("ANS_") && equals > 4)
+        return takeAnswer(line.mid(4, equals - 4), line.mid(equals + 1));
+    if (line.startsWith("ID_") && equals > 3)
+        return takeIdentify(line.mid(3, equals - 3), line.mid(equals + 1));
     if (line.startsWith("Exiting... (") && line.endsWith(')')) {
         m_exitReason = line.mid(12, line.size() - 13);
         return true;
     }
-    if (line.startsWith("A:") || line.startsWith("V:"))
-        return takeStatusLine(line);
     return false;
 }
 
-bool PlayerStatus::takeStatusLine(const QByteArray &line)
+bool PlayerStatus::takeErrorLine(const QByteArray &raw)
 {
-    const QList<QByteArray> tokens = line.mid(2).simplified().split(' ');
-    double position = m_position;
-    if (tokens.isEmpty() || !toSeconds(tokens.first(), &position))
-        return false;
-    double length = m_length;
-    const qsizetype of = tokens.indexOf("of");
-    if (of >= 0 && of + 1 < tokens.size())
-        toSeconds(tokens.at(of + 1), &length);
-    bool changed = std::lround(position * 10) != std::lround(m_position * 10) || length != m_length;
-    m_position = position;
-    m_length = length;
-    if (m_resumeSent && m_paused) {
-        m_paused = m_resumeSent = false;
-        changed = true;
+    const QByteArray line = raw.trimmed();
+    if (line.startsWith("Could not open/initialize audio device")) {
+        m_noSoundDevice = true;
+        return true;
     }
-    return changed;
+    if (line.startsWith("[MENU] Can't open menu config file") || line.startsWith("Menu init failed")) {
+        m_menuFailed = true;
+        return true;
+    }
+    return false;
+}
+
+bool PlayerStatus::takeIdentify(const QByteArray &name, const QByteArray &value)
+{
+    if (name == "LENGTH")
+        return toSeconds(value, &m_length);
+    if (name == "VIDEO_ID") {
+        m_video = true;
+        return true;
+    }
+    if (name == "EXIT") {
+        if (!m_exitReason.isEmpty())
+            return false;
+        m_exitReason = exitReasonOf(value);
+        return true;
+    }
+    // Clip info comes in pairs: ID_CLIP_INFO_NAMEn=Title, ID_CLIP_INFO_VALUEn=...
+    if (name.startsWith("CLIP_INFO_NAME")) {
+        m_clipInfoName = value;
+        return false;
+    }
+    if (name.startsWith("CLIP_INFO_VALUE")) {
+        const QString text = ZOneLine::text(QString::fromUtf8(value).trimmed());
+        if (m_clipInfoName.compare("Title", Qt::CaseInsensitive) == 0 || m_clipInfoName.compare("Name", Qt::CaseInsensitive) == 0)
+            m_title = text;
+        else if (m_clipInfoName.compare("Artist", Qt::CaseInsensitive) == 0 || m_clipInfoName.compare("Author", Qt::CaseInsensitive) == 0)
+            m_artist = text;
+        else
+            return false;
+        return true;
+    }
+    return false;
+}
+
+bool PlayerStatus::takeAnswer(const QByteArray &name, const QByteArray &value)
+{
+    QByteArray property;
+    if (name == "ERROR") {
+        if (m_pending.isEmpty())
+            return false;
+        property = m_pending.takeFirst();
+    } else {
+        // Answers come in the order asked; one whose question is not the next
+        // (a command the user typed to the player, say) is passed over.
+        const qsizetype at = m_pending.indexOf(name);
+        if (at < 0)
+            return false;
+        m_pending.remove(0, at + 1);
+        property = name;
+    }
+    const bool known = name != "ERROR";
+    if (property == "time_pos") {
+        const double before = m_position;
+        m_position = -1;
+        if (known)
+            toSeconds(value, &m_position);
+        return std::floor(before) != std::floor(m_position);
+    }
+    if (property == "length") {
+        const double before = m_length;
+        if (known)
+            toSeconds(value, &m_length);
+        return before != m_length;
+    }
+    if (property == "pause") {
+        const bool before = m_paused;
+        m_paused = known && value == "yes";
+        return before != m_paused;
+    }
+    if (property == "volume") {
+        const int before = m_volume;
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        m_volume = known && ok && std::isfinite(v) ? int(std::lround(std::clamp(v, 0.0, 100.0))) : -1;
+        return before != m_volume;
+    }
+    if (property == "mute") {
+        const bool before = m_muted;
+        m_muted = known && value == "yes";
+        return before != m_muted;
+    }
+    return false;
 }
 
 void PlayerStatus::setEnded(int waitStatus, int startError)
@@ -159,12 +249,18 @@ void PlayerStatus::setEnded(int waitStatus, int startError)
     m_waitStatus = waitStatus;
     m_startError = startError;
     m_paused = false;
+    m_pending.clear();
+}
+
+bool PlayerStatus::endedAtEndOfFile() const
+{
+    return m_ended && m_startError == 0 && !WIFSIGNALED(m_waitStatus) && m_exitReason == "End of file" && m_started;
 }
 
 QString PlayerStatus::fileName() const
 {
     const qsizetype slash = m_file.lastIndexOf('/');
-    return QString::fromUtf8(m_file.mid(slash + 1));
+    return ZOneLine::text(QString::fromUtf8(m_file.mid(slash + 1)));
 }
 
 QString PlayerStatus::endMessage() const

@@ -1,6 +1,7 @@
 #include "PlayerStatusView.h"
 
 #include "PlayerStatus.h"
+#include "VideoArea.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -11,14 +12,14 @@
 namespace {
 constexpr int barSteps = 1000;
 
-QLabel *line(QWidget *parent, QVBoxLayout *layout, qreal fontScale, bool bold = false)
+QLabel *line(QWidget *parent, QVBoxLayout *layout, qreal fontScale, bool bold = false, bool wrap = true)
 {
     auto *label = new QLabel(parent);
     QFont f = label->font();
     f.setPointSizeF(f.pointSizeF() * fontScale);
     f.setBold(bold);
     label->setFont(f);
-    label->setWordWrap(true);
+    label->setWordWrap(wrap);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
@@ -36,9 +37,18 @@ QString stateOf(const PlayerStatus &status)
 
 QString soundOf(const PlayerStatus &status)
 {
+    if (status.noSoundDevice())
+        return QStringLiteral("No sound device could be opened.");
     const QString volume = status.volume() < 0 ? QStringLiteral("Volume \u2014")
                                                : QStringLiteral("Volume %1 %").arg(status.volume());
     return status.muted() ? volume + QStringLiteral(", muted") : volume;
+}
+
+QString metadataOf(const PlayerStatus &status)
+{
+    if (status.title().isEmpty())
+        return status.artist();
+    return status.artist().isEmpty() ? status.title() : status.title() + QLatin1Char('\n') + status.artist();
 }
 }
 
@@ -55,42 +65,83 @@ PlayerStatusView::PlayerStatusView(QWidget *parent)
     setAutoFillBackground(true);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 12, 8, 12);
-    layout->setSpacing(6);
-    m_file = line(this, layout, 1.15, true);
-    layout->addStretch(1);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
+    m_file = line(this, layout, 1.15, true, false);
+    m_file->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_video = new VideoArea(this);
+    layout->addWidget(m_video, 1);
+    m_metadata = line(this, layout, 1.0);
     m_time = line(this, layout, 1.6);
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, barSteps);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(8);
     layout->addWidget(m_bar);
-    m_state = line(this, layout, 1.2, true);
+    m_stateLine = line(this, layout, 1.2, true);
     m_sound = line(this, layout, 1.0);
-    layout->addStretch(1);
+    m_note = line(this, layout, 1.0);
     m_end = line(this, layout, 1.0);
     m_end->setMinimumHeight(0);
+    m_metadata->hide();
+    m_note->hide();
+    m_end->hide();
 }
 
 void PlayerStatusView::showStatus(const PlayerStatus &status)
 {
-    m_file->setText(status.fileName());
+    m_fileName = status.fileName();
+    showFileName();
+    const QString metadata = metadataOf(status);
+    m_metadata->setText(metadata);
+    m_metadata->setVisible(!metadata.isEmpty() && !status.ended());
     m_time->setText(status.positionText());
     // Where it stopped says little (a seek past the end reads 0:00); why it did says more.
     m_time->setVisible(!status.ended());
     m_bar->setVisible(!status.ended());
     const bool known = status.length() > 0 && status.position() >= 0;
     m_bar->setValue(known ? int(std::lround(qBound(0.0, status.position() / status.length(), 1.0) * barSteps)) : 0);
-    m_state->setText(stateOf(status));
+    m_state = stateOf(status);
+    m_stateLine->setText(m_place.isEmpty() ? m_state : m_state + QStringLiteral(" \u00B7 ") + m_place);
     m_sound->setText(soundOf(status));
-    m_sound->setVisible(!status.file().isEmpty());
+    m_sound->setVisible(!status.file().isEmpty() && !status.ended());
     m_end->setText(status.ended() ? status.endMessage() + QStringLiteral("\n\nPress F2 (the close key) to leave.")
                                   : QString());
+    m_end->setVisible(status.ended());
+}
+
+void PlayerStatusView::setPlace(qsizetype n, qsizetype count)
+{
+    m_place = count > 0 ? QStringLiteral("%1 of %2").arg(n).arg(count) : QString();
+    m_stateLine->setText(m_place.isEmpty() ? m_state : m_state + QStringLiteral(" \u00B7 ") + m_place);
+}
+
+void PlayerStatusView::setNote(const QString &note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
+void PlayerStatusView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showFileName();
+}
+
+void PlayerStatusView::showFileName()
+{
+    // As the file manager shows names: one line, the middle given up first, so
+    // the beginning and the extension stay.
+    const int room = contentsRect().width() - 16;
+    m_file->setText(room > 0 ? m_file->fontMetrics().elidedText(m_fileName, Qt::ElideMiddle, room) : m_fileName);
+    m_file->setToolTip(m_fileName);
 }
 
 QString PlayerStatusView::fileText() const { return m_file->text(); }
+QString PlayerStatusView::metadataText() const { return m_metadata->text(); }
 QString PlayerStatusView::timeText() const { return m_time->text(); }
-QString PlayerStatusView::stateText() const { return m_state->text(); }
+QString PlayerStatusView::stateText() const { return m_stateLine->text(); }
 QString PlayerStatusView::soundText() const { return m_sound->text(); }
+QString PlayerStatusView::noteText() const { return m_note->text(); }
 QString PlayerStatusView::endText() const { return m_end->text(); }
 int PlayerStatusView::barValue() const { return m_bar->value(); }

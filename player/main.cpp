@@ -1,16 +1,33 @@
 // vantor: a keypad front-end for MPlayer in slave mode.
 
+#include "DiagnosticOutput.h"
 #include "MediaFilePicker.h"
 #include "MyZDialog.h"
 #include "PlayerOptions.h"
 #include "PlayerProcess.h"
+#include "PlayerSettings.h"
 #include "QuitSignals.h"
+#include "ResumePositions.h"
 #include "ZApplication.h"
 
 #include <QPointer>
 
 #include <csignal>
 #include <cstdio>
+
+namespace {
+// What the front-end adds to the player's arguments: the -identify lines the
+// status display reads, and on X the picture inside the window, with MPlayer's
+// own keys off so that the keypad only reaches it through the window.
+QList<QByteArray> frontEndArguments(const MyZDialog &window)
+{
+    QList<QByteArray> args{"-identify"};
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        args << "-wid" << QByteArray::number(quint64(window.videoWindow())) << "-input"
+             << "nodefault-bindings:conf=/dev/null";
+    return args;
+}
+}
 
 int main(int argc, char **argv)
 {
@@ -32,21 +49,31 @@ int main(int argc, char **argv)
             return 0;
         }
     }
-    const QList<QByteArray> args = options.playerArguments(chosenFile);
 
     // From the first power-tool line on, a signal ends the program through the
     // quit sequence, so the second line runs too and no player is left behind.
     auto *quitSignals = new QuitSignals(app);
     QPointer<MyZDialog> window = new MyZDialog;
     QObject::connect(quitSignals, &QuitSignals::received, window, &MyZDialog::endSession);
+    window->setMenuOffered(options.offersMenu());
     app->showMainWidget(window);
 
-    auto *player = new PlayerProcess(app);
-    window->setPlayer(player);
-    QObject::connect(player, &PlayerProcess::output, window, &MyZDialog::playerOutput);
-    QObject::connect(player, &PlayerProcess::ended, window, &MyZDialog::playerEnded);
-    if (!player->start(options.playerPath, args, options.playerHome)) {
+    const QList<QByteArray> frontEnd = frontEndArguments(*window);
+    auto start = [&](const QByteArray &file, double startAt) {
+        auto *player = new PlayerProcess(app);
+        window->setPlayer(player);
+        QObject::connect(player, &PlayerProcess::output, window, &MyZDialog::playerOutput);
+        QObject::connect(player, &PlayerProcess::errorOutput, window, &MyZDialog::playerErrorOutput);
+        QObject::connect(player, &PlayerProcess::ended, window, &MyZDialog::playerEnded);
+        if (player->start(options.playerPath, options.playerArguments(file, frontEnd, startAt), options.playerHome))
+            return true;
         std::perror("vantor: pipe");
+        return false;
+    };
+    const bool started = chosenFile.isEmpty()
+        ? start(chosenFile, -1)
+        : window->playFolder(chosenFile, start, PlayerSettings::load(), ResumePositions(ResumePositions::defaultPath()));
+    if (!started) {
         delete window;
         delete app;
         return 1;
@@ -54,6 +81,7 @@ int main(int argc, char **argv)
     app->exec();
 
     delete window;
+    DiagnosticOutput::reportDropped();
     const int caught = quitSignals->caught();
     delete app;
     if (caught != 0) {

@@ -5,6 +5,8 @@
 
 #include "TakingTurns.h"
 #include "ZCopyRun.h"
+#include "ZOperationScreen.h"
+#include "ZUtils.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,10 +74,10 @@ std::pair<double, double> medianSeconds(const QString &dest, const std::function
 
 bool copyRun(const QString &source, const QString &dest)
 {
-    ZCopyRun run(nullptr, {source}, dest);
+    ZOperationScreen screen(nullptr);
+    ZCopyRun run(screen, {source}, dest);
     run.setTitle(QStringLiteral("Copying..."));
     run.setCopyToText(QStringLiteral("from: %1\nto: %2"));
-    run.setProgressBar(true);
     return run.run() == ZCopyRun::Ran && run.outcome(0) == ZCopyRun::Complete;
 }
 
@@ -105,6 +107,10 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString work = temp.path();
+    // The screen shows the progress box, as the settings ask by default.
+    ZUtils utils(work + "/prog/orvane");
+    zUtils = &utils;
+    zUtils->ProgressBar = 1;
     const QString big = work + "/big.bin";
     const QString tree = work + "/tree";
     if (!makeBigFile(big)) {
@@ -125,5 +131,6 @@ int main(int argc, char **argv)
     std::printf("work folder %s, median of %d rounds\n", qPrintable(work), Rounds);
     report("one 256 MiB file", BigSize, bigOurs, bigCp, "cp", 0.9);
     report("5000 small files, 50 folders", treeBytes, treeOurs, treeCp, "cp -r", 0.75);
+    zUtils = nullptr;
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "TakingTurns.h"
 #include "ZCopyMove.h"
+#include "ZOperationScreen.h"
 #include "ZPanelActions.h"
 #include "ZPanelState.h"
 #include "ZRunningDialogs.h"
@@ -36,10 +37,14 @@ class QuietPanel : public ZPanelActions
 {
 public:
     QWidget *dialogParent() override { return nullptr; }
+    ZOperationObserver &observer() override { return screen; }
     void listFolder(const QString &) override {}
     void listFolderKeepingRow(const QString &) override {}
     void refresh() override {}
     void leaveMultiSelect() override {}
+
+private:
+    ZOperationScreen screen{nullptr};
 };
 
 // Answers the question of the command with the select key, as the user does;

@@ -3,14 +3,11 @@
 #include "ZCopyRun.h"
 #include "ZDeletion.h"
 #include "ZFileName.h"
-#include "ZOperationDialogs.h"
+#include "ZOperationObserver.h"
 #include "ZPanelActions.h"
 #include "ZPanelState.h"
 #include "ZPath.h"
-#include "ZSingleCaptureDlg.h"
 #include "ZUtils.h"
-
-#include <QLineEdit>
 
 ZCopyMove::ZCopyMove(const ZPanelState &source, const ZPanelState &destination, ZPanelActions &panel)
     : m_source(source)
@@ -21,13 +18,13 @@ ZCopyMove::ZCopyMove(const ZPanelState &source, const ZPanelState &destination, 
 
 void ZCopyMove::copy()
 {
-    if (ZOperationDialogs::ask(m_panel.dialogParent(), QStringLiteral("Orvane"), zUtils->msg(IDS_COPY_Q), "dlgw"))
+    if (m_panel.observer().ask(QStringLiteral("Orvane"), zUtils->msg(IDS_COPY_Q), "dlgw"))
         CopyMove(false);
 }
 
 void ZCopyMove::move()
 {
-    if (ZOperationDialogs::ask(m_panel.dialogParent(), QStringLiteral("Orvane"), zUtils->msg(IDS_MOVE_Q), "dlgw"))
+    if (m_panel.observer().ask(QStringLiteral("Orvane"), zUtils->msg(IDS_MOVE_Q), "dlgw"))
         CopyMove(true);
 }
 
@@ -53,7 +50,7 @@ void ZCopyMove::CopyMove(bool move)
             untold |= kept.contains(list.at(i)) && !told;
         }
         if (untold && !run->quitRequested())
-            ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR), zUtils->msg(IDS_UNABLE_DELETE), "dlgz");
+            m_panel.observer().tell(zUtils->msg(IDS_ERROR), zUtils->msg(IDS_UNABLE_DELETE), "dlgz");
         m_panel.listFolderKeepingRow(ZUtils::ExtractFilePath(list.first()));
     }
     m_panel.leaveMultiSelect();
@@ -63,12 +60,10 @@ std::unique_ptr<ZCopyRun> ZCopyMove::copyFiles(const QStringList &sources, const
                                                const QString &newName)
 {
     const QString title = zUtils->msg(move ? IDS_MOVEING : IDS_COPYING);
-    auto run = std::make_unique<ZCopyRun>(m_panel.dialogParent(), sources, destination);
+    auto run = std::make_unique<ZCopyRun>(m_panel.observer(), sources, destination);
     run->setNewName(newName);
     run->setTitle(title);
     run->setCopyToText(zUtils->msg(IDS_COPY_TO));
-    run->setProgressBar(zUtils->ProgressBar == 1);
-    run->setFontSize(zUtils->FontSize);
     run->setMove(move);
     run->setRenameFirst(move);
     QObject::connect(run.get(), &ZCopyRun::hideRequested, run.get(), [this] { m_panel.leaveMultiSelect(); });
@@ -76,7 +71,7 @@ std::unique_ptr<ZCopyRun> ZCopyMove::copyFiles(const QStringList &sources, const
     case ZCopyRun::NothingToDo:
         return nullptr;
     case ZCopyRun::FreeSpaceUnknown:
-        ZOperationDialogs::tell(m_panel.dialogParent(), title, zUtils->msg(IDS_ERROR_GET_FREE_SPACE), "zmd");
+        m_panel.observer().tell(title, zUtils->msg(IDS_ERROR_GET_FREE_SPACE), "zmd");
         return nullptr;
     case ZCopyRun::Ran:
         break;
@@ -90,11 +85,11 @@ std::unique_ptr<ZCopyRun> ZCopyMove::copyFiles(const QStringList &sources, const
         intoItself |= run->outcome(i) == ZCopyRun::IntoItself;
     }
     if (ontoItself)
-        ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR), zUtils->msg(IDS_COPY_ONTO_ITSELF), "dlgz");
+        m_panel.observer().tell(zUtils->msg(IDS_ERROR), zUtils->msg(IDS_COPY_ONTO_ITSELF), "dlgz");
     if (intoItself)
-        ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR), zUtils->msg(IDS_COPY_INTO_ITSELF), "dlgz");
+        m_panel.observer().tell(zUtils->msg(IDS_ERROR), zUtils->msg(IDS_COPY_INTO_ITSELF), "dlgz");
     if (!run->notCopied().isEmpty())
-        ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR),
+        m_panel.observer().tell(zUtils->msg(IDS_ERROR),
                                 zUtils->msg(IDS_NOT_COPIED) + QLatin1Char('\n') + ZDeletion::namesText(run->notCopied()),
                                 "dlgz");
     return run;
@@ -109,16 +104,14 @@ void ZCopyMove::copyWithNewName()
     if (m_source.multiSelect)
         return;
     const bool isFolder = ZFileName::isFolder(source);
-    ZSingleCaptureDlg dlg(zUtils->msg(IDS_COPYING), zUtils->msg(isFolder ? IDS_ENTER_DIRNAME : IDS_ENTER_FILENAME), 0,
-                          m_panel.dialogParent(), nullptr, true, {}, 0);
-    dlg.getLineEdit()->setText(oldName);
-    dlg.getLineEdit()->setModified(true);
-    const int result = dlg.exec();
-    const QString newName = dlg.getResultText().trimmed();
-    if (result == 0 || newName.isEmpty())
+    QString entered = oldName;
+    const bool accepted = m_panel.observer().askName(
+        zUtils->msg(IDS_COPYING), zUtils->msg(isFolder ? IDS_ENTER_DIRNAME : IDS_ENTER_FILENAME), &entered);
+    const QString newName = entered.trimmed();
+    if (!accepted || newName.isEmpty())
         return;
     if (newName == oldName) {
-        ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR), zUtils->msg(IDS_RENAME_FILEEXISTS), "dlgw");
+        m_panel.observer().tell(zUtils->msg(IDS_ERROR), zUtils->msg(IDS_RENAME_FILEEXISTS), "dlgw");
         return;
     }
     // The copy stays in the folder: a name cannot lead elsewhere.

@@ -5,13 +5,11 @@
 #include "ZFileId.h"
 #include "ZFileName.h"
 #include "ZFolderChain.h"
-#include "ZNoticeDlg.h"
-#include "ZProgressDlg.h"
+#include "ZOperationObserver.h"
 #include "ZRemover.h"
-#include "ZSoftKey.h"
 #include "ZTreeWalk.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -85,10 +83,10 @@ bool reveal(const QByteArray &filled, const QByteArray &target)
 
 }
 
-ZCopyRun::ZCopyRun(QWidget *dialogParent, const QStringList &sources, const QString &destination,
+ZCopyRun::ZCopyRun(ZOperationObserver &observer, const QStringList &sources, const QString &destination,
                    QObject *parent)
     : QObject(parent)
-    , m_dialogParent(dialogParent)
+    , m_observer(observer)
     , m_sources(sources)
     , m_destination(destination)
 {
@@ -97,10 +95,15 @@ ZCopyRun::ZCopyRun(QWidget *dialogParent, const QStringList &sources, const QStr
 
 ZCopyRun::~ZCopyRun() = default;
 
-void ZCopyRun::slotStopButtClicked()
+void ZCopyRun::stop()
 {
     m_stop = true;
     QCoreApplication::processEvents();
+}
+
+void ZCopyRun::hide()
+{
+    emit hideRequested();
 }
 
 bool ZCopyRun::eventFilter(QObject *watched, QEvent *event)
@@ -126,7 +129,7 @@ ZCopyRun::Start ZCopyRun::run()
     // What a killed copy left: its files and the folders it was filling.
     for (const QByteArray &folder : ZAtomicFile::removeLeftovers(destination))
         ZRemover::DeleteFile(ZFileName::decode(destination + '/' + folder));
-    createDialog();
+    begin();
     qApp->installEventFilter(this);
 
     if (m_move && m_renameFirst)
@@ -140,8 +143,7 @@ ZCopyRun::Start ZCopyRun::run()
     }
 
     for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i) {
-        if (m_progress)
-            m_progress->reset();
+        m_observer.sourceStarted();
         const QByteArray source = ZFileName::encode(m_sources.at(i));
         const QByteArray name = m_newName.isEmpty() ? lastComponent(source) : ZFileName::encode(m_newName);
         const QByteArray target = destination + '/' + name;
@@ -166,9 +168,7 @@ ZCopyRun::Start ZCopyRun::run()
     }
     finishFolders();
     qApp->removeEventFilter(this);
-    m_progress = nullptr;
-    m_notice = nullptr;
-    m_dialog.reset();
+    m_observer.runEnded();
     return Ran;
 }
 
@@ -297,28 +297,9 @@ QStringList ZCopyRun::removeCompletedSources() const
     return kept;
 }
 
-void ZCopyRun::createDialog()
+void ZCopyRun::begin()
 {
-    if (m_useProgress) {
-        m_progress = new ZProgressDlg(m_title, QStringLiteral(" "), 0, -1, m_dialogParent, "zpd", true, {});
-        m_dialog.reset(m_progress);
-        ZSoftKey *keys = m_progress->getSoftKey();
-        keys->setClickedSlot(ZSoftKey::LEFT, this, &ZCopyRun::hideRequested);
-        keys->setClickedSlot(ZSoftKey::RIGHT, this, &ZCopyRun::slotStopButtClicked);
-        m_progress->setFixedHeight(280);
-        m_progress->setMMAlign(4);
-        m_progress->setAutoPercentFlag(true);
-    } else {
-        m_notice = new ZNoticeDlg(1, m_title, QString(), m_dialogParent, "znd", true, {}, false);
-        m_dialog.reset(m_notice);
-    }
-    if (m_fontSize != 0) {
-        QFont font = QApplication::font();
-        font.setPointSize(m_fontSize);
-        m_dialog->setInstructFont(font);
-    }
-    m_dialog->show();
-    emit dialogShown(m_dialog.get());
+    m_observer.runStarted(*this, m_title);
     pulse(true);
 }
 
@@ -348,10 +329,7 @@ void ZCopyRun::showPending()
     const QString text = m_copyTo.arg(shortened(ZFileName::shown(ZFileName::decode(m_pendingFrom))),
                                       shortened(ZFileName::shown(ZFileName::decode(m_pendingTo))));
     m_pendingFrom = QByteArray();
-    if (m_progress)
-        m_progress->setInstructText(text);
-    else if (m_notice)
-        m_notice->setMessageText(text);
+    m_observer.runText(text);
 }
 
 void ZCopyRun::reportNotCopied(const QByteArray &path)
@@ -369,14 +347,12 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
         return ZFileCopier::Failed;
     }
     ZFileCopier::Progress progress;
-    if (m_progress) {
-        m_progress->setProgressTotalStep(100);
-        // Each percentage once, not once for each of its blocks.
-        progress.step = [this, shown = -1](int percent) mutable {
-            if (percent != shown)
-                m_progress->setProgress(shown = percent);
-        };
-    }
+    m_observer.fileStarted();
+    // Each percentage once, not once for each of its blocks.
+    progress.step = [this, shown = -1](int percent) mutable {
+        if (percent != shown)
+            m_observer.filePercent(shown = percent);
+    };
     progress.goOn = [this] { return pulse(); };
     struct stat state;
     const ZFileCopier::Target place = m_unseen ? ZFileCopier::InUnseenFolder

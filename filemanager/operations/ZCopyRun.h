@@ -2,6 +2,7 @@
 
 #include "ZFileCopier.h"
 #include "ZFileId.h"
+#include "ZOperationControl.h"
 #include "ZTreeEntry.h"
 
 #include <QElapsedTimer>
@@ -10,20 +11,16 @@
 #include <QSet>
 #include <QStringList>
 
-#include <memory>
+class ZOperationObserver;
 
-class QWidget;
-class ZPopup;
-class ZProgressDlg;
-class ZNoticeDlg;
-
-// One copy run: copies files and whole folders into a destination folder while
-// a progress box (or a plain notice) shows what is being copied. It records
+// One copy run: copies files and whole folders into a destination folder and
+// tells its observer what is being copied (the screen shows it in a progress
+// box or a plain notice). It records
 // for every source whether it reached the destination in full, so that a move
 // deletes nothing else, and which entries it could not copy. The run is the
 // one place that processes pending events while it works (every few
 // milliseconds), so Stop, Hide and the close key are answered.
-class ZCopyRun : public QObject
+class ZCopyRun : public QObject, public ZOperationControl
 {
     Q_OBJECT
 public:
@@ -38,7 +35,7 @@ public:
     };
     enum Start { Ran, NothingToDo, FreeSpaceUnknown };
 
-    ZCopyRun(QWidget *dialogParent, const QStringList &sources, const QString &destination,
+    ZCopyRun(ZOperationObserver &observer, const QStringList &sources, const QString &destination,
              QObject *parent = nullptr);
     ~ZCopyRun() override;
 
@@ -47,8 +44,6 @@ public:
     void setTitle(const QString &title) { m_title = title; }
     // The text shown for each file, %1 the source and %2 the target.
     void setCopyToText(const QString &text) { m_copyTo = text; }
-    void setProgressBar(bool on) { m_useProgress = on; }
-    void setFontSize(int points) { m_fontSize = points; }
     // The copy half of a move: links are copied as links, files keep their
     // permission bits and modification times (as mv does).
     void setMove(bool move) { m_move = move; }
@@ -72,17 +67,13 @@ public:
     bool stopRequested() const { return m_stop; }
     // The program is closing: the run ended at once, leaving no partial target.
     bool quitRequested() const { return m_quit; }
-    // The box shown while the run works, for those who watch it.
-    ZPopup *dialog() const { return m_dialog.get(); }
 
-public slots:
-    void slotStopButtClicked();
+    void stop() override;
+    void hide() override;
 
 signals:
-    // The progress box's left soft key.
+    // The user hid the run's box (it goes on).
     void hideRequested();
-    // The box is up; emitted once per run before the first source.
-    void dialogShown(ZPopup *dialog);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -105,7 +96,7 @@ private:
         bool keepTime = false;
     };
 
-    void createDialog();
+    void begin();
     bool pulse(bool now = false);
     void showCopying(const QByteArray &from, const QByteArray &to, bool now);
     void showPending();
@@ -124,14 +115,12 @@ private:
     void copyFolder(const QByteArray &source, const QByteArray &target, quint64 freeBytes, Result *result);
     void reportNotCopied(const QByteArray &path);
 
-    QWidget *m_dialogParent;
+    ZOperationObserver &m_observer;
     QStringList m_sources;
     QString m_destination;
     QString m_newName;
     QString m_title;
     QString m_copyTo = QStringLiteral("%1\n%2");
-    bool m_useProgress = true;
-    int m_fontSize = 0;
     bool m_move = false;
     bool m_renameFirst = false;
     bool m_stop = false;
@@ -145,7 +134,4 @@ private:
     QElapsedTimer m_sincePulse;
     QByteArray m_pendingFrom; // the file whose text is still to be shown
     QByteArray m_pendingTo;
-    std::unique_ptr<ZPopup> m_dialog;
-    ZProgressDlg *m_progress = nullptr;
-    ZNoticeDlg *m_notice = nullptr;
 };

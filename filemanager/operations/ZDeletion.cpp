@@ -1,7 +1,7 @@
 #include "ZDeletion.h"
 
 #include "ZFileName.h"
-#include "ZOperationDialogs.h"
+#include "ZOperationObserver.h"
 #include "ZPanelActions.h"
 #include "ZPanelState.h"
 #include "ZRemover.h"
@@ -33,15 +33,14 @@ void ZDeletion::removeSelected(bool confirm)
     if (confirm) {
         const MessageId title = list.size() > 1 ? IDS_DELETE_SELECTED
                                 : ZFileName::isFolder(list.first()) ? IDS_DELETE_DIR : IDS_DELETE_FILE;
-        if (!ZOperationDialogs::ask(m_panel.dialogParent(), zUtils->msg(title), namesText(list), "dlg1")) {
+        if (!m_panel.observer().ask(zUtils->msg(title), namesText(list), "dlg1")) {
             m_panel.leaveMultiSelect();
             return;
         }
     }
     for (const QString &entry : list) {
         if (!ZRemover::DeleteFile(entry) && confirm)
-            ZOperationDialogs::tell(m_panel.dialogParent(), zUtils->msg(IDS_ERROR), zUtils->msg(IDS_UNABLE_DELETE),
-                                    "dlgz");
+            m_panel.observer().tell(zUtils->msg(IDS_ERROR), zUtils->msg(IDS_UNABLE_DELETE), "dlgz");
     }
     m_panel.listFolderKeepingRow(ZUtils::ExtractFilePath(list.first()));
     m_panel.leaveMultiSelect();

@@ -4,6 +4,7 @@
 #include "ZDetailView.h"
 #include "ZFormContainer.h"
 #include "ZSoftKey.h"
+#include "ZUtils.h"
 
 #include <QApplication>
 
@@ -22,7 +23,7 @@ ZDetailDialog::ZDetailDialog(const QString &title, bool largeFont)
     }
     setContentWidget(formContainer);
     softKey = getSoftKey(true);
-    softKey->setText(ZSoftKey::LEFT, QStringLiteral("Ok"));
+    softKey->setText(ZSoftKey::LEFT, zUtils->msg(IDS_OK));
     softKey->setClickedSlot(ZSoftKey::LEFT, this, &ZDetailDialog::accept);
     softKey->setText(ZSoftKey::RIGHT, QString());
     formContainer->setFocus();

@@ -8,7 +8,7 @@ class ZFormContainer;
 class ZSoftKey;
 
 // The frame of the read-only full-screen dialogs (file systems, help, about):
-// a detail view of labelled rows in a form container, and an "Ok" soft key
+// a detail view of labelled rows in a form container, and an OK soft key (the message IDS_OK)
 // that accepts the dialog.
 class ZDetailDialog : public MyBaseDlg
 {

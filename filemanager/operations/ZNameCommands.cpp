@@ -58,11 +58,11 @@ void ZNameCommands::rename()
         {
             ZSingleCaptureDlg dlg(zUtils->msg(IDS_RENAMING), zUtils->msg(IDS_ENTER_FILENAME), 0, nullptr,
                                   "ZSingleCaptureDlg", true, {}, 0);
-            dlg.getLineEdit()->setText(name);
+            dlg.setText(name);
             dlg.getLineEdit()->setModified(true);
             if (dlg.exec() != 1)
                 return;
-            typed = dlg.getLineEdit()->text().trimmed();
+            typed = dlg.getResultText().trimmed();
         }
         const QString target = folder + QLatin1Char('/') + typed;
         QWidget *parent = m_panel.dialogParent();

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,24 +44,23 @@ bool unchanged(const ZTreeEntry &e, const struct stat &now)
     return S_ISREG(now.st_mode) && now.st_size == e.ownSize && mtime == e.mtimeNs;
 }
 
-// Goes into the sub-folder name of the folder open at *fd, known as st, runs
-// work on it and comes back. Only the descriptor of the folder in hand stays
-// open, so trees of any depth can be handled; the way back is through "..",
-// checked to lead to the same folder. False when the sub-folder was not
-// entered; *fd is -1 when the way back was lost.
+// Goes into the sub-folder name of the folder open at *fd, known as self,
+// runs work on it and comes back. Only the descriptor of the folder in hand
+// stays open, so trees of any depth can be handled; the way back is through
+// "..", checked to lead to self. With expected, the sub-folder must still be
+// that object. False when the sub-folder was not entered (errno tells why);
+// *fd is -1 when the way back was lost.
 template<typename Work>
-bool descend(int *fd, const QByteArray &name, const QByteArray &path, const struct stat &st, Work work)
+bool descend(int *fd, const struct stat &self, const QByteArray &name, const QByteArray &path,
+             const struct stat *expected, Work work)
 {
     if (descendHook())
         descendHook()(path);
-    struct stat self;
-    if (::fstat(*fd, &self) != 0)
-        return false;
     const int child = ::openat(*fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (child < 0)
         return false;
     struct stat opened;
-    if (::fstat(child, &opened) != 0 || !sameObject(opened, st)) {
+    if (expected && (::fstat(child, &opened) != 0 || !sameObject(opened, *expected))) {
         ::close(child);
         return false;
     }
@@ -80,34 +80,53 @@ bool descend(int *fd, const QByteArray &name, const QByteArray &path, const stru
     return true;
 }
 
-// Empties the folder open at *fd (its path only for the hook).
+// Empties the folder open at *fd (its path only for the hook). The listing's
+// types are trusted, as rm does: a name is unlinked without a stat, a folder
+// opened with O_NOFOLLOW, and either call fails where the type changed since.
 bool clearFolder(int *fd, const QByteArray &path)
 {
     bool opened = false;
     bool all = true;
-    for (const QByteArray &name : ZTreeWalk::childNames(*fd, &opened)) {
+    const QList<ZTreeWalk::Child> listed = ZTreeWalk::children(*fd, &opened);
+    struct stat self;
+    if (!opened || ::fstat(*fd, &self) != 0)
+        return false;
+    for (const ZTreeWalk::Child &c : listed) {
         if (*fd < 0)
             return false;
-        struct stat st;
-        if (::fstatat(*fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (!S_ISDIR(st.st_mode)) {
-            all = ::unlinkat(*fd, name.constData(), 0) == 0 && all;
-            continue;
+        const char *name = c.name.constData();
+        bool folder = c.type == DT_DIR;
+        if (c.type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(*fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            folder = S_ISDIR(st.st_mode);
+        }
+        if (!folder) {
+            if (::unlinkat(*fd, name, 0) == 0 || errno == ENOENT)
+                continue; // gone, or already gone
+            if (errno != EISDIR && errno != EPERM) {
+                all = false;
+                continue;
+            }
+            // A folder by now: emptied as one below.
         }
         bool inner = true;
-        const bool entered = descend(fd, name, path + '/' + name, st,
-                                     [&](int *child) { inner = clearFolder(child, path + '/' + name); });
+        const QByteArray childPath = path + '/' + c.name;
+        const bool entered = descend(fd, self, c.name, childPath, nullptr,
+                                     [&](int *child) { inner = clearFolder(child, childPath); });
         if (*fd < 0)
             return false;
+        if (!entered && errno == ENOENT)
+            continue;
         if (!entered && (errno == ENOTDIR || errno == ELOOP)) {
             // No longer a folder (a link put in its place): it goes as what it is now.
-            all = ::unlinkat(*fd, name.constData(), 0) == 0 && all;
+            all = ::unlinkat(*fd, name, 0) == 0 && all;
             continue;
         }
-        all = entered && inner && ::unlinkat(*fd, name.constData(), AT_REMOVEDIR) == 0 && all;
+        all = entered && inner && ::unlinkat(*fd, name, AT_REMOVEDIR) == 0 && all;
     }
-    return opened && all;
+    return all;
 }
 
 using Children = QHash<QByteArray, QList<int>>;
@@ -116,6 +135,9 @@ using Children = QHash<QByteArray, QList<int>>;
 void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &entries, const Children &children)
 {
     const QList<int> mine = children.value(relative);
+    struct stat self;
+    if (::fstat(*fd, &self) != 0)
+        return;
     for (auto it = mine.crbegin(); it != mine.crend() && *fd >= 0; ++it) {
         const ZTreeEntry &e = entries.at(*it);
         const QByteArray name = e.name();
@@ -126,7 +148,7 @@ void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &
             ::unlinkat(*fd, name.constData(), 0);
             continue;
         }
-        descend(fd, name, e.path, now,
+        descend(fd, self, name, e.path, &now,
                 [&](int *child) { removeListed(child, e.relative, entries, children); });
         if (*fd >= 0)
             ::unlinkat(*fd, name.constData(), AT_REMOVEDIR); // fails, as meant, when something new is inside

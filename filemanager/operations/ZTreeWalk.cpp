@@ -200,6 +200,14 @@ QList<QByteArray> ZTreeWalk::childNames(const QByteArray &path, bool *opened)
 QList<QByteArray> ZTreeWalk::childNames(int fd, bool *opened)
 {
     QList<QByteArray> names;
+    for (const Child &c : children(fd, opened))
+        names.append(c.name);
+    return names;
+}
+
+QList<ZTreeWalk::Child> ZTreeWalk::children(int fd, bool *opened)
+{
+    QList<Child> list;
     const int own = fd >= 0 ? ::dup(fd) : -1;
     DIR *dir = own >= 0 ? ::fdopendir(own) : nullptr;
     if (opened)
@@ -207,14 +215,14 @@ QList<QByteArray> ZTreeWalk::childNames(int fd, bool *opened)
     if (!dir) {
         if (own >= 0)
             ::close(own);
-        return names;
+        return list;
     }
     ::rewinddir(dir);
     while (const dirent *e = ::readdir(dir)) {
         const QByteArray name(e->d_name);
         if (name != "." && name != "..")
-            names.append(name);
+            list.append({name, e->d_type});
     }
     ::closedir(dir);
-    return names;
+    return list;
 }

@@ -48,6 +48,14 @@ public:
     static QList<QByteArray> childNames(const QByteArray &path, bool *opened = nullptr);
     // The same for an open folder; fd stays open.
     static QList<QByteArray> childNames(int fd, bool *opened = nullptr);
+    // A name with the type the folder listing gives for it (a dirent DT_ value,
+    // DT_UNKNOWN where the file system does not tell), no call per entry.
+    struct Child
+    {
+        QByteArray name;
+        unsigned char type;
+    };
+    static QList<Child> children(int fd, bool *opened = nullptr);
 
 private:
     void walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink);

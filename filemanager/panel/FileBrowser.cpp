@@ -7,6 +7,7 @@
 #include "ZKeyTable.h"
 #include "ZListBoxItem.h"
 #include "ZMessageDlg.h"
+#include "ZOperationScreen.h"
 #include "ZPanelRows.h"
 #include "ZPath.h"
 #include "ZProgramDir.h"
@@ -29,6 +30,7 @@ FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QStr
     , m_nameFilter(nameFilter)
     , m_foldersOnly(foldersOnly)
     , m_keys(std::make_unique<ZKeyTable>(this))
+    , m_screen(new ZOperationScreen(this, this))
 {
     m_state.index = panelIndex == 2 ? 2 : 1;
     zUtils->setPanelState(m_state.index, &m_state);
@@ -37,6 +39,7 @@ FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QStr
     setDirWhenShown(QDir::currentPath());
     connect(this, &ZListBox::highlighted, this, &FileBrowser::itemHighlighted);
     connect(this, &ZListBox::selected, this, &FileBrowser::itemSelected);
+    setHoldTime(zUtils->HoldTime);
     const QStringList args = QCoreApplication::arguments();
     const QString own = getProgramDir(args.value(0));
     if (!own.isEmpty())
@@ -461,6 +464,11 @@ void FileBrowser::slot_viewfile()
     ZMessageDlg notice(QStringLiteral("Orvane"), zUtils->msg(IDS_TEXTVIEWER).arg(viewer), ZMessageDlg::TypeOK, 0, this,
                        "dlgw", true);
     notice.exec();
+}
+
+ZOperationObserver &FileBrowser::observer()
+{
+    return *m_screen;
 }
 
 ZFileCommands FileBrowser::commands()

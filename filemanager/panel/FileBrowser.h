@@ -11,6 +11,7 @@
 
 class ZFileCommands;
 class ZKeyTable;
+class ZOperationScreen;
 class ZPanelRows;
 
 // One file panel: the entries of one folder, folders first, each with its icon,
@@ -41,6 +42,7 @@ public:
 
     // ZPanelActions
     QWidget *dialogParent() override { return this; }
+    ZOperationObserver &observer() override;
     void listFolder(const QString &folder) override;
     void listFolderKeepingRow(const QString &folder) override;
     void refresh() override;
@@ -137,4 +139,5 @@ private:
     bool m_foldersOnly;
     ZFileIcons m_icons;
     std::unique_ptr<ZKeyTable> m_keys;
+    ZOperationScreen *m_screen;
 };

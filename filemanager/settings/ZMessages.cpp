@@ -143,6 +143,8 @@ constexpr Message Messages[] = {
     {"IDS_BOOKMARKS_SAVE_ERROR", "Не удалось сохранить список закладок", false},
     {"IDS_NAME_LINE_BREAK_Q", "Имя содержит перевод строки. Всё равно использовать это имя?", false},
     {"IDS_NOT_COPIED", "Не скопировано:", false},
+    {"IDS_HELP_KEY_UP_H", "Первая строка списка", false},
+    {"IDS_HELP_KEY_DOWN_H", "Последняя строка списка", false},
 };
 static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry per message key");
 

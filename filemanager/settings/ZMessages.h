@@ -137,6 +137,9 @@ enum MessageId {
     IDS_NAME_LINE_BREAK_Q,
     // A copy or move that could not bring every entry: the entries follow.
     IDS_NOT_COPIED,
+    // Ours: the help rows of Up and Down held (the first and the last row).
+    IDS_HELP_KEY_UP_H,
+    IDS_HELP_KEY_DOWN_H,
     IDS_COUNT
 };
 

@@ -2,6 +2,7 @@
 
 #include "ZConfig.h"
 #include "ZFileName.h"
+#include "ZHoldKey.h"
 #include "ZPanelState.h"
 #include "ZPath.h"
 #include "ZProgramDir.h"
@@ -13,6 +14,10 @@
 ZUtils *zUtils = nullptr;
 
 namespace {
+
+// The key tables time a hold by the setting of whichever zUtils is current.
+[[maybe_unused]] const bool holdTimeSet =
+    (ZHoldKey::setHoldTimeSource([] { return zUtils ? zUtils->HoldTime : 1000; }), true);
 
 const QString General = QStringLiteral("General");
 const QString Panel1 = QStringLiteral("Panel1");
@@ -103,7 +108,8 @@ void ZUtils::LoadSettings(const QString &path)
     ShowDate = cfg.readNumEntry(General, QStringLiteral("ShowDate"), 0);
     ProgressBar = cfg.readNumEntry(General, QStringLiteral("ProgressBar"), 1);
     HistoryCount = cfg.readNumEntry(General, QStringLiteral("HistoryCount"), 10);
-    HoldTime = cfg.readNumEntry(General, QStringLiteral("HoldTime"), 1000);
+    // A negative timer never fires: no key would ever count as held.
+    HoldTime = qMax(0, cfg.readNumEntry(General, QStringLiteral("HoldTime"), 1000));
     TextViewerPath = readPath(cfg, General, QStringLiteral("TextViewerPath"),
                               QStringLiteral("/ezxlocal/download/mystuff/.Programs/Scrivlet/Scrivlet"));
     Lang = readPath(cfg, General, QStringLiteral("Lang"), QString());

@@ -54,9 +54,10 @@ private slots:
         }
         const QStringList expected{"Key 1:", "Key 1+:", "Key 2:", "Key 2+:", "Key 3:", "Key 5:", "Key 5+:", "Key 6:",
                                    "Key 6+:", "Key 7:", "Key 7+:", "Key 8:", "Key 9:", "Key 9+:", "Key 0:", "Key *:",
-                                   "Key *+:", "Key #:", "Key C:", "Key C+:", "Key CALL:", "Key CALL+:"};
+                                   "Key *+:", "Key #:", "Key C:", "Key C+:", "Key CALL:", "Key CALL+:",
+                                   "Key Up+:", "Key Down+:"};
         QCOMPARE(labels, expected);
-        QCOMPARE(view->item(view->count() - 1)->title(), QStringLiteral("Key CALL+:"));
+        QCOMPARE(view->item(view->count() - 1)->title(), QStringLiteral("Key Down+:"));
     }
 
     void okEndsIt()

@@ -2,6 +2,7 @@
 #include "ZCheckBox.h"
 #include "ZLineEdit.h"
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,9 +58,12 @@ private slots:
         QVERIFY(box->hasFocus());
         KeyDriver::click(&form, Qt::Key_Down);
         QVERIFY(edit->lineEdit()->hasFocus());
-        for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_F10})
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+        QApplication::sendEvent(edit->lineEdit(), &menu);
+        QVERIFY(!QApplication::activePopupWidget());
+        for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_F10, Qt::Key_Menu})
             KeyDriver::click(&form, key);
-        QCOMPARE(form.unused, (QList<int>{Qt::Key_Return, Qt::Key_Escape, Qt::Key_F10}));
+        QCOMPARE(form.unused, (QList<int>{Qt::Key_Return, Qt::Key_Escape, Qt::Key_F10, Qt::Key_Menu}));
         QCOMPARE(edit->text(), QStringLiteral("text"));
     }
 

@@ -4,9 +4,13 @@
 #include "ZListBoxItem.h"
 #include "ZListBoxSource.h"
 
+#include <QApplication>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 // Rows named "row N" with a check box, counting the items it makes.
 class CountingSource : public ZListBoxSource
@@ -131,6 +135,15 @@ private slots:
         const QColor base = list.palette().color(QPalette::Disabled, QPalette::Base);
         QVERIFY2(ZListBoxDelegate::contrast(inactive, base) >= 4.5, qPrintable(inactive.name()));
         QVERIFY(inactive.lightness() > active.lightness());
+        // The cursor's row: its fill (the margin's colour) against the text
+        // pixel that stands out most from it.
+        const QImage image = list.viewport()->grab().toImage();
+        const QColor fill = image.pixelColor(0, list.rowHeight() / 2);
+        double best = 1;
+        for (int y = 0; y < list.rowHeight(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                best = qMax(best, ZListBoxDelegate::contrast(image.pixelColor(x, y), fill));
+        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(fill.name()).arg(best)));
     }
 
     void insertRemoveAndCurrent()
@@ -185,6 +198,43 @@ private slots:
         KeyDriver::click(&list, Qt::Key_Up);
         KeyDriver::click(&list, Qt::Key_Up);
         QCOMPARE(list.currentItem(), 0);
+    }
+
+    void endsInOneKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Home") << int(Qt::Key_Home) << false << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << false << 49;
+        QTest::newRow("Up held") << int(Qt::Key_Up) << true << 0;
+        QTest::newRow("Down held") << int(Qt::Key_Down) << true << 49;
+        QTest::newRow("Up short") << int(Qt::Key_Up) << false << 24;
+        QTest::newRow("Down short") << int(Qt::Key_Down) << false << 26;
+    }
+    void endsInOneKey()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, held);
+        QFETCH(int, row);
+        ZListBox list;
+        int made = 0;
+        list.setSource(std::make_unique<CountingSource>(&list, 50, &made));
+        list.setHoldTime(50);
+        list.resize(240, 200);
+        list.show();
+        list.setFocus();
+        list.setCurrentItem(25);
+        KeyDriver::press(&list, key);
+        if (held) {
+            QTRY_COMPARE(list.currentItem(), row);
+            KeyDriver::press(&list, key, true); // its repeats change nothing more
+            KeyDriver::release(&list, key);
+        } else {
+            KeyDriver::release(&list, key);
+            QTest::qWait(100); // past the hold time: a released key holds nothing
+        }
+        QCOMPARE(list.currentItem(), row);
     }
 
     void otherKeysReachTheParent_data()
@@ -311,6 +361,158 @@ private slots:
         QTest::keyClick(&list, Qt::Key_5);
         QVERIFY(timer->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+    }
+
+    // The marquee rests on the end of a name as long as on its start.
+    void marqueeRestsAtTheEndAsAtTheStart()
+    {
+        ZListBox list;
+        oneLongRow(list);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCurrentItem(0);
+        QTimer *timer = fastMarquee(list);
+        QVERIFY(timer);
+        QList<int> offsets;
+        connect(timer, &QTimer::timeout, this, [&] { offsets << list.marqueeOffset(0); });
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
+        // Runs of equal offsets: the start, the scroll, the end, the start again...
+        QList<QPair<int, int>> runs;
+        for (int offset : offsets) {
+            if (runs.isEmpty() || runs.last().first != offset)
+                runs.append({offset, 0});
+            ++runs.last().second;
+        }
+        const int end = *std::max_element(offsets.begin(), offsets.end());
+        QVERIFY(end > 0);
+        int endRun = 0;
+        int laterStartRun = 0;
+        for (int i = 1; i < runs.size(); ++i) {
+            if (runs[i].first == end && !endRun)
+                endRun = runs[i].second;
+            if (runs[i].first == 0 && !laterStartRun)
+                laterStartRun = runs[i].second;
+        }
+        QVERIFY(endRun >= 4);
+        QCOMPARE(endRun, laterStartRun);
+    }
+
+    // Cut in the middle, names that differ only near their end stay apart, and
+    // each shows its start, the ellipsis and its end with the extension.
+    void longNamesAreCutInTheMiddle_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("100") << 100;
+        QTest::newRow("160") << 160;
+        QTest::newRow("60") << 60;
+    }
+    void longNamesAreCutInTheMiddle()
+    {
+        QFETCH(int, width);
+        const QFontMetrics metrics(QApplication::font());
+        QSet<QString> shown;
+        for (int n = 1; n <= 12; ++n) {
+            const QString name = QStringLiteral("Summer holiday at the seaside with the whole family, number %1.jpg")
+                                     .arg(n, 2, 10, QLatin1Char('0'));
+            const QString cut = ZListBoxDelegate::elide(metrics, name, width, QStringLiteral("…"), Qt::ElideMiddle);
+            QVERIFY2(metrics.horizontalAdvance(cut) <= width, qPrintable(cut));
+            QVERIFY2(cut.startsWith(QLatin1Char('S')), qPrintable(cut));
+            QVERIFY2(cut.endsWith(QStringLiteral("%1.jpg").arg(n, 2, 10, QLatin1Char('0'))), qPrintable(cut));
+            QVERIFY(cut.contains(QStringLiteral("…")));
+            shown.insert(cut);
+        }
+        QCOMPARE(shown.size(), 12);
+    }
+
+    // A two-part line (a file's date and size) shows each part whole or not at
+    // all, the priority part first, never outside its room.
+    void twoPartsAreWholeOrLeftOut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<QString>("size");
+        for (int width : {12, 20, 27, 36, 46, 60, 100, 150, 196})
+            for (int pixels : {8, 12, 16, 20})
+                for (const char *size : {"12 b", "1023.99 Kb", "4095.99 Mb"})
+                    QTest::addRow("%d wide, %d px, %s", width, pixels, size) << width << pixels << QString(size);
+    }
+    void twoPartsAreWholeOrLeftOut()
+    {
+        QFETCH(int, width);
+        QFETCH(int, pixels);
+        QFETCH(QString, size);
+        ZListBoxItem::SubLine sub;
+        sub.left = QStringLiteral("21.12.26 09:15");
+        sub.right = size;
+        sub.widthPercent = 70;
+        sub.priority = 2;
+        sub.twoPart = true;
+        QFont font = QApplication::font();
+        font.setPixelSize(pixels);
+        QImage device(240, 40, QImage::Format_RGB32);
+        const QRect rect(19 + 2, 20, width, QFontMetrics(font, &device).height());
+        for (int roomLeft : {rect.left(), 2}) {
+            const auto parts = ZListBoxDelegate::layOutTwoPart(sub, rect, roomLeft, font, &device);
+            QVERIFY(parts.left.isEmpty() || parts.left == sub.left);
+            QVERIFY(parts.right.isEmpty() || parts.right == sub.right);
+            if (!parts.left.isEmpty())
+                QVERIFY(QFontMetrics(parts.leftFont, &device).horizontalAdvance(parts.left) <= parts.leftRect.width());
+            if (!parts.right.isEmpty())
+                QVERIFY(QFontMetrics(parts.rightFont, &device).horizontalAdvance(parts.right) <= parts.rightRect.width());
+            QVERIFY(parts.leftRect.left() >= roomLeft);
+            QVERIFY(parts.rightRect.right() <= rect.right());
+            QVERIFY(!parts.leftRect.intersects(parts.rightRect));
+            // The size is left out only where even the smallest font is too wide.
+            if (parts.right.isEmpty()) {
+                const QFont smallest = [&] {
+                    QFont f = font;
+                    f.setPixelSize(int(pixels * ZListBoxDelegate::MinScale));
+                    return f;
+                }();
+                QVERIFY(QFontMetrics(smallest, &device).horizontalAdvance(size) > rect.right() + 1 - roomLeft);
+            }
+        }
+    }
+
+    // However narrow the list and large the font, the text of a row with a
+    // date and a size is never drawn over its picture.
+    void nothingDrawnOverThePicture_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pixels");
+        for (int width : {40, 50, 80, 120, 200})
+            for (int pixels : {8, 12, 16, 20})
+                QTest::addRow("%d wide, %d px", width, pixels) << width << pixels;
+    }
+    void nothingDrawnOverThePicture()
+    {
+        QFETCH(int, width);
+        QFETCH(int, pixels);
+        ZListBox list;
+        list.setVScrollBarMode(ZListBox::AlwaysOff);
+        QFont font = QApplication::font();
+        font.setPixelSize(pixels);
+        for (int region = 0; region < ZListBox::Regions; ++region)
+            for (int state = 0; state < ZListBox::States; ++state)
+                list.setItemFont(region, state, font);
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        for (const char *size : {"1023.99 Kb", "12 b"}) {
+            auto *item = new ZListBoxItem(&list, QStringLiteral("%I%M"));
+            item->setPixmap(item->pixmapCell(), red);
+            item->appendSubItem(item->textCell(), QStringLiteral("A rather long file name.jpg"));
+            item->appendSubItem(item->textCell(), QStringLiteral("21.12.26 09:15"), QString(size), 70, 2);
+            list.insertItem(item);
+        }
+        list.resize(width, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QImage image = list.viewport()->grab().toImage();
+        int redPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                redPixels += image.pixel(x, y) == QColor(Qt::red).rgb();
+        QCOMPARE(redPixels, 2 * 16 * 16);
     }
 
     void marqueeStopsWhileTheWindowIsInactive()

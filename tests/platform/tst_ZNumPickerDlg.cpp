@@ -91,28 +91,55 @@ private slots:
         QCOMPARE(module.getValue(), 10);
     }
 
-    // The screen shows the value the picker keeps, not the digits as typed.
-    void showsTheValueItKeeps_data()
+    // The screen shows the digits as typed; leaving the picker shows the value
+    // it keeps, the nearest bound for a number outside the range.
+    void showsTheDigitsTyped_data()
     {
         QTest::addColumn<int>("min");
         QTest::addColumn<int>("max");
         QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("value");
-        QTest::newRow("9 for 50..200") << 50 << 200 << QList<int>{Qt::Key_9} << 50;
-        QTest::newRow("25 for 10..20") << 10 << 20 << QList<int>{Qt::Key_2, Qt::Key_5} << 10;
-        QTest::newRow("14 for 10..20") << 10 << 20 << QList<int>{Qt::Key_1, Qt::Key_4} << 14;
-        QTest::newRow("all cleared") << 10 << 20 << QList<int>{Qt::Key_F3, Qt::Key_F3} << 10;
+        QTest::newRow("160 for 50..200") << 50 << 200 << QList<int>{Qt::Key_1, Qt::Key_6, Qt::Key_0}
+                                         << QStringList{"1", "16", "160", "160"} << 160;
+        QTest::newRow("250 for 50..200") << 50 << 200 << QList<int>{Qt::Key_2, Qt::Key_5, Qt::Key_0}
+                                         << QStringList{"2", "25", "250", "200"} << 200;
+        QTest::newRow("9 for 50..200") << 50 << 200 << QList<int>{Qt::Key_9} << QStringList{"9", "50"} << 50;
+        QTest::newRow("25 for 10..20") << 10 << 20 << QList<int>{Qt::Key_2, Qt::Key_5} << QStringList{"2", "25", "20"}
+                                       << 20;
+        QTest::newRow("all cleared") << 10 << 20 << QList<int>{Qt::Key_F3, Qt::Key_F3} << QStringList{"2", "", "10"}
+                                     << 10;
     }
-    void showsTheValueItKeeps()
+    void showsTheDigitsTyped()
     {
         QFETCH(int, min);
         QFETCH(int, max);
         QFETCH(QList<int>, keys);
+        QFETCH(QStringList, shown);
         QFETCH(int, value);
-        ZNumModule module;
-        typeInto(module, min, max, keys);
-        QCOMPARE(module.getValue(), value);
-        QCOMPARE(module.findChild<QLabel *>()->text(), QString::number(value));
+        QWidget form;
+        auto *module = new ZNumModule(&form);
+        auto *next = new ZNumModule(&form);
+        next->move(0, 60);
+        form.resize(240, 120);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        module->setFocus();
+        QTRY_VERIFY(module->hasFocus());
+        module->setMaxValue(max);
+        module->setMinValue(min);
+        module->setValue(max);
+        const QLabel *display = module->findChild<QLabel *>();
+        for (int i = 0; i < keys.size(); ++i) {
+            KeyDriver::click(module, keys[i]);
+            QCOMPARE(display->text(), shown[i]);
+        }
+        QCOMPARE(module->getValue(), value);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(display->text(), shown.last());
+        QCOMPARE(module->getValue(), value);
     }
 
     // The picker with the focus wears a frame in the highlight colour.

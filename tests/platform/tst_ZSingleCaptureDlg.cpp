@@ -1,6 +1,8 @@
 #include "KeyDriver.h"
 #include "ZSingleCaptureDlg.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -14,6 +16,7 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::newRow("return") << int(Qt::Key_Return) << 1;
         QTest::newRow("left soft key") << int(Qt::Key_F10) << 1;
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << 1;
         QTest::newRow("cancel") << int(Qt::Key_Escape) << 0;
     }
     void typedTextIsTheResult()
@@ -26,6 +29,10 @@ private slots:
             auto *edit = d->findChild<QLineEdit *>();
             edit->selectAll();
             QTest::keyClicks(edit, " new $(x) ");
+            // What a desktop sends for the Menu key before the key itself.
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+            QApplication::sendEvent(edit, &menu);
+            QVERIFY(!QApplication::activePopupWidget());
             KeyDriver::click(d, answer);
         });
         QCOMPARE(dlg.exec(), result);

@@ -60,6 +60,32 @@ private slots:
         QVERIFY(!ZRunningDialogs::top());
     }
 
+    void endsInOneKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("index");
+        QTest::newRow("End") << int(Qt::Key_End) << 3;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+        QTest::newRow("Down held") << int(Qt::Key_Down) << 3;
+    }
+    void endsInOneKey()
+    {
+        QFETCH(int, key);
+        QFETCH(int, index);
+        ZSingleSelectDlg dlg("Vantor", "/media", nullptr, "ZSingleSelectDlg", true, {}, 0);
+        dlg.addItemsList(entries());
+        dlg.getListBox()->setCurrentRow(1);
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            QListWidget *list = static_cast<ZSingleSelectDlg *>(d)->getListBox();
+            KeyDriver::press(list, key);
+            QTRY_COMPARE_WITH_TIMEOUT(list->currentRow(), index, 3000); // a hold: after its second
+            KeyDriver::release(list, key);
+            KeyDriver::click(d, Qt::Key_Return);
+        });
+        QCOMPARE(dlg.exec(), 1);
+        QCOMPARE(dlg.getCheckedItemIndex(), index);
+    }
+
     void showsTitleAndPrompt()
     {
         ZSingleSelectDlg dlg("History", "Select a folder");

@@ -27,6 +27,8 @@ struct Shown
     QString title;
     QString prompt;
     QStringList entries;
+    int current; // the row under the cursor as the list shows
+    QSize size;
 };
 
 QStringList entriesOf(ZSingleSelectDlg *dlg)
@@ -58,7 +60,8 @@ QByteArray pick(const QByteArray &start, const QStringList &choices, QList<Shown
                 before(step);
             auto *dlg = static_cast<ZSingleSelectDlg *>(d);
             const QStringList entries = entriesOf(dlg);
-            shown->append({dlg->windowTitle(), dlg->findChildren<QLabel *>().value(1)->text(), entries});
+            const int from = dlg->getListBox()->currentRow();
+            shown->append({dlg->windowTitle(), dlg->findChildren<QLabel *>().value(1)->text(), entries, from, dlg->size()});
             const QString choice = choices.value(step++);
             const int at = choice.isEmpty() ? -1 : entries.indexOf(choice);
             if (at < 0) {
@@ -67,8 +70,10 @@ QByteArray pick(const QByteArray &start, const QStringList &choices, QList<Shown
             }
             if (choice.endsWith('/'))
                 answerNext();
-            for (int i = 0; i < at; ++i)
+            for (int i = from; i < at; ++i)
                 KeyDriver::click(d, Qt::Key_Down);
+            for (int i = from; i > at; --i)
+                KeyDriver::click(d, Qt::Key_Up);
             KeyDriver::click(d, Qt::Key_Return);
         });
     };
@@ -170,6 +175,11 @@ private slots:
         QList<Shown> shown;
         QCOMPARE(pick(at8("media/sub"), {"../", "a.wav"}, &shown), at8("media/a.wav"));
         QCOMPARE(shown[1].prompt, at("media"));
+        // Up, the cursor rests on the folder just left; every folder fills the screen.
+        QCOMPARE(shown[0].current, 0);
+        QCOMPARE(shown[1].entries.value(shown[1].current), QString("sub/"));
+        for (const Shown &s : shown)
+            QCOMPARE(s.size, QSize(240, 320));
     }
 
     // At "/" going up stays at "/"; a folder of "/" is reached as "//name", and
@@ -282,8 +292,9 @@ private slots:
         QCOMPARE(shown[1].prompt, QString::fromUtf8(locked + "/open"));
     }
 
-    // Names that are not UTF-8 (or hold a line break) show with U+FFFD for a
-    // bad byte, and come back byte for byte.
+    // Names that are not UTF-8 (or hold a line break or a bidi control) show
+    // with U+FFFD for a bad byte and a mark for the others, and come back byte
+    // for byte.
     void namesAsBytes_data()
     {
         QTest::addColumn<QByteArray>("folder");
@@ -296,7 +307,10 @@ private slots:
                                        << QString::fromUtf8("bad\uFFFD\uFFFD.txt");
         QTest::newRow("cut sequence") << QByteArray("plain") << QByteArray("\xc3(") << "plain/"
                                       << QString::fromUtf8("\uFFFD(");
-        QTest::newRow("line break") << QByteArray("plain") << QByteArray("a\nb.wav") << "plain/" << QString("a\nb.wav");
+        QTest::newRow("line break") << QByteArray("plain") << QByteArray("a\nb.wav") << "plain/"
+                                    << QString::fromUtf8("a\u21B5b.wav");
+        QTest::newRow("right-to-left override") << QByteArray("plain") << QByteArray("song\u202Evaw.exe") << "plain/"
+                                                << QString::fromUtf8("song\u25AFvaw.exe");
         QTest::newRow("Latin-1 folder") << QByteArray("d\xe9j\xe0") << QByteArray("caf\xe9.wav")
                                         << QString::fromUtf8("d\uFFFDj\uFFFD/") << QString::fromUtf8("caf\uFFFD.wav");
     }

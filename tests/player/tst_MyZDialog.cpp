@@ -292,21 +292,34 @@ private slots:
         QCOMPARE(sent(), QByteArray("pausing_keep mute\n"));
     }
 
-    // The window shows what the player's output says, and why it ended.
+    // The window shows what the player tells, and why it ended; once playback
+    // runs it asks for the player's properties without changing its state.
     void showsThePlayersOutput()
     {
         MyZDialog w;
         w.show();
         const PlayerStatusView *view = w.statusView();
         QCOMPARE(view->stateText(), QString::fromUtf8("Starting\u2026"));
-        w.playerOutput("Playing /m/Tone 440 Hz.wav.\nStarting playback...\nA:  12.3 (12.3) of 20.0 (20.0)  0.0% \x1b[J\r");
+        w.playerOutput("Playing /m/Tone 440 Hz.wav.\nID_LENGTH=20.00\nID_CLIP_INFO_NAME0=Title\nID_CLIP_INFO_VALUE0=Tone\n"
+                       "Starting playback...\n");
+        const QByteArray asked = sent();
+        QByteArray expected;
+        for (const QByteArray &name : PlayerStatus::polledProperties())
+            expected += "pausing_keep_force get_property " + name + '\n';
+        QCOMPARE(asked, expected);
+        w.playerOutput("ANS_time_pos=12.3\nANS_length=20.0\nANS_pause=no\nANS_volume=90.9\nANS_mute=no\n");
         QCOMPARE(view->fileText(), QString("Tone 440 Hz.wav"));
+        QCOMPARE(view->metadataText(), QString("Tone"));
         QCOMPARE(view->timeText(), QString("0:12 / 0:20"));
         QCOMPARE(view->barValue(), 615);
         QCOMPARE(view->stateText(), QString::fromUtf8("\u25B6 Playing"));
-        QCOMPARE(view->soundText(), QString::fromUtf8("Volume \u2014"));
+        QCOMPARE(view->soundText(), QString("Volume 91 %"));
         QCOMPARE(w.windowTitle(), QString("Tone 440 Hz.wav - Playing - 0:12 / 0:20"));
-        w.playerOutput("\x1b[A\r\x1b[K  =====  PAUSE  =====\n\x1b[A\r\x1b[KVolume: 88 %\n\x1b[A\r\x1b[KMute: enabled\n");
+        KeyDriver::click(&w, Qt::Key_Return);
+        QByteArray got;
+        QTRY_VERIFY((got += sent()).size() >= expected.size() + 6);
+        QVERIFY2(got.startsWith("pause\n" + expected), got.constData());
+        w.playerOutput("ANS_time_pos=12.4\nANS_length=20.0\nANS_pause=yes\nANS_volume=88.0\nANS_mute=yes\n");
         QCOMPARE(view->stateText(), QString::fromUtf8("\u2016 Paused"));
         QCOMPARE(view->soundText(), QString("Volume 88 %, muted"));
         QVERIFY(view->endText().isEmpty());
@@ -314,6 +327,41 @@ private slots:
         w.playerEnded(0);
         QCOMPARE(view->stateText(), QString::fromUtf8("\u25A0 Stopped"));
         QVERIFY2(view->endText().startsWith("End of file.") && view->endText().contains("F2"), qPrintable(view->endText()));
+    }
+
+    // A long name keeps its beginning and its extension; a line break shows as a mark.
+    void namesOnOneLine()
+    {
+        MyZDialog w;
+        w.show();
+        const QByteArray longName(300, 'x');
+        w.playerOutput("Playing /m/" + longName + ".flac.\n");
+        const QString shown = w.statusView()->fileText();
+        QVERIFY2(shown.startsWith("xxx") && shown.endsWith("x.flac") && shown.contains(QChar(0x2026)), qPrintable(shown));
+        w.playerOutput("Playing /m/two\nlines.wav.\nStarting playback...\n");
+        QCOMPARE(w.statusView()->fileText(), QString::fromUtf8("two\u21b5lines.wav"));
+        QVERIFY(w.statusView()->stateText().contains("Playing"));
+    }
+
+    // F1 shows that the menu is open; a player without a menu leaves menu mode
+    // at once, so the arrows seek again.
+    void menuModeWithoutAMenu()
+    {
+        MyZDialog w;
+        w.show();
+        KeyDriver::click(&w, Qt::Key_F1);
+        QCOMPARE(menuMode, 1);
+        QVERIFY(w.statusView()->noteText().contains("menu"));
+        KeyDriver::click(&w, Qt::Key_F1);
+        QCOMPARE(menuMode, 0);
+        QVERIFY(w.statusView()->noteText().isEmpty());
+        sent();
+        w.setMenuOffered(false);
+        KeyDriver::click(&w, Qt::Key_F1);
+        QCOMPARE(menuMode, 0);
+        QVERIFY(w.statusView()->noteText().contains("no menu"));
+        KeyDriver::click(&w, Qt::Key_Left);
+        QCOMPARE(sent(), QByteArray("pausing_keep menu main\npausing_keep seek -60\n"));
     }
 
     // A pipe the player does not read never blocks a key: what does not fit

@@ -60,6 +60,20 @@ private slots:
         QCOMPARE(o.playerArguments(chosen), player);
     }
 
+    // What the front-end adds goes right after -slave; a resume position just
+    // before the picked file.
+    void frontEndArguments()
+    {
+        PlayerOptions o;
+        QVERIFY(parse(o, {"-f", "--", "-menu"}));
+        QVERIFY(o.offersMenu());
+        const QByteArray fast = "fast=1:lowres=1:skiploopfilter=nonkey";
+        QCOMPARE(o.playerArguments("/v/a.avi", {"-identify", "-wid", "12"}, 61.25),
+                 (QList<QByteArray>{"mplayer", "-slave", "-identify", "-wid", "12", "-lavdopts", fast, "-ss", "61.3",
+                                    "/v/a.avi", "-menu"}));
+        QVERIFY(!PlayerOptions().offersMenu());
+    }
+
     void lastValueCounts()
     {
         PlayerOptions o;

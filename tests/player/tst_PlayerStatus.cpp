@@ -1,5 +1,6 @@
-// MPlayer's output as the real player writes it (status lines ended by "\r",
-// terminal messages written over the line above), read into the status shown.
+// MPlayer's output as the real player writes it: -identify lines, answers to
+// get_property, its console chatter beside them, and its standard error, read
+// into the status shown.
 
 #include "PlayerStatus.h"
 
@@ -9,7 +10,16 @@
 
 namespace {
 const QByteArray intro = "MPlayer UNKNOWN-12 (C) 2000-2023 MPlayer Team\n\nPlaying /m/Tone 440 Hz.wav.\n"
-                         "Audio only file format detected.\nStarting playback...\n";
+                         "ID_AUDIO_ID=0\nAudio only file format detected.\nID_LENGTH=20.00\nStarting playback...\n";
+// The answers to one round of PlayerStatus::polledProperties().
+QByteArray answers(const char *position, const char *length, const char *pause, const char *volume, const char *mute)
+{
+    auto answer = [](const char *name, const char *value) {
+        return value ? QByteArray("ANS_") + name + '=' + value + '\n' : QByteArray("ANS_ERROR=PROPERTY_UNAVAILABLE\n");
+    };
+    return answer("time_pos", position) + answer("length", length) + answer("pause", pause) + answer("volume", volume)
+        + answer("mute", mute);
+}
 QByteArray statusLine(const char *position, const char *length = "20.0")
 {
     return QByteArray("A:  ") + position + " (" + position + ") of " + length + " (" + length + ")  0.0% \x1b[J\r";
@@ -25,57 +35,53 @@ private slots:
     void readsTheOutput_data()
     {
         QTest::addColumn<QByteArray>("output");
-        QTest::addColumn<bool>("resumeSentAfter"); // "pause\n" written after the first half
+        QTest::addColumn<int>("rounds"); // rounds of questions asked before
         QTest::addColumn<QString>("summary");
         QTest::addColumn<int>("volume");
         QTest::addColumn<bool>("muted");
 
-        QTest::newRow("nothing yet") << QByteArray() << false << "Starting - --:--" << -1 << false;
-        QTest::newRow("opening") << QByteArray("Playing a.avi.\n") << false << "a.avi - Opening - --:--" << -1 << false;
-        QTest::newRow("playing") << intro + statusLine("0.4") + statusLine("12.3") << false
-                                 << "Tone 440 Hz.wav - Playing - 0:12 / 0:20" << -1 << false;
-        QTest::newRow("paused") << intro + statusLine("1.9") + pauseMessage << false
-                                << "Tone 440 Hz.wav - Paused - 0:01 / 0:20" << -1 << false;
-        QTest::newRow("seek while paused stays paused")
-            << intro + statusLine("1.9") + pauseMessage + statusLine("11.9") + message("Position: 60 %") << false
-            << "Tone 440 Hz.wav - Paused - 0:11 / 0:20" << -1 << false;
-        QTest::newRow("resumed: the pause message is taken away")
-            << intro + pauseMessage + statusLine("0.4") + "\x1b[A\r\x1b[K\n" + statusLine("0.5") << false
-            << "Tone 440 Hz.wav - Playing - 0:00 / 0:20" << -1 << false;
-        QTest::newRow("resumed: status lines after the pause key")
-            << intro + "\n  =====  PAUSE  =====\r" + statusLine("3.0") << true
-            << "Tone 440 Hz.wav - Playing - 0:03 / 0:20" << -1 << false;
-        QTest::newRow("volume and mute") << intro + message("Volume: 94 %") + message("Mute: enabled") << false
-                                         << "Tone 440 Hz.wav - Playing - --:--" << 94 << true;
-        QTest::newRow("mute off again") << intro + message("Mute: enabled") + message("Mute: disabled") << false
-                                        << "Tone 440 Hz.wav - Playing - --:--" << -1 << false;
-        QTest::newRow("video status line") << QByteArray("Playing v.avi.\nStarting playback...\n"
-                                                         "V:  75.2   1880/1880  2%  1%  0.0% 0 0 \r")
-                                           << false << "v.avi - Playing - 1:15" << -1 << false;
-        QTest::newRow("an hour and more") << intro + statusLine("3725.0", "7200.0") << false
-                                          << "Tone 440 Hz.wav - Playing - 1:02:05 / 2:00:00" << -1 << false;
+        QTest::newRow("nothing yet") << QByteArray() << 0 << "Starting - --:--" << -1 << false;
+        QTest::newRow("opening") << QByteArray("Playing a.avi.\n") << 0 << "a.avi - Opening - --:--" << -1 << false;
+        QTest::newRow("length from -identify") << intro << 0 << "Tone 440 Hz.wav - Playing - --:-- / 0:20" << -1 << false;
+        QTest::newRow("playing") << intro + answers("12.300000", "20.000000", "no", "90.909088", "no") << 1
+                                 << "Tone 440 Hz.wav - Playing - 0:12 / 0:20" << 91 << false;
+        QTest::newRow("paused, muted") << intro + answers("1.9", "20.0", "yes", "94.0", "yes") << 1
+                                       << "Tone 440 Hz.wav - Paused - 0:01 / 0:20" << 94 << true;
+        QTest::newRow("the latest answers count")
+            << intro + answers("1.9", "20.0", "yes", "94.0", "yes") + answers("11.9", "20.0", "no", "50.0", "no") << 2
+            << "Tone 440 Hz.wav - Playing - 0:11 / 0:20" << 50 << false;
+        QTest::newRow("console chatter is not believed")
+            << intro + statusLine("12.3") + pauseMessage + message("Volume: 94 %") + message("Mute: enabled") << 0
+            << "Tone 440 Hz.wav - Playing - --:-- / 0:20" << -1 << false;
+        QTest::newRow("an error answer is its own question's")
+            << intro + answers("5.0", "20.0", "no", nullptr, "yes") << 1 << "Tone 440 Hz.wav - Playing - 0:05 / 0:20"
+            << -1 << true;
+        QTest::newRow("answers nobody asked for") << intro + answers("5.0", "20.0", "yes", "10", "yes") << 0
+                                                  << "Tone 440 Hz.wav - Playing - --:-- / 0:20" << -1 << false;
+        QTest::newRow("an hour and more") << intro + answers("3725.0", "7200.0", "no", "10", "no") << 1
+                                          << "Tone 440 Hz.wav - Playing - 1:02:05 / 2:00:00" << 10 << false;
+        QTest::newRow("a line break in the name")
+            << QByteArray("Playing /m/a\nb.wav.\nStarting playback...\n") << 0
+            << QString::fromUtf8("a\u21b5b.wav - Playing - --:--") << -1 << false;
         QTest::newRow("next file starts afresh")
-            << intro + statusLine("5.0") + message("Mute: enabled") + "Playing /m/b.wav.\n" << false
-            << "b.wav - Opening - --:--" << -1 << true;
-        QTest::newRow("garbage") << QByteArray("A: x\rV:\rVolume: loud %\n\x1b[\x1b") << false
+            << intro + answers("5.0", "20.0", "yes", "10", "yes") + "Playing /m/b.wav.\n" << 1
+            << "b.wav - Opening - --:--" << 10 << true;
+        QTest::newRow("garbage") << QByteArray("ANS_\nANS_=\nID_=x\nANS_time_pos=x\x1b[\x1b") << 1
                                  << "Starting - --:--" << -1 << false;
     }
     void readsTheOutput()
     {
         QFETCH(QByteArray, output);
-        QFETCH(bool, resumeSentAfter);
+        QFETCH(int, rounds);
         QFETCH(QString, summary);
         QFETCH(int, volume);
         QFETCH(bool, muted);
         // Fed byte by byte and all at once, the output reads the same.
         for (qsizetype piece : {qsizetype(1), output.size() + 1}) {
             PlayerStatus status;
-            const qsizetype half = resumeSentAfter ? output.indexOf("A:  ") : output.size();
-            for (qsizetype i = 0; i < half; i += piece)
-                status.feed(output.mid(i, qMin(piece, half - i)));
-            if (resumeSentAfter)
-                status.pauseSent();
-            for (qsizetype i = half; i < output.size(); i += piece)
+            for (int r = 0; r < rounds; ++r)
+                status.queried(PlayerStatus::polledProperties());
+            for (qsizetype i = 0; i < output.size(); i += piece)
                 status.feed(output.mid(i, qMin(piece, output.size() - i)));
             QCOMPARE(status.summary(), summary);
             QCOMPARE(status.volume(), volume);
@@ -84,38 +90,55 @@ private slots:
         }
     }
 
+    // Title and artist from -identify's clip info.
+    void metadata()
+    {
+        PlayerStatus status;
+        status.feed("Playing m.mp3.\nID_CLIP_INFO_NAME0=Title\nID_CLIP_INFO_VALUE0=My Song\nID_CLIP_INFO_NAME1=Artist\n"
+                    "ID_CLIP_INFO_VALUE1=The Band\nID_CLIP_INFO_NAME2=Album\nID_CLIP_INFO_VALUE2=Other\n");
+        QCOMPARE(status.title(), QString("My Song"));
+        QCOMPARE(status.artist(), QString("The Band"));
+        status.feed("Playing n.mp3.\n");
+        QVERIFY(status.title().isEmpty());
+    }
+
     void endMessages_data()
     {
         QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QByteArray>("errors");
         QTest::addColumn<int>("waitStatus");
         QTest::addColumn<int>("startError");
         QTest::addColumn<QString>("message");
-        QTest::newRow("end of file") << intro + statusLine("19.9") + "\n\nExiting... (End of file)\n" << W_EXITCODE(0, 0)
+        QTest::newRow("end of file") << intro + "\n\nExiting... (End of file)\n" << QByteArray() << W_EXITCODE(0, 0)
                                      << 0 << "End of file.";
+        QTest::newRow("end of file, -identify only") << intro + "ID_EXIT=EOF\n" << QByteArray() << W_EXITCODE(0, 0)
+                                                     << 0 << "End of file.";
         QTest::newRow("not a media file") << QByteArray("Playing notes.txt.\n\n\nExiting... (End of file)\n")
-                                          << W_EXITCODE(0, 0) << 0 << "Not a media file, or it cannot be read.";
+                                          << QByteArray() << W_EXITCODE(0, 0) << 0 << "Not a media file, or it cannot be read.";
         // MPlayer's own lines for a sound file on a machine without a sound device.
         QTest::newRow("no sound device")
             << QByteArray("Playing tone.wav.\nSelected audio codec: [pcm] afm: pcm (Uncompressed PCM)\n"
-                          "Failed to initialize audio driver 'alsa'\nCould not open/initialize audio device -> no sound.\n"
                           "Audio: no sound\nVideo: no video\n\n\nExiting... (End of file)\n")
+            << QByteArray("No such audio driver 'nosuch'\nCould not open/initialize audio device -> no sound.\n")
             << W_EXITCODE(0, 0) << 0 << "No sound device could be opened.";
-        QTest::newRow("quit") << intro + "\nExiting... (Quit)\n" << W_EXITCODE(0, 0) << 0 << "The player has quit.";
-        QTest::newRow("killed") << intro << W_EXITCODE(0, SIGKILL) << 0 << "The player was killed (Killed).";
-        QTest::newRow("could not be started") << QByteArray() << W_EXITCODE(127, 0) << ENOENT
+        QTest::newRow("quit") << intro + "\nExiting... (Quit)\n" << QByteArray() << W_EXITCODE(0, 0) << 0 << "The player has quit.";
+        QTest::newRow("killed") << intro << QByteArray() << W_EXITCODE(0, SIGKILL) << 0 << "The player was killed (Killed).";
+        QTest::newRow("could not be started") << QByteArray() << QByteArray() << W_EXITCODE(127, 0) << ENOENT
                                               << "The player could not be started: No such file or directory.";
-        QTest::newRow("other reason") << intro + "Exiting... (Fatal error)\n" << W_EXITCODE(1, 0) << 0
+        QTest::newRow("other reason") << intro + "Exiting... (Fatal error)\n" << QByteArray() << W_EXITCODE(1, 0) << 0
                                       << "The player has ended: Fatal error.";
-        QTest::newRow("status") << QByteArray() << W_EXITCODE(3, 0) << 0 << "The player has ended with status 3.";
+        QTest::newRow("status") << QByteArray() << QByteArray() << W_EXITCODE(3, 0) << 0 << "The player has ended with status 3.";
     }
     void endMessages()
     {
         QFETCH(QByteArray, output);
+        QFETCH(QByteArray, errors);
         QFETCH(int, waitStatus);
         QFETCH(int, startError);
         QFETCH(QString, message);
         PlayerStatus status;
         status.feed(output);
+        status.feedError(errors);
         QVERIFY(status.endMessage().isEmpty());
         status.setEnded(waitStatus, startError);
         QCOMPARE(status.endMessage(), message);
@@ -126,9 +149,11 @@ private slots:
     void longLine()
     {
         PlayerStatus status;
+        status.feed(intro);
+        status.queried(PlayerStatus::polledProperties());
         for (int i = 0; i < 1000; ++i)
             status.feed(QByteArray(1000, 'x'));
-        status.feed("\r" + statusLine("7.0"));
+        status.feed("\n" + answers("7.0", "20.0", "no", "5", "no"));
         QCOMPARE(status.position(), 7.0);
     }
 };

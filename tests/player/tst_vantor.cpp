@@ -61,14 +61,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("player");
-        QTest::newRow("no arguments") << QStringList{"-p", "%REC"} << QStringList{"mplayer", "-slave"};
+        QTest::newRow("no arguments") << QStringList{"-p", "%REC"} << QStringList{"mplayer", "-slave", "-identify"};
         QTest::newRow("fast decoding and player options")
             << QStringList{"-p", "%REC", "-f", "--", "-vo", "fbdev", "/mmc/mmca1/a.avi"}
-            << QStringList{"mplayer", "-slave", "-lavdopts", fast, "-vo", "fbdev", "/mmc/mmca1/a.avi"};
+            << QStringList{"mplayer", "-slave", "-identify", "-lavdopts", fast, "-vo", "fbdev", "/mmc/mmca1/a.avi"};
         QTest::newRow("parsing stops at the first non-option")
-            << QStringList{"-p", "%REC", "a.avi", "-f"} << QStringList{"mplayer", "-slave", "a.avi", "-f"};
+            << QStringList{"-p", "%REC", "a.avi", "-f"} << QStringList{"mplayer", "-slave", "-identify", "a.avi", "-f"};
         QTest::newRow("the last -p counts") << QStringList{"-p", "/bin/false", "-p", "%REC", "x"}
-                                            << QStringList{"mplayer", "-slave", "x"};
+                                            << QStringList{"mplayer", "-slave", "-identify", "x"};
     }
     void playerArguments()
     {
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "a b.wav"
         QVERIFY(run.waitRecorderReady());
         QCOMPARE(run.playerArgs(),
-                 (QStringList{"mplayer", "-slave", run.path("media/my music/a b.wav"), "-loop", "0"}));
+                 (QStringList{"mplayer", "-slave", "-identify", run.path("media/my music/a b.wav"), "-loop", "0"}));
         QCOMPARE(run.record("cwd"), QDir(run.path("media/my music")).canonicalPath().toUtf8());
         QCOMPARE(run.pmtoolLines(), QStringList{"-n -t 7200 -b 7200"});
         QVERIFY(run.key(Qt::Key_F2));
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
         QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "a.wav"
         QVERIFY(run.waitRecorderReady());
-        QCOMPARE(run.playerArgs(), (QStringList{"mplayer", "-slave", run.path("media/sub/a.wav")}));
+        QCOMPARE(run.playerArgs(), (QStringList{"mplayer", "-slave", "-identify", run.path("media/sub/a.wav")}));
         QCOMPARE(run.record("home"), run.home().toUtf8());
         QCOMPARE(run.record("cwd"), QDir(run.path("media/sub")).canonicalPath().toUtf8());
         QVERIFY(run.key(Qt::Key_F2));
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
         QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg"));
         QVERIFY(run.waitRecorderReady());
-        QCOMPARE(run.record("args"), QByteArray("mplayer\0-slave\0", 15) + media + '/' + name + '\0');
+        QCOMPARE(run.record("args"), QByteArray("mplayer\0-slave\0-identify\0", 25) + media + '/' + name + '\0');
         QVERIFY(run.key(Qt::Key_F2));
         QVERIFY(run.finished());
     }

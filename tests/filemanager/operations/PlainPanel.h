@@ -2,8 +2,10 @@
 
 // The file commands over plain state, without a panel widget: the state of the
 // panel a command starts from, the other panel's state, and a record of what
-// the command asked of its panel afterwards.
+// the command asked of its panel afterwards. What the command reports goes to a
+// record: no dialog is made.
 
+#include "RecordingObserver.h"
 #include "ZPanelActions.h"
 #include "ZPanelState.h"
 
@@ -14,6 +16,7 @@ struct PlainPanel : ZPanelActions
     ZPanelState source;
     ZPanelState destination;
     QStringList asked;
+    RecordingObserver record;
 
     PlainPanel(const QString &sourceFolder, const QString &destinationFolder)
     {
@@ -33,6 +36,7 @@ struct PlainPanel : ZPanelActions
     }
 
     QWidget *dialogParent() override { return nullptr; }
+    ZOperationObserver &observer() override { return record; }
     void listFolder(const QString &folder) override { asked << "list " + folder; }
     void listFolderKeepingRow(const QString &folder) override { asked << "list keeping the row " + folder; }
     void refresh() override { asked << "refresh"; }

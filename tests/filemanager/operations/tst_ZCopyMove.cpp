@@ -421,12 +421,12 @@ private slots:
         plain.select("f");
         if (!checked.isEmpty())
             plain.check(checked);
-        DialogScript script;
-        script.answer("dlgw", Qt::Key_Return);
         ZCopyMove command(plain.source, plain.destination, plain);
         move ? command.move() : command.copy();
-        QVERIFY(script.done());
-        QCOMPARE(script.names(), (QStringList{"dlgw", "zpd"}));
+        const QStringList &log = plain.record.log;
+        QCOMPARE(log.first(), QString("ask dlgw Orvane"));
+        QCOMPARE(log.at(1), "start " + zUtils->msg(move ? IDS_MOVEING : IDS_COPYING));
+        QCOMPARE(log.last(), QString("end"));
         QCOMPARE(readFile(QFile::encodeName(dst) + "/f"), QByteArray("file"));
         QCOMPARE(QFile::exists(src + "/f"), !move);
         QCOMPARE(readFile(QFile::encodeName(dst) + "/d/in"), checked.isEmpty() ? QByteArray("<missing>") : "inside");
@@ -445,15 +445,10 @@ private slots:
         ops.fx.write("src/S/g", "precious");
         PlainPanel plain(src, dst);
         plain.select("f");
-        DialogScript script;
-        script.on("", [](QWidget *d) {
-            auto *edit = d->findChild<QLineEdit *>();
-            edit->clear();
-            QTest::keyClicks(edit, "g");
-            KeyDriver::click(d, Qt::Key_Return);
-        });
+        plain.record.nameAnswer = " g ";
         ZCopyMove(plain.source, plain.destination, plain).copyWithNewName();
-        QVERIFY(script.done());
+        QCOMPARE(plain.record.log.first(), "name " + zUtils->msg(IDS_COPYING));
+        QCOMPARE(plain.record.log.last(), QString("end"));
         QCOMPARE(readFile(QFile::encodeName(src) + "/g"), QByteArray("file"));
         QCOMPARE(readFile(QFile::encodeName(src) + "/S/g"), QByteArray("precious"));
         QCOMPARE(plain.asked, QStringList{"refresh"});

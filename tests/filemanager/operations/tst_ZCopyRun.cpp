@@ -1,14 +1,9 @@
 #include "OpsFixture.h"
+#include "RecordingObserver.h"
 #include "ZCopyRun.h"
-#include "ZNoticeDlg.h"
-#include "ZPopup.h"
-#include "ZProgressDlg.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QKeyEvent>
-#include <QProgressBar>
-#include <QTimer>
 #include <QTest>
 
 #include <functional>
@@ -63,7 +58,8 @@ struct Scene
     std::unique_ptr<SmallFileSystem> fs;
     std::unique_ptr<ReservedFileSystem> reserved;
     bool bindPermissions = false;
-    std::function<void(ZCopyRun &, Scene &)> during;
+    RecordingObserver observer;
+    std::function<void(Scene &)> during;
     std::function<void(Scene &)> check;
     Snapshot before;
     QByteArray skip;
@@ -180,11 +176,11 @@ void build(const QByteArray &scenario, Scene &s)
         s.add("a", ZCopyRun::Complete);
         s.add("b", ZCopyRun::Partial);
         s.add("c", ZCopyRun::Complete);
-        s.during = [](ZCopyRun &run, Scene &s) {
-            QObject::connect(&run, &ZCopyRun::dialogShown, &run, [&s] {
+        s.during = [](Scene &s) {
+            s.observer.onStart = [&s](RecordingObserver &) {
                 ::unlink((s.src + "/b").constData());
                 s.before.remove("b");
-            });
+            };
         };
         s.check = [](Scene &s) { QVERIFY(!exists(s.dest + "/b")); };
     } else if (scenario == "onto itself: same folder") {
@@ -231,17 +227,12 @@ void build(const QByteArray &scenario, Scene &s)
         s.add("a", ZCopyRun::Complete);
         s.add("b", ZCopyRun::NotReached);
         s.add("c", ZCopyRun::NotReached);
-        // The user presses Stop (the right soft key) on the real progress box
-        // while the first file is on its way.
-        s.during = [](ZCopyRun &run, Scene &) {
-            QObject::connect(&run, &ZCopyRun::dialogShown, &run, [](ZPopup *box) {
-                auto *progress = qobject_cast<ZProgressDlg *>(box);
-                QVERIFY(progress);
-                QObject::connect(progress, &ZProgressDlg::progressSet, progress, [progress](int step) {
-                    if (step == 10 && progress->progressTotalStep() == 100)
-                        QApplication::postEvent(progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-                });
-            });
+        // The user presses Stop while the first file is on its way.
+        s.during = [](Scene &s) {
+            s.observer.onPercent = [](RecordingObserver &o, int percent) {
+                if (percent == 10)
+                    o.stop();
+            };
         };
         s.check = [](Scene &s) {
             QCOMPARE(readFile(s.dest + "/a"), filled(1 << 20, 'a'));
@@ -307,20 +298,17 @@ void build(const QByteArray &scenario, Scene &s)
         // must keep them where they are.
         if (s.move)
             s.keptAnyway = {"a", "d"};
-        s.during = [](ZCopyRun &run, Scene &s) {
-            QObject::connect(&run, &ZCopyRun::dialogShown, &run, [&s](ZPopup *box) {
-                auto *progress = qobject_cast<ZProgressDlg *>(box);
-                QObject::connect(progress, &ZProgressDlg::progressSet, progress, [&s, progress](int step) {
-                    if (step != 50 || !progress->instructText().contains("/b\n") || s.before.value("a").endsWith("new"))
-                        return;
-                    for (const QByteArray &n : {QByteArray("a"), QByteArray("d/f")}) {
-                        const int fd = ::open((s.src + '/' + n).constData(), O_WRONLY | O_APPEND);
-                        QVERIFY(::write(fd, "new", 3) == 3);
-                        ::close(fd);
-                        s.before[n] += "new";
-                    }
-                });
-            });
+        s.during = [](Scene &s) {
+            s.observer.onPercent = [&s](RecordingObserver &o, int percent) {
+                if (percent != 50 || !o.text.contains("/b\n") || s.before.value("a").endsWith("new"))
+                    return;
+                for (const QByteArray &n : {QByteArray("a"), QByteArray("d/f")}) {
+                    const int fd = ::open((s.src + '/' + n).constData(), O_WRONLY | O_APPEND);
+                    QVERIFY(::write(fd, "new", 3) == 3);
+                    ::close(fd);
+                    s.before[n] += "new";
+                }
+            };
         };
         s.check = [](Scene &s) {
             QCOMPARE(readFile(s.dest + "/a"), filled(1 << 20, 'a'));
@@ -537,12 +525,12 @@ private slots:
             sources.append(QFile::decodeName(s.src + '/' + n));
         // Names that are not UTF-8 cannot pass through a QString; their folder can.
         QStringList kept;
-        ZCopyRun run(nullptr, sources, QFile::decodeName(s.dest));
+        ZCopyRun run(s.observer, sources, QFile::decodeName(s.dest));
         run.setTitle(op == Move ? "Moving..." : "Copying...");
         run.setCopyToText("from: %1\nto: %2");
         run.setMove(op == Move);
         if (s.during)
-            s.during(run, s);
+            s.during(s);
         {
             PermissionBitsBind bind;
             if (s.bindPermissions && !bind.binding())
@@ -551,7 +539,9 @@ private slots:
             if (op == Move)
                 kept = run.removeCompletedSources();
         }
-        QVERIFY(!run.dialog());
+        QVERIFY(!s.observer.running);
+        QCOMPARE(s.observer.log.first(), QString(op == Move ? "start Moving..." : "start Copying..."));
+        QCOMPARE(s.observer.log.last(), QString("end"));
         for (int i = 0; i < s.names.size(); ++i)
             QCOMPARE(int(run.outcome(i)), int(s.expect.at(i)));
 
@@ -651,14 +641,12 @@ private slots:
         const Snapshot before = snapshot(src + '/' + name);
         struct stat old;
         QVERIFY(::lstat((src + '/' + name).constData(), &old) == 0);
-        ZCopyRun run(nullptr, {QFile::decodeName(src + '/' + name)}, QFile::decodeName(destination));
+        RecordingObserver observer;
+        ZCopyRun run(observer, {QFile::decodeName(src + '/' + name)}, QFile::decodeName(destination));
         run.setMove(true);
         run.setRenameFirst(true);
-        if (scenario == "stop") {
-            connect(&run, &ZCopyRun::dialogShown, this, [](ZPopup *box) {
-                QApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-            });
-        }
+        if (scenario == "stop")
+            observer.onStart = [](RecordingObserver &o) { o.stop(); };
         QStringList kept;
         {
             PermissionBitsBind dropped;
@@ -699,17 +687,15 @@ private slots:
         QVERIFY(makeDirs(root + "/src") && makeDirs(root + "/dst"));
         QVERIFY(writeFile(root + "/src/a", filled(4 << 20, 'a')));
         QVERIFY(writeFile(root + "/src/b", "b"));
-        ZCopyRun run(nullptr, {dir.path() + "/src/a", dir.path() + "/src/b"}, dir.path() + "/dst");
+        RecordingObserver observer;
+        ZCopyRun run(observer, {dir.path() + "/src/a", dir.path() + "/src/b"}, dir.path() + "/dst");
         run.setMove(true);
-        connect(&run, &ZCopyRun::dialogShown, this, [](ZPopup *box) {
-            auto *progress = static_cast<ZProgressDlg *>(box);
-            connect(progress, &ZProgressDlg::progressSet, progress, [](int step) {
-                if (step == 10) {
-                    QEvent quit(QEvent::Quit); // what QCoreApplication::quit() sends
-                    QCoreApplication::sendEvent(qApp, &quit);
-                }
-            });
-        });
+        observer.onPercent = [](RecordingObserver &, int percent) {
+            if (percent == 10) {
+                QEvent quit(QEvent::Quit); // what QCoreApplication::quit() sends
+                QCoreApplication::sendEvent(qApp, &quit);
+            }
+        };
         QCOMPARE(run.run(), ZCopyRun::Ran);
         QVERIFY(run.quitRequested());
         QCOMPARE(run.outcome(0), ZCopyRun::Partial);
@@ -734,14 +720,13 @@ private slots:
         QVERIFY(::symlink("../outside/keep", (root + "/dst/.orvane-2147483646-link").constData()) == 0);
         const QByteArray running = ".orvane-" + QByteArray::number(qint64(::getppid())) + "-busy";
         QVERIFY(writeFile(root + "/dst/" + running, "busy"));
-        ZCopyRun run(nullptr, {dir.path() + "/src/a"}, dir.path() + "/dst");
+        RecordingObserver observer;
+        ZCopyRun run(observer, {dir.path() + "/src/a"}, dir.path() + "/dst");
         QList<QByteArray> seen;
-        connect(&run, &ZCopyRun::dialogShown, this, [&seen, root](ZPopup *box) {
-            connect(static_cast<ZProgressDlg *>(box), &ZProgressDlg::progressSet, box, [&seen, root](int step) {
-                if (step == 50)
-                    seen = snapshot(root + "/dst").keys();
-            });
-        });
+        observer.onPercent = [&seen, root](RecordingObserver &, int percent) {
+            if (percent == 50)
+                seen = snapshot(root + "/dst").keys();
+        };
         QCOMPARE(run.run(), ZCopyRun::Ran);
         QList<QByteArray> during = {"", ".orvane-2147483646-link", running};
         std::sort(during.begin(), during.end());
@@ -769,14 +754,13 @@ private slots:
         QVERIFY(::symlink("../outside", (root + "/dst/.orvane-2147483646-link").constData()) == 0);
         const QByteArray running = ".orvane-" + QByteArray::number(qint64(::getppid())) + "-busy";
         QVERIFY(makeDirs(root + "/dst/" + running));
-        ZCopyRun run(nullptr, {dir.path() + "/src/tree"}, dir.path() + "/dst");
+        RecordingObserver observer;
+        ZCopyRun run(observer, {dir.path() + "/src/tree"}, dir.path() + "/dst");
         Snapshot during;
-        connect(&run, &ZCopyRun::dialogShown, this, [&during, root](ZPopup *box) {
-            connect(static_cast<ZProgressDlg *>(box), &ZProgressDlg::progressSet, box, [&during, root](int step) {
-                if (step == 50 && during.isEmpty())
-                    during = snapshot(root + "/dst");
-            });
-        });
+        observer.onPercent = [&during, root](RecordingObserver &, int percent) {
+            if (percent == 50 && during.isEmpty())
+                during = snapshot(root + "/dst");
+        };
         QCOMPARE(run.run(), ZCopyRun::Ran);
         QCOMPARE(run.outcome(0), ZCopyRun::Complete);
 
@@ -803,14 +787,13 @@ private slots:
         const QByteArray root = QFile::encodeName(dir.path());
         QVERIFY(makeDirs(root + "/src/tree") && makeDirs(root + "/dst"));
         QVERIFY(writeFile(root + "/src/tree/big", filled(4 << 20, 'b')));
-        ZCopyRun run(nullptr, {dir.path() + "/src/tree"}, dir.path() + "/dst");
+        RecordingObserver observer;
+        ZCopyRun run(observer, {dir.path() + "/src/tree"}, dir.path() + "/dst");
         run.setMove(true);
-        connect(&run, &ZCopyRun::dialogShown, this, [root](ZPopup *box) {
-            connect(static_cast<ZProgressDlg *>(box), &ZProgressDlg::progressSet, box, [root](int step) {
-                if (step == 50 && !QFileInfo::exists(QFile::decodeName(root + "/dst/tree")))
-                    QVERIFY(writeFile(root + "/dst/tree", "someone else's"));
-            });
-        });
+        observer.onPercent = [root](RecordingObserver &, int percent) {
+            if (percent == 50 && !QFileInfo::exists(QFile::decodeName(root + "/dst/tree")))
+                QVERIFY(writeFile(root + "/dst/tree", "someone else's"));
+        };
         QCOMPARE(run.run(), ZCopyRun::Ran);
         QCOMPARE(run.outcome(0), ZCopyRun::Partial);
         QCOMPARE(run.notCopied(), QStringList{dir.path() + "/src/tree"});
@@ -823,8 +806,10 @@ private slots:
     void freeSpaceUnknownCopiesNothing()
     {
         QTemporaryDir dir;
-        ZCopyRun run(nullptr, {dir.path()}, dir.path() + "/missing");
+        RecordingObserver observer;
+        ZCopyRun run(observer, {dir.path()}, dir.path() + "/missing");
         QCOMPARE(run.run(), ZCopyRun::FreeSpaceUnknown);
+        QVERIFY(observer.log.isEmpty()); // no box for a run that never began
         QCOMPARE(run.outcome(0), ZCopyRun::NotReached);
         QCOMPARE(run.removeCompletedSources(), QStringList{dir.path()});
         QVERIFY(QFileInfo(dir.path()).isDir());
@@ -851,35 +836,32 @@ private slots:
         QStringList sources;
         for (const QString &n : names)
             sources.append(n == ".." ? n : dir.path() + "/src/" + n);
-        ZCopyRun run(nullptr, sources, dest.isEmpty() ? dir.path() + "/dst" : dest);
+        RecordingObserver observer;
+        ZCopyRun run(observer, sources, dest.isEmpty() ? dir.path() + "/dst" : dest);
         QCOMPARE(int(run.run()), start);
         QVERIFY(QDir(dir.path() + "/dst").isEmpty());
     }
 
-    void noticeShowsTheFileWithoutPercent()
+    // Each file is shown with its source and target as they are, a "%2" in a
+    // name included; a file's percentages come after its start, each once.
+    void reportsEachFile()
     {
         QTemporaryDir dir;
         const QByteArray root = QFile::encodeName(dir.path());
-        QVERIFY(writeFile(root + "/%2 f", "x"));
+        QVERIFY(writeFile(root + "/%2 f", filled(3 << 20, 'x')));
         QVERIFY(makeDirs(root + "/dst"));
-        ZCopyRun run(nullptr, {dir.path() + "/%2 f"}, dir.path() + "/dst");
-        run.setProgressBar(false);
+        RecordingObserver observer;
+        ZCopyRun run(observer, {dir.path() + "/%2 f"}, dir.path() + "/dst");
+        run.setTitle("Copying...");
         run.setCopyToText("from: %1\nto: %2");
-        QStringList shown;
-        QString kind;
-        QTimer watch;
-        connect(&run, &ZCopyRun::dialogShown, this, [&](ZPopup *box) {
-            kind = box->objectName();
-            QVERIFY(!box->findChild<QProgressBar *>());
-            connect(&watch, &QTimer::timeout, box, [&shown, box] {
-                shown.append(static_cast<ZNoticeDlg *>(box)->messageText());
-            });
-            watch.start(0);
-        });
         QCOMPARE(run.run(), ZCopyRun::Ran);
-        QCOMPARE(kind, QString("znd"));
-        QVERIFY2(shown.contains(QString("from: %1/%2 f\nto: %1/dst/%2 f").arg(dir.path(), "%2")), qPrintable(shown.join('|')));
         QCOMPARE(run.outcome(0), ZCopyRun::Complete);
+        const QString text = QString("text from: %1/%2 f\nto: %1/dst/%2 f").arg(dir.path(), "%2");
+        QCOMPARE(observer.log, (QStringList{"start Copying...", "source", text, "file", "end"}));
+        QVERIFY(observer.percents.size() > 2);
+        QCOMPARE(observer.percents.last(), 100);
+        for (int i = 1; i < observer.percents.size(); ++i)
+            QVERIFY(observer.percents.at(i) > observer.percents.at(i - 1));
     }
 
     // A path deeper than a box can show is cut in the middle: where it starts
@@ -895,13 +877,10 @@ private slots:
         const QByteArray deepTarget = root + "/dst" + deep.mid(root.size() + 4);
         QVERIFY(makeDirs(deep) && makeDirs(deepTarget));
         QVERIFY(writeFile(deep + "/last.txt", filled(4096, 'x')));
-        ZCopyRun run(nullptr, {QFile::decodeName(deep + "/last.txt")}, QFile::decodeName(deepTarget));
-        QString shown;
-        connect(&run, &ZCopyRun::dialogShown, this, [&shown](ZPopup *box) {
-            connect(static_cast<ZProgressDlg *>(box), &ZProgressDlg::progressSet, box,
-                    [&shown, box] { shown = box->instructText(); });
-        });
+        RecordingObserver observer;
+        ZCopyRun run(observer, {QFile::decodeName(deep + "/last.txt")}, QFile::decodeName(deepTarget));
         QCOMPARE(run.run(), ZCopyRun::Ran);
+        const QString shown = observer.text;
         QCOMPARE(run.outcome(0), ZCopyRun::Complete);
         const QStringList names = shown.split(u'\n');
         QCOMPARE(names.size(), 2);
@@ -915,5 +894,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ZCopyRun)
+// No QApplication: a widget made by the run would end the test at once.
+QTEST_GUILESS_MAIN(tst_ZCopyRun)
 #include "tst_ZCopyRun.moc"

@@ -178,10 +178,9 @@ private slots:
         plain.select("d");
         if (!checked.isEmpty())
             plain.check(checked);
-        DialogScript script;
-        script.answer("dlg1", Qt::Key_Return);
         ZDeletion(plain.source, plain).removeSelected(true);
-        QVERIFY(script.done());
+        const MessageId title = checked.isEmpty() ? IDS_DELETE_DIR : IDS_DELETE_SELECTED;
+        QCOMPARE(plain.record.log, QStringList{"ask dlg1 " + zUtils->msg(title)});
         for (const QString &g : gone)
             QVERIFY(!exists(QFile::encodeName(src + "/" + g)));
         QCOMPARE(readFile(QFile::encodeName(src) + "/keep"), QByteArray("keep"));

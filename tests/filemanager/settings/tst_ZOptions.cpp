@@ -17,6 +17,13 @@
 #include <QTest>
 
 namespace {
+// A dialog's keys go to its focus widget, which a busy machine may give it
+// only some time after the dialog has started running.
+bool focusArrived(QWidget *dlg)
+{
+    return QTest::qWaitForWindowActive(dlg) && QTest::qWaitFor([dlg] { return dlg->focusWidget() != nullptr; });
+}
+
 const char *const boxes[] = {"zcbCustomIcons", "zcbCustomFolder", "zcbUseLastPath", "zcbTwoPanels", "zcbScrollBar",
                              "zcbProgressBar", "zcbAutoUpdate", "zcbSecondLine", "zcbShowDate"};
 
@@ -24,6 +31,7 @@ const char *const boxes[] = {"zcbCustomIcons", "zcbCustomFolder", "zcbUseLastPat
 // box, types over both start folders and both numbers.
 void changeEverything(QWidget *dlg, const QString &folder1, const QString &folder2, int font, int width)
 {
+    QVERIFY(focusArrived(dlg));
     for (int i = 0; i < 9; ++i) {
         KeyDriver::click(dlg, Qt::Key_Return);
         KeyDriver::click(dlg, Qt::Key_Down);
@@ -221,7 +229,9 @@ private slots:
         int shifted = 0;
         bool boxesFit = true;
         QStringList cut;
+        bool focused = false;
         KeyDriver::whenDialogRuns([&](QWidget *d) {
+            focused = focusArrived(d);
             auto *form = d->findChild<QScrollArea *>();
             for (int i = 0; i < 14; ++i) {
                 faults += ZTextCheck::faults(d, QRect(d->mapToGlobal(QPoint(0, 0)), QSize(240, 320)));
@@ -240,6 +250,7 @@ private slots:
         dlg->resize(240, 320);
         dlg->exec();
         delete dlg;
+        QVERIFY(focused);
         QVERIFY(boxesFit);
         QCOMPARE(faults, QStringList());
         QCOMPARE(shifted, 0);
@@ -269,7 +280,9 @@ private slots:
         auto *dlg = new ZOptions;
         QStringList focused;
         const auto focusName = [](QWidget *d) { return d->focusWidget() ? d->focusWidget()->objectName() : QString(); };
+        bool ready = false;
         KeyDriver::whenDialogRuns([&](QWidget *d) {
+            ready = focusArrived(d);
             for (int i = 0; i < downs; ++i)
                 KeyDriver::click(d, Qt::Key_Down);
             focused << focusName(d);
@@ -283,6 +296,7 @@ private slots:
         dlg->resize(240, 320);
         dlg->exec();
         delete dlg;
+        QVERIFY(ready);
         QCOMPARE(focused, QStringList({edge, edge, neighbour}));
     }
 

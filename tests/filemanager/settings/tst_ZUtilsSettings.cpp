@@ -92,6 +92,23 @@ private slots:
         QCOMPARE(load("[General]\n" + line + "\n")->ActivePanelW, width);
     }
 
+    void holdTimeNeverNegative_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("holdTime");
+        QTest::newRow("-1") << QByteArray("HoldTime = -1") << 0;
+        QTest::newRow("-5000") << QByteArray("HoldTime = -5000") << 0;
+        QTest::newRow("0") << QByteArray("HoldTime = 0") << 0;
+        QTest::newRow("500") << QByteArray("HoldTime = 500") << 500;
+        QTest::newRow("missing") << QByteArray() << 1000;
+    }
+    void holdTimeNeverNegative()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, holdTime);
+        QCOMPARE(load("[General]\n" + line + "\n")->HoldTime, holdTime);
+    }
+
     void lastPathAsRead_data()
     {
         QTest::addColumn<QString>("value");    // %1 = the test folder
