@@ -2,6 +2,7 @@
 
 #include "RES_ICON_Reader.h"
 #include "TabLaunchBuild.h"
+#include "ZPicture.h"
 
 #include <QImage>
 
@@ -21,15 +22,11 @@ QPixmap EntryIcon::resolve(const QString &value, const QString &programDir, cons
     if (value.startsWith(QLatin1Char('!'))) {
         const QString name = value.mid(1);
         picture = reader.getIcon(name, false);
-        QPixmap file;
-        if (!name.isEmpty() && file.load(name))
-            picture = file;
+        ZPicture::load(picture, name);
         return scaled(picture, iconSize());
     }
     if (TabLaunchBuild::navMenus && value.startsWith(QLatin1Char('/'))) {
-        picture.load(value);
-        return scaled(picture, iconSize());
+        return scaled(ZPicture::load(value), iconSize());
     }
-    picture.load(programDir + QLatin1Char('/') + value);
-    return picture;
+    return ZPicture::load(programDir + QLatin1Char('/') + value);
 }

@@ -12,7 +12,7 @@ constexpr int numberDefault = 2;
 }
 
 LauncherConfig::LauncherConfig(const QString &programDir, bool flag)
-    : m_config(path(programDir), flag, ZConfig::ByteChars)
+    : m_config(path(programDir), flag, ZConfig::ByteChars, ZFileReader::LauncherLimit)
 {
 }
 

@@ -10,6 +10,7 @@
 #include "ZListBoxItem.h"
 #include "ZNavTabWidget.h"
 #include "ZOptionsMenu.h"
+#include "ZPicture.h"
 #include "ZProgramDir.h"
 #include "ZSoftKey.h"
 
@@ -35,9 +36,7 @@ QString listGroup(int n)
 // leaves the previous one.
 void loadKeepingPrevious(QPixmap &picture, const QString &path)
 {
-    QPixmap loaded;
-    if (loaded.load(path))
-        picture = loaded;
+    ZPicture::load(picture, path);
 }
 }
 
