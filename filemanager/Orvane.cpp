@@ -14,6 +14,7 @@
 #include "ZOptionsMenu.h"
 #include "ZPicture.h"
 #include "ZPath.h"
+#include "ZRunningDialogs.h"
 #include "ZScrollView.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
@@ -316,7 +317,16 @@ void Orvane::slot_Raise()
 {
     show();
     raise();
-    activateWindow();
+    // With no window manager the raised window would cover its open dialogs,
+    // which still have the keys: they go back on top, innermost last.
+    QWidget *top = this;
+    for (QWidget *dialog : ZRunningDialogs::all()) {
+        if (dialog->isVisible()) {
+            dialog->raise();
+            top = dialog;
+        }
+    }
+    top->activateWindow();
 }
 
 void Orvane::slot_ReturnToIdle(int reason)
