@@ -127,7 +127,9 @@ ZCopyRun::Start ZCopyRun::run()
     // counts no blocks at all (ramfs) is limited by memory only.
     const quint64 freeBytes = fs.f_blocks == 0 ? ~quint64(0) : quint64(fs.f_bavail) * quint64(fs.f_bsize);
     m_stop = false;
+    m_copyStopped = false;
     m_quit = false;
+    m_copiedEntries = 0;
     // What a killed copy left: its files and the folders it was filling.
     for (const QByteArray &folder : ZAtomicFile::removeLeftovers(destination))
         ZRemover::DeleteFile(ZFileName::decode(destination + '/' + folder));
@@ -184,8 +186,10 @@ void ZCopyRun::renameSources(const QByteArray &destination)
             return; // the run ends there; the copy pass says so
         const QByteArray target = destination + '/' + name;
         showCopying(source, target, false);
-        if (renameInto(source, target, destination))
+        if (renameInto(source, target, destination)) {
             m_results[i].outcome = Renamed;
+            ++m_copiedEntries;
+        }
     }
 }
 
@@ -279,25 +283,49 @@ bool ZCopyRun::targetIsSource(const ZPlace &target) const
     return ::fstatat(target.folder, target.path(), &st, 0) == 0 && m_sourceIds.contains(ZFileId::of(st));
 }
 
-QStringList ZCopyRun::removeCompletedSources() const
+QStringList ZCopyRun::removeCompletedSources()
 {
     // The copies are on the disk before any source goes.
-    bool copied = false;
+    qint64 total = 0;
     for (const Result &r : m_results)
-        copied |= r.outcome == Complete;
-    const int fd = copied ? ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        total += r.outcome == Complete ? r.entries.size() : 0;
+    const int fd = total > 0 ? ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (fd >= 0) {
         ::syncfs(fd);
         ::close(fd);
     }
+    // The delete has a box of its own, and its own Stop: what is not deleted
+    // by then stays, copied.
+    m_copyStopped = m_stop;
+    m_stop = false;
+    const bool box = total > 0 && !m_quit;
+    m_pendingFrom = QByteArray(); // the copy's last text is not this box's
+    if (box) {
+        m_observer.runStarted(*this, m_deleteTitle);
+        m_observer.sourceStarted();
+        m_observer.fileStarted();
+        pulse(true);
+    }
+    qint64 done = 0;
+    int shown = -1;
+    const ZRemover::GoOn goOn = [&] {
+        const int percent = int(done++ * 100 / total);
+        if (percent != shown)
+            m_observer.filePercent(shown = percent);
+        return pulse() && !m_stop;
+    };
     QStringList kept;
     for (int i = 0; i < m_sources.size(); ++i) {
         const Result &r = m_results.at(i);
         if (r.outcome == Renamed)
             continue; // nothing left of it here
-        if (r.outcome != Complete || !ZRemover::removeCopied(r.entries))
+        if (r.outcome == Complete && box && !m_stop && !m_quit)
+            showCopying(ZFileName::encode(m_sources.at(i)), QByteArray(), true);
+        if (r.outcome != Complete || m_stop || m_quit || !ZRemover::removeCopied(r.entries, goOn))
             kept.append(m_sources.at(i));
     }
+    if (box)
+        m_observer.runEnded();
     return kept;
 }
 
@@ -329,9 +357,12 @@ void ZCopyRun::showPending()
 {
     if (m_pendingFrom.isNull())
         return;
-    // Both names at once, so that a "%2" inside the first cannot be replaced again.
-    const QString text = m_copyTo.arg(shortened(ZFileName::shown(ZFileName::decode(m_pendingFrom))),
-                                      shortened(ZFileName::shown(ZFileName::decode(m_pendingTo))));
+    // Both names at once, so that a "%2" inside the first cannot be replaced
+    // again; a source being deleted alone.
+    const QString from = shortened(ZFileName::shown(ZFileName::decode(m_pendingFrom)));
+    const QString text = m_pendingTo.isNull()
+        ? from
+        : m_copyTo.arg(from, shortened(ZFileName::shown(ZFileName::decode(m_pendingTo))));
     m_pendingFrom = QByteArray();
     m_observer.runText(text);
 }
@@ -380,7 +411,9 @@ bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPla
     bool done = false;
     switch (entry->kind) {
     case ZTreeEntry::File:
-        return copyFile(entry, target, from, to) == ZFileCopier::Copied;
+        done = copyFile(entry, target, from, to) == ZFileCopier::Copied;
+        m_copiedEntries += done ? 1 : 0;
+        return done;
     case ZTreeEntry::Link:
         done = copyLink(from, to);
         if (done && m_move)
@@ -398,6 +431,7 @@ bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPla
     }
     if (!done)
         reportNotCopied(entry->path);
+    m_copiedEntries += done ? 1 : 0;
     return done;
 }
 
@@ -448,6 +482,7 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
                 ::futimens(fd, times);
         };
         m_madePaths.insert(target);
+        ++m_copiedEntries;
         return true;
     }
     struct stat st;
@@ -506,6 +541,7 @@ void ZCopyRun::copyOne(const QByteArray &target, Result *result)
     }
     switch (copyFile(&entry, target, entry.path, target)) {
     case ZFileCopier::Copied:
+        ++m_copiedEntries;
         result->outcome = Complete;
         return;
     case ZFileCopier::SameFile:
@@ -571,8 +607,10 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         if (m_stop || m_quit)
             break;
         const bool linkable = m_move && e.kind == ZTreeEntry::File && e.links > 1;
-        if (linkable && linkAgain(e, into))
+        if (linkable && linkAgain(e, into)) {
+            ++m_copiedEntries;
             continue;
+        }
         const bool copied = copyEntry(&e, to, from, into);
         if (linkable && copied)
             noteLinked(e, into);

@@ -62,14 +62,20 @@ public:
     // For a move, after the run: deletes every source that was copied in full
     // (and only what of it was copied and is still as it was copied); returns
     // the sources that were kept.
-    QStringList removeCompletedSources() const;
+    // It shows its own box (title setDeleteTitle) with the source being
+    // deleted and the share of entries done; its Stop leaves the rest, copied.
+    QStringList removeCompletedSources();
+    void setDeleteTitle(const QString &title) { m_deleteTitle = title; }
     // The sources and entries that did not reach the destination (failed,
     // not fitting, refused, skipped as sockets or devices), in run order.
     QStringList notCopied() const { return m_notCopied; }
     // The entries a move brought whose access lists or attributes the target
     // could not hold all (they got the narrower bits).
     QStringList lostAttributes() const { return m_lostAttributes; }
-    bool stopRequested() const { return m_stop; }
+    // The user pressed Stop, while copying or while deleting the sources.
+    bool stopRequested() const { return m_stop || m_copyStopped; }
+    // Entries (files, folders, links, FIFOs) that reached the destination.
+    int copiedEntries() const { return m_copiedEntries; }
     // The program is closing: the run ended at once, leaving no partial target.
     bool quitRequested() const { return m_quit; }
 
@@ -130,6 +136,9 @@ private:
     bool m_move = false;
     bool m_renameFirst = false;
     bool m_stop = false;
+    bool m_copyStopped = false; // Stop ended the copy (m_stop serves the delete)
+    int m_copiedEntries = 0;
+    QString m_deleteTitle;
     bool m_quit = false;
     bool m_unseen = false; // the folder tree being filled has a temporary name
     QList<Result> m_results;

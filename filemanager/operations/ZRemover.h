@@ -22,7 +22,9 @@ public:
     // appeared meanwhile stays with its folder. An entry that is no longer what
     // was copied (another file in its place, or a file that changed: device,
     // inode, size, modification time) stays too. True when the source is gone.
-    static bool removeCopied(const QList<ZTreeEntry> &entries);
+    // goOn, asked before each entry, may end the delete there: the rest stays.
+    using GoOn = std::function<bool()>;
+    static bool removeCopied(const QList<ZTreeEntry> &entries, const GoOn &goOn = {});
 
     // For tests: called with a folder's path once it has been found to be a
     // folder and before it is opened to be emptied.

@@ -1117,6 +1117,39 @@ private slots:
         QCOMPARE(readFile(root + "/src/tree/big"), filled(4 << 20, 'b'));
     }
 
+    // A move's delete phase has a box of its own (its title, the source being
+    // deleted, a percentage), and its Stop leaves the rest in place, copied.
+    void deletePhaseHasItsBoxAndStop()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/src/d") && makeDirs(root + "/dst"));
+        for (int i = 0; i < 400; ++i)
+            QVERIFY(writeFile(root + "/src/d/f" + QByteArray::number(i), QByteArray::number(i)));
+        const Snapshot before = snapshot(root + "/src");
+        RecordingObserver observer;
+        ZCopyRun run(observer, {dir.path() + "/src/d"}, dir.path() + "/dst");
+        run.setTitle("Moving...");
+        run.setDeleteTitle("Deleting...");
+        run.setMove(true);
+        QCOMPARE(run.run(), ZCopyRun::Ran);
+        QCOMPARE(run.outcome(0), ZCopyRun::Complete);
+        bool deleting = false;
+        observer.onStart = [&deleting](RecordingObserver &) { deleting = true; };
+        observer.onPercent = [&deleting](RecordingObserver &o, int percent) {
+            if (deleting && percent >= 40)
+                o.stop();
+        };
+        QCOMPARE(run.removeCompletedSources(), QStringList{dir.path() + "/src/d"});
+        QVERIFY(run.stopRequested());
+        QCOMPARE(observer.log.mid(observer.log.lastIndexOf("start Deleting...")).join('|'),
+                 QStringList({"start Deleting...", "source", "file", "text " + dir.path() + "/src/d", "end"}).join('|'));
+        QVERIFY(observer.percents.contains(40));
+        QCOMPARE(lostFiles(before, root + "/src", root + "/dst"), QByteArray());
+        const int left = snapshot(root + "/src/d").size() - 1;
+        QVERIFY2(left > 100 && left < 300, QByteArray::number(left).constData());
+    }
+
     void freeSpaceUnknownCopiesNothing()
     {
         QTemporaryDir dir;
