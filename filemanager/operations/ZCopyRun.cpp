@@ -287,18 +287,21 @@ QStringList ZCopyRun::removeCompletedSources()
 {
     // The copies are on the disk before any source goes.
     qint64 total = 0;
-    for (const Result &r : m_results)
+    qint64 sources = 0;
+    for (const Result &r : m_results) {
         total += r.outcome == Complete ? r.entries.size() : 0;
+        sources += r.outcome == Complete ? 1 : 0;
+    }
     const int fd = total > 0 ? ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (fd >= 0) {
         ::syncfs(fd);
         ::close(fd);
     }
-    // The delete has a box of its own, and its own Stop: what is not deleted
-    // by then stays, copied.
+    // A tree's delete has a box of its own, and its own Stop: what is not
+    // deleted by then stays, copied. Single entries go at once, with no box.
     m_copyStopped = m_stop;
     m_stop = false;
-    const bool box = total > 0 && !m_quit;
+    const bool box = total > sources && !m_quit;
     m_pendingFrom = QByteArray(); // the copy's last text is not this box's
     if (box) {
         m_observer.runStarted(*this, m_deleteTitle);

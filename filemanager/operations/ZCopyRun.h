@@ -62,7 +62,7 @@ public:
     // For a move, after the run: deletes every source that was copied in full
     // (and only what of it was copied and is still as it was copied); returns
     // the sources that were kept.
-    // It shows its own box (title setDeleteTitle) with the source being
+    // A tree's delete shows its own box (title setDeleteTitle) with the source being
     // deleted and the share of entries done; its Stop leaves the rest, copied.
     QStringList removeCompletedSources();
     void setDeleteTitle(const QString &title) { m_deleteTitle = title; }

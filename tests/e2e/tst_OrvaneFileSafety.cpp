@@ -134,10 +134,12 @@ private slots:
         QVERIFY(grow.open(QIODevice::Append));
         QCOMPARE(grow.write("new bytes"), qint64(9));
         grow.close();
+        // The sources copied whole go (under a box of their own) before the
+        // kept one is told.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_phone + QStringLiteral("/b")), 60000);
         QVERIFY2(showing(2), "the kept source was not told");
         key(QStringLiteral("Return"));
         QVERIFY(showing(1));
-        QTRY_VERIFY(!QFileInfo::exists(m_phone + QStringLiteral("/b")));
         QCOMPARE(TestFile::read(m_phone + QStringLiteral("/a")), a + "new bytes");
         QCOMPARE(TestFile::read(m_card + QStringLiteral("/a")), a);
         QVERIFY(TestFile::read(m_card + QStringLiteral("/b")) == b);

@@ -191,9 +191,7 @@ private slots:
         QCOMPARE(script.seen().last().title, zUtils->msg(IDS_WARNING));
         QCOMPARE(script.seen().last().text,
                  zUtils->msg(IDS_STOPPED).arg(1) + "\n" + ZDeletion::namesText({src + "/b", src + "/c"}));
-        // The delete of the copied source has a box of its own.
-        QCOMPARE(script.names(), (QStringList{"zpd", "zpd", "dlgz"}));
-        QCOMPARE(script.seen().at(1).title, zUtils->msg(IDS_DELETING));
+        QCOMPARE(script.names(), (QStringList{"zpd", "dlgz"}));
         QCOMPARE(readFile(QFile::encodeName(dst) + "/a"), QByteArray(2 << 20, 'a'));
         QVERIFY(!QFile::exists(src + "/a"));
         QCOMPARE(readFile(QFile::encodeName(src) + "/b"), QByteArray(2 << 20, 'b'));
@@ -209,7 +207,7 @@ private slots:
     {
         ops.fx.mkdir("src/d");
         for (int i = 0; i < 10; ++i)
-            ops.fx.write(QString("src/d/f%1").arg(i), QByteArray(1 << 20, char('0' + i)));
+            ops.fx.write(QString("src/d/f%1").arg(i), QByteArray(4 << 20, char('0' + i)));
         ops.reset(src, dst);
         QVERIFY(ops.select("d"));
         DialogScript script;
