@@ -157,7 +157,8 @@ void ZCommandTable::bindKeys(Keys keys, ZKeyTable &table, const std::function<Fi
 
 QString ZCommandTable::helpLabel(const Row &row)
 {
-    return QStringLiteral("Key %1%2:").arg(keyName(row.key), row.press == LongPress ? QStringLiteral("+") : QString());
+    const QString key = keyName(row.key) + (row.press == LongPress ? QStringLiteral("+") : QString());
+    return zUtils->msg(IDS_HELP_KEY_LABEL).arg(key);
 }
 
 const ZCommandTable::Row *ZCommandTable::menuItem(Menu menu, int pos)

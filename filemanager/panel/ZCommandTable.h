@@ -63,7 +63,8 @@ public:
     // runs on at the time it runs.
     static void bindKeys(Keys keys, ZKeyTable &table, const std::function<FileBrowser &()> &panel,
                          ZWindowCommands *window);
-    // The help dialog's label of the row's key: "Key 5:", "Key 5+:" for a long press.
+    // The help dialog's label of the row's key (IDS_HELP_KEY_LABEL with the key's
+    // name: "5", "5+" for a long press).
     static QString helpLabel(const Row &row);
     // The row at pos of menu, or null for a separator.
     static const Row *menuItem(Menu menu, int pos);

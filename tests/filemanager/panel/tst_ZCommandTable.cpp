@@ -30,14 +30,14 @@ const QList<Item> controlMenu = {
     {IDS_ATTRS, "attr"},    {IDS_PROPERTIES, "properties"}, {IDS_MKDIR, "mkdir"},
 };
 const QList<QPair<QString, MessageId>> helpRows = {
-    {"Key 1:", IDS_HELP_KEY_01},      {"Key 1+:", IDS_HELP_KEY_01_H},       {"Key 2:", IDS_HELP_KEY_02},
-    {"Key 2+:", IDS_HELP_KEY_02_H},   {"Key 3:", IDS_HELP_KEY_03},          {"Key 5:", IDS_HELP_KEY_05},
-    {"Key 5+:", IDS_HELP_KEY_05_H},   {"Key 6:", IDS_HELP_KEY_06},          {"Key 6+:", IDS_HELP_KEY_06_H},
-    {"Key 7:", IDS_HELP_KEY_07},      {"Key 7+:", IDS_HELP_KEY_07_H},       {"Key 8:", IDS_HELP_KEY_08},
-    {"Key 9:", IDS_HELP_KEY_09},      {"Key 9+:", IDS_HELP_KEY_09_H},       {"Key 0:", IDS_HELP_KEY_00},
-    {"Key *:", IDS_HELP_KEY_ASTERISK}, {"Key *+:", IDS_HELP_KEY_ASTERISK_H}, {"Key #:", IDS_HELP_KEY_POUND},
-    {"Key C:", IDS_HELP_KEY_CLEAR},   {"Key C+:", IDS_HELP_KEY_CLEAR_H},    {"Key CALL:", IDS_HELP_KEY_GREEN},
-    {"Key CALL+:", IDS_HELP_KEY_GREEN_H}, {"Key Up+:", IDS_HELP_KEY_UP_H},  {"Key Down+:", IDS_HELP_KEY_DOWN_H},
+    {"1", IDS_HELP_KEY_01},      {"1+", IDS_HELP_KEY_01_H},       {"2", IDS_HELP_KEY_02},
+    {"2+", IDS_HELP_KEY_02_H},   {"3", IDS_HELP_KEY_03},          {"5", IDS_HELP_KEY_05},
+    {"5+", IDS_HELP_KEY_05_H},   {"6", IDS_HELP_KEY_06},          {"6+", IDS_HELP_KEY_06_H},
+    {"7", IDS_HELP_KEY_07},      {"7+", IDS_HELP_KEY_07_H},       {"8", IDS_HELP_KEY_08},
+    {"9", IDS_HELP_KEY_09},      {"9+", IDS_HELP_KEY_09_H},       {"0", IDS_HELP_KEY_00},
+    {"*", IDS_HELP_KEY_ASTERISK}, {"*+", IDS_HELP_KEY_ASTERISK_H}, {"#", IDS_HELP_KEY_POUND},
+    {"C", IDS_HELP_KEY_CLEAR},   {"C+", IDS_HELP_KEY_CLEAR_H},    {"CALL", IDS_HELP_KEY_GREEN},
+    {"CALL+", IDS_HELP_KEY_GREEN_H}, {"Up+", IDS_HELP_KEY_UP_H},  {"Down+", IDS_HELP_KEY_DOWN_H},
 };
 
 // The key tables as the program has always had them: key, when it acts, the
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(view->count(), 2 + 2 * helpRows.size() - 1);
         for (int i = 0; i < helpRows.size(); ++i) {
             ZDetailItem *row = view->item(2 + 2 * i);
-            QCOMPARE(row->title(), helpRows.at(i).first);
+            QCOMPARE(row->title(), zUtils->msg(IDS_HELP_KEY_LABEL).arg(helpRows.at(i).first));
             QCOMPARE(row->text(), zUtils->msg(helpRows.at(i).second));
         }
     }
@@ -177,7 +177,7 @@ private slots:
             QCOMPARE(&T::row(r->id), r);
             QVERIFY(r->key != 0 || r->menu != T::NoMenu);
             if (r->key != 0)
-                QVERIFY2(!keys.contains({r->key, int(r->press)}) || r->keys == T::NoKeys, qPrintable(T::helpLabel(*r)));
+                QVERIFY2(!keys.contains({r->key, int(r->press)}) || r->keys == T::NoKeys, qPrintable(QString::number(r->key)));
             keys.insert({r->key, int(r->press)});
         }
     }
