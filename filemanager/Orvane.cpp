@@ -12,6 +12,7 @@
 #include "ZOptions.h"
 #include "ZOptionsMenu.h"
 #include "ZPath.h"
+#include "ZRunningDialogs.h"
 #include "ZScrollView.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
@@ -267,7 +268,16 @@ void Orvane::slot_Raise()
 {
     show();
     raise();
-    activateWindow();
+    // With no window manager the raised window would cover its open dialogs,
+    // which still have the keys: they go back on top, innermost last.
+    QWidget *top = this;
+    for (QWidget *dialog : ZRunningDialogs::all()) {
+        if (dialog->isVisible()) {
+            dialog->raise();
+            top = dialog;
+        }
+    }
+    top->activateWindow();
 }
 
 void Orvane::slot_ReturnToIdle(int reason)
