@@ -321,7 +321,7 @@ private slots:
         QVERIFY2(got.startsWith("pause\n" + expected), got.constData());
         w.playerOutput("ANS_time_pos=12.4\nANS_length=20.0\nANS_pause=yes\nANS_volume=88.0\nANS_mute=yes\n");
         QCOMPARE(view->stateText(), QString::fromUtf8("\u2016 Paused"));
-        QCOMPARE(view->soundText(), QString("Volume 88 %, muted"));
+        QCOMPARE(view->soundText(), QString("Muted"));
         QVERIFY(view->endText().isEmpty());
         w.playerOutput("\n\nExiting... (End of file)\n");
         w.playerEnded(0);
