@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -450,6 +451,9 @@ private slots:
         positions.remember(odd, 61);
         QCOMPARE(positions.positionOf("/m/a.wav"), 12.5);
         QCOMPARE(ResumePositions(path).positionOf(odd), 61.0);
+        struct stat st;
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
         positions.forget("/m/a.wav");
         QCOMPARE(positions.positionOf("/m/a.wav"), -1.0);
         for (int i = 0; i < ResumePositions::maxFiles + 20; ++i)
