@@ -5,6 +5,7 @@
 #include "ZRunningDialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QTimer>
@@ -40,12 +41,14 @@ public:
                 failed = true;
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            answered.start();
             QApplication::sendEvent(top, &press);
             QApplication::sendEvent(top, &release);
         });
         m_poll.start(0);
     }
     bool failed = false;
+    QElapsedTimer answered; // since the last answer: the work the user waits for
 
 private:
     QTimer m_poll;
