@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
@@ -14,7 +18,7 @@ bool isBlank(char c)
 }
 
 // [begin, end) of line without surrounding blanks.
-void trim(const QByteArray &line, int &begin, int &end)
+void trim(const QByteArray &line, qsizetype &begin, qsizetype &end)
 {
     while (begin < end && isBlank(line[begin]))
         ++begin;
@@ -43,28 +47,38 @@ bool writableKey(const QByteArray &key)
         && !key.startsWith('[') && !key.startsWith('#') && !key.startsWith(';');
 }
 
+// The value of an entry line whose "=" is at eq: its leading blanks skipped,
+// the trailing ones kept.
+void valueBounds(const QByteArray &line, qsizetype eq, qsizetype &begin, qsizetype &end)
+{
+    begin = eq + 1;
+    end = line.endsWith('\r') ? line.size() - 1 : line.size();
+    while (begin < end && isBlank(line[begin]))
+        ++begin;
+}
+
+// Replacing a file the user may not write would go round its mode: the
+// folder's write permission lets rename(2) put a new file in its place.
+bool mayReplace(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
 } // namespace
 
-ZConfig::ZConfig(const QString &path, bool flag, Encoding encoding)
+ZConfig::ZConfig(const QString &path, bool flag, Encoding encoding, qint64 limit)
     : m_path(path), m_encoding(encoding)
 {
     Q_UNUSED(flag);
-    QFile file(path);
     QByteArray data;
-    if (file.exists()) {
-        if (file.open(QIODevice::ReadOnly))
-            data = file.readAll();
-        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-            m_unreadable = true;
-            data.clear();
-        }
-    }
+    m_unreadable = ZFileReader::read(path, limit, &data) == ZFileReader::Unreadable;
     if (!data.isEmpty()) {
         m_lines = data.split('\n');
         m_endsWithNewline = data.endsWith('\n');
         if (m_endsWithNewline)
             m_lines.removeLast();
     }
+    m_fileLines = m_lines.size();
     parse();
 }
 
@@ -75,42 +89,38 @@ ZConfig::~ZConfig()
 
 void ZConfig::parse()
 {
-    m_entries.clear();
-    m_groupLastLine.clear();
     QByteArray group;
     m_groupLastLine.insert(group, -1);
-    for (int i = 0; i < m_lines.size(); ++i) {
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const QByteArray &line = m_lines[i];
-        int begin = (i == 0 && line.startsWith(Bom)) ? Bom.size() : 0;
-        int end = line.size();
+        qsizetype begin = (i == 0 && line.startsWith(Bom)) ? Bom.size() : 0;
+        qsizetype end = line.size();
         if (end > begin && line[end - 1] == '\r')
             --end;
         trim(line, begin, end);
         if (begin == end || line[begin] == '#' || line[begin] == ';')
             continue;
         if (line[begin] == '[' && line[end - 1] == ']' && end - begin >= 2) {
-            int nameBegin = begin + 1, nameEnd = end - 1;
+            qsizetype nameBegin = begin + 1, nameEnd = end - 1;
             trim(line, nameBegin, nameEnd);
             group = line.mid(nameBegin, nameEnd - nameBegin);
             m_groupLastLine.insert(group, i);
             continue;
         }
-        const int eq = line.indexOf('=', begin);
+        const qsizetype eq = line.indexOf('=', begin);
         if (eq < 0 || eq >= end)
             continue;
-        int keyEnd = eq;
-        int keyBegin = begin;
+        qsizetype keyEnd = eq;
+        qsizetype keyBegin = begin;
         trim(line, keyBegin, keyEnd);
         if (keyBegin == keyEnd)
             continue;
         // Trailing blanks belong to the value ("Type: " in a language file).
-        int valueBegin = eq + 1;
-        const int valueEnd = line.endsWith('\r') ? line.size() - 1 : line.size();
-        while (valueBegin < valueEnd && isBlank(line[valueBegin]))
-            ++valueBegin;
+        Entry entry{i, 0, 0};
+        valueBounds(line, eq, entry.valueStart, entry.valueEnd);
         const Key k(group, line.mid(keyBegin, keyEnd - keyBegin));
         if (!m_entries.contains(k))
-            m_entries.insert(k, Entry{i, valueBegin, valueEnd});
+            m_entries.insert(k, entry);
         m_groupLastLine.insert(group, i);
     }
 }
@@ -131,12 +141,15 @@ const ZConfig::Entry *ZConfig::find(const QString &group, const QString &key) co
     return it == m_entries.constEnd() ? nullptr : &it.value();
 }
 
+QByteArray ZConfig::value(const Entry &entry) const
+{
+    return m_lines[entry.line].mid(entry.valueStart, entry.valueEnd - entry.valueStart);
+}
+
 QString ZConfig::readEntry(const QString &group, const QString &key, const QString &def) const
 {
     const Entry *e = find(group, key);
-    if (!e)
-        return def;
-    return decode(m_lines[e->line].mid(e->valueStart, e->valueEnd - e->valueStart));
+    return e ? decode(value(*e)) : def;
 }
 
 int ZConfig::readNumEntry(const QString &group, const QString &key, int def) const
@@ -145,8 +158,8 @@ int ZConfig::readNumEntry(const QString &group, const QString &key, int def) con
     if (!e)
         return def;
     bool ok = false;
-    const int value = m_lines[e->line].mid(e->valueStart, e->valueEnd - e->valueStart).trimmed().toInt(&ok, 10);
-    return ok ? value : def;
+    const int number = value(*e).trimmed().toInt(&ok, 10);
+    return ok ? number : def;
 }
 
 QMap<QString, QString> ZConfig::getGroupEntriesKeyList(const QString &group) const
@@ -154,10 +167,8 @@ QMap<QString, QString> ZConfig::getGroupEntriesKeyList(const QString &group) con
     const QByteArray g = encode(group);
     QMap<QString, QString> result;
     for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
-        if (it.key().first != g)
-            continue;
-        const Entry &e = it.value();
-        result.insert(decode(it.key().second), decode(m_lines[e.line].mid(e.valueStart, e.valueEnd - e.valueStart)));
+        if (it.key().first == g)
+            result.insert(decode(it.key().second), decode(value(it.value())));
     }
     return result;
 }
@@ -177,51 +188,112 @@ bool ZConfig::setValue(const QByteArray &group, const QByteArray &key, const QBy
     if (!writableGroup(group) || !writableKey(key) || hasLineBreak(value))
         return false;
 
-    const auto it = m_entries.constFind(Key(group, key));
-    if (it != m_entries.constEnd()) {
+    const auto it = m_entries.find(Key(group, key));
+    if (it == m_entries.end()) {
+        addEntry(group, key, value);
+    } else {
         QByteArray &line = m_lines[it->line];
         if (line.mid(it->valueStart, it->valueEnd - it->valueStart) == value)
             return true;
         line = line.left(it->valueStart) + value + line.mid(it->valueEnd);
-    } else {
-        const bool crlf = !m_lines.isEmpty() && m_lines.first().endsWith('\r');
-        const QByteArray eolTail = crlf ? QByteArray("\r") : QByteArray();
-        QByteArray entry = key + " =";
-        if (!value.isEmpty())
-            entry += ' ' + value;
-        entry += eolTail;
-        const auto groupIt = m_groupLastLine.constFind(group);
-        const bool groupKnown = groupIt != m_groupLastLine.constEnd() && (*groupIt >= 0 || group.isEmpty());
-        if (groupKnown) {
-            const int at = *groupIt + 1;
-            if (at == 0 && !m_lines.isEmpty() && m_lines.first().startsWith(Bom)) {
-                // The byte-order mark stays at the very start of the file.
-                m_lines.first().remove(0, Bom.size());
-                entry.prepend(Bom);
-            }
-            m_lines.insert(at, entry);
-        } else {
-            if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-                m_lines.append(eolTail);
-            m_lines.append('[' + group + ']' + eolTail);
-            m_lines.append(entry);
-        }
+        // As the file will read: leading blanks of the new value are no part of it.
+        valueBounds(line, it->valueStart - 1, it->valueStart, it->valueEnd);
     }
     m_dirty = true;
-    parse();
     return true;
+}
+
+void ZConfig::addEntry(const QByteArray &group, const QByteArray &key, const QByteArray &value)
+{
+    const bool crlf = m_fileLines > 0 && m_lines.first().endsWith('\r');
+    const QByteArray eolTail = crlf ? QByteArray("\r") : QByteArray();
+    QList<qsizetype> &added = m_added[group];
+    if (!inFile(group) && added.isEmpty()) {
+        // A new group goes at the end, after a blank line.
+        if (fileEndsFilled())
+            added.append(addLine(eolTail));
+        added.append(addLine('[' + group + ']' + eolTail));
+        m_newGroups.append(group);
+    }
+    QByteArray line = key + " =";
+    if (!value.isEmpty())
+        line += ' ' + value;
+    line += eolTail;
+    Entry entry{addLine(line), 0, 0};
+    valueBounds(line, key.size() + 1, entry.valueStart, entry.valueEnd);
+    added.append(entry.line);
+    m_entries.insert(Key(group, key), entry);
+}
+
+// The group has a line in the file, or is the one before any group line.
+bool ZConfig::inFile(const QByteArray &group) const
+{
+    const auto it = m_groupLastLine.constFind(group);
+    return it != m_groupLastLine.constEnd() && (*it >= 0 || group.isEmpty());
+}
+
+qsizetype ZConfig::addLine(const QByteArray &line)
+{
+    m_lines.append(line);
+    return m_lines.size() - 1;
+}
+
+// The file as it would be written so far ends in a line that is not blank.
+bool ZConfig::fileEndsFilled() const
+{
+    if (!m_newGroups.isEmpty())
+        return true;
+    if (m_fileLines > 0)
+        return !m_lines[m_fileLines - 1].trimmed().isEmpty();
+    return !m_added.value(QByteArray()).isEmpty();
+}
+
+// The file's lines with the added ones in their places: each group's after the
+// group's last line in the file (the ones before any group line at the very
+// start, behind a byte-order mark), new groups at the end.
+QByteArray ZConfig::contents() const
+{
+    QHash<qsizetype, const QList<qsizetype> *> after;
+    for (auto it = m_added.constBegin(); it != m_added.constEnd(); ++it) {
+        if (inFile(it.key()))
+            after.insert(m_groupLastLine.value(it.key()), &it.value());
+    }
+    QByteArray out;
+    const auto put = [&out](const QByteArray &line) {
+        out += line;
+        out += '\n';
+    };
+    const auto putAdded = [&](qsizetype anchor) {
+        if (const QList<qsizetype> *lines = after.value(anchor))
+            for (const qsizetype line : *lines)
+                put(m_lines[line]);
+    };
+    const bool moveBom = after.contains(-1) && m_fileLines > 0 && m_lines.first().startsWith(Bom);
+    if (moveBom)
+        out += Bom;
+    putAdded(-1);
+    for (qsizetype i = 0; i < m_fileLines; ++i) {
+        put(i == 0 && moveBom ? m_lines[i].mid(Bom.size()) : m_lines[i]);
+        putAdded(i);
+    }
+    for (const QByteArray &group : m_newGroups)
+        for (const qsizetype line : m_added.value(group))
+            put(m_lines[line]);
+    if (!m_endsWithNewline)
+        out.chop(1);
+    return out;
 }
 
 bool ZConfig::flush()
 {
     if (!m_dirty)
         return true;
-    if (m_unreadable)
+    if (m_unreadable || !mayReplace(m_path))
         return false;
-    QByteArray data = m_lines.join('\n');
-    if (m_endsWithNewline)
-        data += '\n';
-    if (!ZAtomicFile::replace(QFile::encodeName(m_path), data))
+    ZAtomicFile file(QFile::encodeName(m_path));
+    file.setNewMode(0600);
+    const QByteArray data = contents();
+    if (!file.open() || !file.write(data.constData(), data.size()) || !file.commit())
         return false;
     m_dirty = false;
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZFileReader.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -22,7 +24,10 @@
 // as one. Of duplicate keys in a group the first one is read and written.
 //
 // Reading rules
-//   - A missing or unreadable file reads as an empty one; nothing fails.
+//   - The file is read once, through ZFileReader, and only up to a size (4 MiB
+//     unless the caller names another): a missing file, or one that is no
+//     regular file, cannot be read or is larger, reads as an empty one; nothing
+//     fails and nothing waits.
 //   - readEntry: a key present with an empty value reads as the empty text (not
 //     as the default); the default only stands in for a missing group or key.
 //   - readNumEntry: the trimmed value as a decimal int (optional sign). An empty
@@ -37,11 +42,16 @@
 //   - A group, key or text that cannot be written as one line of this syntax
 //     (line breaks; "=" or a leading "[", "#", ";" in a key; "]" in a group) is
 //     refused: writeEntry returns false and the file keeps its old value.
+//   - Writes only change the copy in memory, each in constant time however
+//     large the file: a new line is kept aside and put in its place when the
+//     file is written, so many writes to a large file stay linear.
 //   - flush() (also run by the destructor) writes the file only if a value
 //     changed, atomically: a temporary file in the same folder is written,
 //     flushed, synced and renamed over the file, so a failure leaves the old
 //     file whole. A file that exists but could not be read is never written, so
-//     its contents cannot be lost.
+//     its contents cannot be lost; nor is one the user may not write (mode
+//     0444): it is kept as it is, not replaced. A new file is made 0600 (less
+//     the umask), as it may hold the user's folders; a replaced one keeps its mode.
 //
 // Text encoding
 //   Utf8Text (the default): files are UTF-8; groups, keys and values are handed
@@ -57,7 +67,8 @@ class ZConfig
 public:
     enum Encoding { Utf8Text, ByteChars };
 
-    explicit ZConfig(const QString &path, bool flag = true, Encoding encoding = Utf8Text);
+    explicit ZConfig(const QString &path, bool flag = true, Encoding encoding = Utf8Text,
+                     qint64 limit = ZFileReader::SettingsLimit);
     ~ZConfig();
     ZConfig(const ZConfig &) = delete;
     ZConfig &operator=(const ZConfig &) = delete;
@@ -78,9 +89,9 @@ public:
 private:
     struct Entry
     {
-        int line;          // index into m_lines
-        int valueStart;    // byte offset of the value in that line
-        int valueEnd;      // byte offset after the value
+        qsizetype line;       // index into m_lines
+        qsizetype valueStart; // byte offset of the value in that line
+        qsizetype valueEnd;   // byte offset after the value
     };
     using Key = QPair<QByteArray, QByteArray>; // group, key
 
@@ -88,14 +99,25 @@ private:
     QByteArray encode(const QString &text) const;
     QString decode(const QByteArray &bytes) const;
     const Entry *find(const QString &group, const QString &key) const;
+    QByteArray value(const Entry &entry) const;
     bool setValue(const QByteArray &group, const QByteArray &key, const QByteArray &value);
+    void addEntry(const QByteArray &group, const QByteArray &key, const QByteArray &value);
+    bool inFile(const QByteArray &group) const;
+    qsizetype addLine(const QByteArray &line);
+    bool fileEndsFilled() const;
+    QByteArray contents() const;
 
     QString m_path;
     Encoding m_encoding;
-    QList<QByteArray> m_lines;         // without '\n'; a trailing '\r' stays in the line
+    // The file's lines, without '\n' (a trailing '\r' stays in the line), then
+    // the lines added since, which contents() puts in their places.
+    QList<QByteArray> m_lines;
+    qsizetype m_fileLines = 0;
     bool m_endsWithNewline = true;
     bool m_unreadable = false;
     bool m_dirty = false;
     QHash<Key, Entry> m_entries;
-    QHash<QByteArray, int> m_groupLastLine; // last group or entry line of each group
+    QHash<QByteArray, qsizetype> m_groupLastLine; // last group or entry line of each group in the file
+    QHash<QByteArray, QList<qsizetype>> m_added;  // lines added to each group, in order
+    QList<QByteArray> m_newGroups;                // groups the file did not have, in order of making
 };

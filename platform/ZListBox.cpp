@@ -307,9 +307,9 @@ QSize ZListBox::pictureCell() const
     return m_largestPicture.expandedTo(least).boundedTo(QSize(MaxPictureSize, MaxPictureSize));
 }
 
-int ZListBox::marqueeOffset(int row) const
+int ZListBox::marqueeOffset(int row, int line) const
 {
-    return row == currentIndex().row() ? m_marqueeOffset : 0;
+    return row == currentIndex().row() && line == qMax(0, m_marqueeLine) ? m_marqueeOffset : 0;
 }
 
 void ZListBox::keyPressEvent(QKeyEvent *event)
@@ -426,9 +426,10 @@ void ZListBox::linesChanged(int lines)
 void ZListBox::restartMarquee()
 {
     m_marqueeOffset = 0;
+    m_marqueeLine = -1;
     m_marqueePause = MarqueePauseTicks;
     m_marqueePasses = 0;
-    if (m_marquee[0] && currentIndex().isValid())
+    if ((m_marquee[0] || m_marquee[1] || m_marquee[2]) && currentIndex().isValid())
         m_marqueeTimer->start();
     else
         m_marqueeTimer->stop();
@@ -446,9 +447,15 @@ void ZListBox::marqueeStep()
         --m_marqueePause;
         return;
     }
-    const QString text = ZOneLine::text(it->getSubItemText(it->textCell(), 0));
-    const int width = m_delegate->textWidth(viewport()->width(), it->hasCheckBox(), it->pixmapCell() >= 0);
-    const QFontMetrics &metrics = itemFontMetrics(0, 1);
+    if (m_marqueeLine < 0)
+        m_marqueeLine = marqueeLine(it);
+    if (m_marqueeLine < 0) {
+        m_marqueeTimer->stop();
+        return;
+    }
+    const QString text = ZOneLine::text(it->getSubItemText(it->textCell(), m_marqueeLine));
+    const int width = lineWidth(it, m_marqueeLine);
+    const QFontMetrics &metrics = itemFontMetrics(qMin(m_marqueeLine, Regions - 1), 1);
     if (metrics.horizontalAdvance(text.mid(m_marqueeOffset)) > width) {
         ++m_marqueeOffset;
         // The end, once reached, stays as long as the start did.
@@ -464,6 +471,29 @@ void ZListBox::marqueeStep()
         return;
     }
     viewport()->update(visualRect(m_model->index(row)));
+}
+
+int ZListBox::lineWidth(const ZListBoxItem *item, int line) const
+{
+    int width = m_delegate->textWidth(viewport()->width(), item->hasCheckBox(), item->pixmapCell() >= 0);
+    const QPixmap picture = item->subLine(item->textCell(), line).pixmap;
+    if (!picture.isNull()) {
+        const int side = itemFontMetrics(qMin(line, Regions - 1), 1).height();
+        width -= picture.size().boundedTo(QSize(side, side)).width() + ZListBoxDelegate::CellGap;
+    }
+    return width;
+}
+
+int ZListBox::marqueeLine(const ZListBoxItem *item) const
+{
+    for (int line = 0; line < item->subItemCount(item->textCell()); ++line) {
+        const int region = qMin(line, Regions - 1);
+        const ZListBoxItem::SubLine sub = item->subLine(item->textCell(), line);
+        if (m_marquee[region] && !sub.twoPart
+            && itemFontMetrics(region, 1).horizontalAdvance(ZOneLine::text(sub.left)) > lineWidth(item, line))
+            return line;
+    }
+    return -1;
 }
 
 void ZListBox::stopMarquee()

@@ -86,10 +86,11 @@ public:
     // own size), at least ZListBoxDelegate::IconSize and at most MaxPictureSize.
     QSize pictureCell() const;
     static constexpr int MaxPictureSize = 96;
-    // Characters of the current row's first line scrolled away by the marquee.
-    // The marquee runs a few passes over a long name, and not while the window
-    // is inactive; any key starts it again.
-    int marqueeOffset(int row) const;
+    // Characters of a text line of the current row scrolled away by the
+    // marquee: the first line too long for the row whose region has the
+    // marquee on. The marquee runs a few passes over it, and not while the
+    // window is inactive; any key starts it again.
+    int marqueeOffset(int row, int line = 0) const;
 
 signals:
     void highlighted(int index);
@@ -113,6 +114,8 @@ private:
     void pageBy(int direction);
     void selectCurrent();
     void marqueeStep();
+    int marqueeLine(const ZListBoxItem *item) const;
+    int lineWidth(const ZListBoxItem *item, int line) const;
     void restartMarquee();
     void stopMarquee();
     void linesChanged(int lines);
@@ -131,6 +134,7 @@ private:
     int m_maxLines = 1;
     QSize m_largestPicture;
     int m_marqueeOffset = 0;
+    int m_marqueeLine = -1; // the line the marquee scrolls, -1 until one is found
     int m_marqueePause = 0;
     int m_marqueePasses = 0;
     bool m_quiet = false;

@@ -13,7 +13,6 @@
 
 namespace {
 constexpr int Margin = 2;
-constexpr int CellGap = 3;
 constexpr int CheckSize = 13;
 }
 
@@ -156,23 +155,43 @@ void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &
                                 marquee > 0 ? Qt::ElideRight : mode));
         return;
     }
-    QString left = ZOneLine::text(sub.left);
-    QString right = ZOneLine::text(sub.right);
+    const TwoPart parts = layOutTwoPart(sub, rect, roomLeft, painter->font(), painter->device());
+    const QFont font = painter->font();
+    if (!parts.left.isEmpty()) {
+        painter->setFont(parts.leftFont);
+        painter->drawText(parts.leftRect, Qt::AlignLeft | Qt::AlignVCenter, parts.left);
+    }
+    if (!parts.right.isEmpty()) {
+        painter->setFont(parts.rightFont);
+        painter->drawText(parts.rightRect, Qt::AlignRight | Qt::AlignVCenter, parts.right);
+    }
+    painter->setFont(font);
+}
+
+ZListBoxDelegate::TwoPart ZListBoxDelegate::layOutTwoPart(const ZListBoxItem::SubLine &sub, QRect rect, int roomLeft,
+                                                          const QFont &font, QPaintDevice *device)
+{
+    const QFontMetrics metrics(font, device);
+    TwoPart parts;
+    parts.left = ZOneLine::text(sub.left);
+    parts.right = ZOneLine::text(sub.right);
+    parts.leftFont = font;
+    parts.rightFont = font;
     const bool rightFirst = sub.priority == 2;
-    QString &kept = rightFirst ? right : left;
-    QString &other = rightFirst ? left : right;
+    QString &kept = rightFirst ? parts.right : parts.left;
+    QString &other = rightFirst ? parts.left : parts.right;
+    QFont &keptFont = rightFirst ? parts.rightFont : parts.leftFont;
     // The part with the priority keeps its whole text: where the row is too
     // narrow it takes the free room left of the line (under the picture), then
     // a smaller font (down to MinScale); where even that is too little it is
     // left out rather than drawn cut or over the picture. The other part is
     // shown whole or not at all: a cut date or size misleads.
-    QFont keptFont = painter->font();
     int needKept = metrics.horizontalAdvance(kept);
     if (needKept > rect.width())
         rect.setLeft(qMin(rect.left(), roomLeft));
     if (needKept > rect.width()) {
         keptFont = scaled(keptFont, qMax(MinScale, qreal(rect.width()) / needKept));
-        needKept = QFontMetrics(keptFont, painter->device()).horizontalAdvance(kept);
+        needKept = QFontMetrics(keptFont, device).horizontalAdvance(kept);
     }
     if (needKept > rect.width()) {
         kept.clear();
@@ -187,18 +206,9 @@ void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &
         leftWidth = qMin(width, needKept + gap);
     if (metrics.horizontalAdvance(other) > (rightFirst ? leftWidth : width - leftWidth))
         other.clear();
-    const QFont font = painter->font();
-    if (leftWidth > 0 && !left.isEmpty()) {
-        painter->setFont(rightFirst ? font : keptFont);
-        painter->drawText(QRect(rect.x(), rect.y(), leftWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, left);
-    }
-    const int rightWidth = width - leftWidth;
-    if (rightWidth > 0 && !right.isEmpty()) {
-        painter->setFont(rightFirst ? keptFont : font);
-        painter->drawText(QRect(rect.x() + leftWidth, rect.y(), rightWidth, rect.height()),
-                          Qt::AlignRight | Qt::AlignVCenter, right);
-    }
-    painter->setFont(font);
+    parts.leftRect = QRect(rect.x(), rect.y(), leftWidth, rect.height());
+    parts.rightRect = QRect(rect.x() + leftWidth, rect.y(), width - leftWidth, rect.height());
+    return parts;
 }
 
 bool ZListBoxDelegate::hasTwoPartLine(const ZListBoxItem *item)
@@ -276,7 +286,7 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                 }
                 drawLine(painter, sub, QRect(lineX, y, row.right() + 1 - lineX, metrics.height()),
                          y >= coveredTo ? row.left() : lineX, metrics, m_list->ellipsis(region),
-                         line == 0 && current ? m_list->marqueeOffset(index.row()) : 0, m_list->textElideMode());
+                         current ? m_list->marqueeOffset(index.row(), line) : 0, m_list->textElideMode());
                 y += metrics.height();
             }
             x = row.right() + 1;

@@ -15,6 +15,8 @@ class ZListBoxDelegate : public QStyledItemDelegate
 public:
     // The least width of the picture cell; pictures are drawn at their own size.
     static constexpr int IconSize = 16;
+    // The room between the cells of a row, and after a line's own picture.
+    static constexpr int CellGap = 3;
 
     explicit ZListBoxDelegate(ZListBox *list);
 
@@ -41,6 +43,20 @@ public:
     static QColor inactiveHighlight(const QPalette &palette);
     // The WCAG contrast ratio of two colours.
     static double contrast(const QColor &a, const QColor &b);
+
+    // Where the two parts of a two-part line go in rect (see drawLine): each
+    // part is its whole text, drawn in its font within its rectangle, or empty.
+    struct TwoPart
+    {
+        QString left;
+        QString right;
+        QRect leftRect;
+        QRect rightRect;
+        QFont leftFont;
+        QFont rightFont;
+    };
+    static TwoPart layOutTwoPart(const ZListBoxItem::SubLine &sub, QRect rect, int roomLeft, const QFont &font,
+                                 QPaintDevice *device);
 
 private:
     // One text line in rect, cut as mode says; marquee: characters scrolled off

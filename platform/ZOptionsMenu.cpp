@@ -246,6 +246,13 @@ void ZOptionsMenu::placeOver(QWidget *host)
     int bottom = window->height();
     if (keys && keys->isVisible())
         bottom = keys->mapTo(window, QPoint(0, 0)).y();
+    // Below the title bar: a menu over it would leave a cut line of it above.
+    int top = 0;
+    if (auto *main = qobject_cast<ZMainWidget *>(window); main && main->titleBarWidget()
+                                                          && main->titleBarWidget()->isVisible()) {
+        const QWidget *title = main->titleBarWidget();
+        top = title->mapTo(window, QPoint(0, title->height())).y();
+    }
     int left = 0;
     if (m_parentMenu) {
         left = m_parentMenu->x() + subMenuIndent;
@@ -258,14 +265,15 @@ void ZOptionsMenu::placeOver(QWidget *host)
     // Items a few pixels too tall for the room give up some of their spacing
     // rather than make the menu scroll.
     const auto items = std::count_if(m_items.cbegin(), m_items.cend(), [](const Item &i) { return !i.separator; });
-    if (rows + frame > bottom && items > 0) {
-        const int less = int((rows + frame - bottom + items - 1) / items);
+    const int room = qMax(0, bottom - top);
+    if (rows + frame > room && items > 0) {
+        const int less = int((rows + frame - room + items - 1) / items);
         if (less <= m_spacing) {
             applySpacing(m_spacing - less);
             rows = rowsHeight();
         }
     }
-    const int height = qMin(bottom, rows + frame);
+    const int height = qMin(room, rows + frame);
     const int maxWidth = window->width() - left;
     int width = m_view->sizeHintForColumn(0) + frame;
     if (rows + frame > height)

@@ -3,6 +3,7 @@
 #include "ZOptionsMenu.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 
 ZSoftKey::ZSoftKey(const char *name, QWidget *parent, QObject *owner)
@@ -78,6 +79,14 @@ ZOptionsMenu *ZSoftKey::openMenu() const
 
 void ZSoftKey::menuShown()
 {
+    // A bar hidden in full screen comes back while its menu is open: the menu's
+    // keys need their labels.
+    if (isHidden() && parentWidget()) {
+        m_shownForMenu = true;
+        show();
+        if (QLayout *layout = parentWidget()->layout())
+            layout->activate();
+    }
     for (int i = 0; i < 2; ++i) {
         m_textsBeforeMenu[i] = m_keys[i]->text();
         if (!m_showTexts[i].isNull())
@@ -89,6 +98,10 @@ void ZSoftKey::menuHidden()
 {
     m_keys[LEFT]->setText(m_hideText.isNull() ? m_textsBeforeMenu[LEFT] : m_hideText);
     m_keys[RIGHT]->setText(m_textsBeforeMenu[RIGHT]);
+    if (m_shownForMenu) {
+        m_shownForMenu = false;
+        hide();
+    }
 }
 
 void ZSoftKey::click(int key)

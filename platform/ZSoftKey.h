@@ -66,4 +66,5 @@ private:
     QString m_hideText;
     QString m_showTexts[2];
     QString m_textsBeforeMenu[2];
+    bool m_shownForMenu = false; // hidden in full screen, shown while a menu is open
 };

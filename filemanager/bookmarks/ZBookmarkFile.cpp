@@ -2,14 +2,11 @@
 
 #include "ZAtomicFile.h"
 #include "ZFileName.h"
+#include "ZFileReader.h"
 
 #include <QFile>
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 const QByteArray separator("||");
@@ -18,31 +15,6 @@ const QByteArray separator("||");
 QByteArray lineOf(const QString &name, const QString &path)
 {
     return ZFileName::encode(name) + separator + ZFileName::encode(path);
-}
-
-// The whole list, opened with flags; false when it cannot be opened or read, or
-// is no regular file (a FIFO or a device would hang the program or never end).
-bool readWhole(const QString &path, int flags, QByteArray *data)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    data->clear();
-    char buffer[8192];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        data->append(buffer, n);
-    }
-    ::close(fd);
-    return ok;
 }
 
 // The file a symbolic link at path leads to, so that a rewrite replaces that
@@ -94,7 +66,7 @@ bool ZBookmarkFile::hasName(const QByteArray &line, const QString &name)
 bool ZBookmarkFile::read(QList<Bookmark> *out) const
 {
     QByteArray data;
-    if (!readWhole(m_path, O_RDONLY, &data))
+    if (ZFileReader::read(m_path, ZFileReader::SettingsLimit, &data) != ZFileReader::Read)
         return false;
     out->clear();
     Bookmark b;
@@ -108,7 +80,7 @@ bool ZBookmarkFile::read(QList<Bookmark> *out) const
 bool ZBookmarkFile::openLines(QList<QByteArray> *lines) const
 {
     QByteArray data;
-    if (!readWhole(m_path, O_RDWR | O_CREAT, &data))
+    if (ZFileReader::read(m_path, ZFileReader::SettingsLimit, &data, ZFileReader::ReadWriteCreate) != ZFileReader::Read)
         return false;
     *lines = data.split('\n');
     // The line feed that ends the last line does not start another one.
@@ -170,5 +142,6 @@ bool ZBookmarkFile::replace(const QList<QByteArray> &lines) const
     const QByteArray list = afterLinks(QFile::encodeName(m_path));
     ZAtomicFile file(list);
     file.setTemporaryName(list + '_');
+    file.setNewMode(0600);
     return file.open() && file.write(data.constData(), data.size()) && file.commit();
 }

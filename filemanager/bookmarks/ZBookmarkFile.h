@@ -10,7 +10,10 @@
 // byte for byte. Every change writes the whole new list to the twin file (list
 // path + "_"), syncs it and renames it over the list, so a failed write or a crash
 // leaves the old list or the new one, never a part of one. A list that is a
-// symbolic link stays one: the file it leads to is replaced.
+// symbolic link stays one: the file it leads to is replaced. The list holds the
+// user's folders: a new one is made 0600, an old one keeps its mode. It is read
+// through ZFileReader: a list that is no regular file or larger than 4 MiB
+// counts as one that cannot be read (nor changed).
 class ZBookmarkFile
 {
 public:

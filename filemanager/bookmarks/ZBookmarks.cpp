@@ -45,8 +45,11 @@ ZBookmarks::ZBookmarks(bool withWindow)
         font.setPointSize(zUtils->FontSize);
         for (int state = 0; state < ZListBox::States; ++state)
             listBox->setItemFont(nameRegion, state, font);
-        listBox->setMarquee(nameRegion, true);
-        listBox->setEllipsis(nameRegion, QStringLiteral("..."));
+    }
+    // A long name or path under the cursor scrolls, whatever the font.
+    for (int region = 0; region < ZListBox::Regions; ++region) {
+        listBox->setMarquee(region, true);
+        listBox->setEllipsis(region, QStringLiteral("..."));
     }
     listBox->setHoldTime(zUtils->HoldTime);
     connect(listBox, &ZListBox::highlighted, this, &ZBookmarks::itemHighlighted);

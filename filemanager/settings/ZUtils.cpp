@@ -2,6 +2,7 @@
 
 #include "ZConfig.h"
 #include "ZFileName.h"
+#include "ZHoldKey.h"
 #include "ZPanelState.h"
 #include "ZPath.h"
 #include "ZProgramDir.h"
@@ -13,6 +14,10 @@
 ZUtils *zUtils = nullptr;
 
 namespace {
+
+// The key tables time a hold by the setting of whichever zUtils is current.
+[[maybe_unused]] const bool holdTimeSet =
+    (ZHoldKey::setHoldTimeSource([] { return zUtils ? zUtils->HoldTime : 1000; }), true);
 
 const QString General = QStringLiteral("General");
 const QString Panel1 = QStringLiteral("Panel1");

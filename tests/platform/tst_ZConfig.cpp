@@ -1,5 +1,8 @@
+#include "PermissionBitsBind.h"
 #include "TestFile.h"
+#include "Watchdog.h"
 #include "ZConfig.h"
+#include "ZFileReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class tst_ZConfig : public QObject
@@ -306,6 +310,118 @@ private slots:
         }
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(TestFile::read(path), before);
+    }
+
+    // Whatever is put at the name of a settings file, the program starts: a FIFO
+    // reads as an empty file at once and stays what it was.
+    void fifoReadsEmptyAndStays()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Selvant.cfg"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        {
+            Watchdog watchdog("reading a FIFO settings file");
+            ZConfig cfg(path);
+            QCOMPARE(cfg.readEntry(QStringLiteral("G"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
+            QVERIFY(cfg.writeEntry(QStringLiteral("G"), QStringLiteral("K"), 1));
+            QVERIFY(!cfg.flush());
+        }
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+
+    // A file larger than any settings file is not read, so it cannot be taken
+    // for a short one and written back without its tail.
+    void oversizedFileIsNeitherReadNorReplaced()
+    {
+        QByteArray before("[G]\nK = V\n# ");
+        before += QByteArray(ZFileReader::SettingsLimit + 1 - before.size() - 1, 'x') + '\n';
+        QCOMPARE(before.size(), ZFileReader::SettingsLimit + 1);
+        const QString path = file(before);
+        {
+            ZConfig cfg(path);
+            QCOMPARE(cfg.readEntry(QStringLiteral("G"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
+            QVERIFY(cfg.writeEntry(QStringLiteral("G"), QStringLiteral("K"), 1));
+            QVERIFY(!cfg.flush());
+        }
+        QCOMPARE(TestFile::read(path), before);
+        before.chop(2);
+        before += '\n';
+        ZConfig fits(file(before));
+        QCOMPARE(fits.readEntry(QStringLiteral("G"), QStringLiteral("K")), QStringLiteral("V"));
+    }
+
+    // The folder's write permission would let rename(2) put a new file in the
+    // place of one the user made read-only.
+    void readOnlyFileIsNotReplaced()
+    {
+        PermissionBitsBind bind;
+        if (!bind.binding())
+            QSKIP("permission bits do not bind for this user");
+        const QByteArray before("[G]\nK = old\n");
+        const QString path = file(before);
+        const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readOnly));
+        bool flushed = true;
+        {
+            ZConfig cfg(path);
+            QCOMPARE(cfg.readEntry(QStringLiteral("G"), QStringLiteral("K")), QStringLiteral("old"));
+            QVERIFY(cfg.writeEntry(QStringLiteral("G"), QStringLiteral("K"), QStringLiteral("new")));
+            flushed = cfg.flush();
+        }
+        QVERIFY(!flushed);
+        QCOMPARE(TestFile::read(path), before);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0444));
+    }
+
+    // A new settings file holds the user's folders: it is the user's alone.
+    void newFileIsPrivate()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("new.cfg"));
+        const mode_t oldMask = ::umask(022);
+        {
+            ZConfig cfg(path);
+            QVERIFY(cfg.writeEntry(QStringLiteral("G"), QStringLiteral("K"), 1));
+        }
+        ::umask(oldMask);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    }
+
+    // Every write costs the same however large the file: 300,000 writes into a
+    // file of 100,000 groups (a read of the whole file per write would take
+    // hours) give exactly the file they describe.
+    void manyWritesToALargeFile()
+    {
+        constexpr int count = 100000;
+        QByteArray before;
+        QByteArray after;
+        QByteArray newGroups;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            before += "[G" + n + "]\nK = " + n + "\n";
+            after += "[G" + n + "]\nK = " + QByteArray::number(i + 1) + "\nNew = " + n + "\n";
+            newGroups += "\n[H" + n + "]\nK = " + n + "\n";
+        }
+        const QString path = file(before);
+        {
+            Watchdog watchdog("300,000 writes into a large file");
+            ZConfig cfg(path);
+            for (int i = 0; i < count; ++i) {
+                const QString g = QStringLiteral("G%1").arg(i);
+                QVERIFY(cfg.writeEntry(g, QStringLiteral("K"), i + 1));
+                QVERIFY(cfg.writeEntry(g, QStringLiteral("New"), i));
+                QVERIFY(cfg.writeEntry(QStringLiteral("H%1").arg(i), QStringLiteral("K"), i));
+            }
+            QCOMPARE(cfg.readNumEntry(QStringLiteral("G7"), QStringLiteral("New"), -1), 7);
+            QVERIFY(cfg.flush());
+        }
+        QCOMPARE(TestFile::read(path), after + newGroups);
     }
 
     void randomBytesDoNotCrash()

@@ -424,6 +424,97 @@ private slots:
         QCOMPARE(shown.size(), 12);
     }
 
+    // A two-part line (a file's date and size) shows each part whole or not at
+    // all, the priority part first, never outside its room.
+    void twoPartsAreWholeOrLeftOut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<QString>("size");
+        for (int width : {12, 20, 27, 36, 46, 60, 100, 150, 196})
+            for (int pixels : {8, 12, 16, 20})
+                for (const char *size : {"12 b", "1023.99 Kb", "4095.99 Mb"})
+                    QTest::addRow("%d wide, %d px, %s", width, pixels, size) << width << pixels << QString(size);
+    }
+    void twoPartsAreWholeOrLeftOut()
+    {
+        QFETCH(int, width);
+        QFETCH(int, pixels);
+        QFETCH(QString, size);
+        ZListBoxItem::SubLine sub;
+        sub.left = QStringLiteral("21.12.26 09:15");
+        sub.right = size;
+        sub.widthPercent = 70;
+        sub.priority = 2;
+        sub.twoPart = true;
+        QFont font = QApplication::font();
+        font.setPixelSize(pixels);
+        QImage device(240, 40, QImage::Format_RGB32);
+        const QRect rect(19 + 2, 20, width, QFontMetrics(font, &device).height());
+        for (int roomLeft : {rect.left(), 2}) {
+            const auto parts = ZListBoxDelegate::layOutTwoPart(sub, rect, roomLeft, font, &device);
+            QVERIFY(parts.left.isEmpty() || parts.left == sub.left);
+            QVERIFY(parts.right.isEmpty() || parts.right == sub.right);
+            if (!parts.left.isEmpty())
+                QVERIFY(QFontMetrics(parts.leftFont, &device).horizontalAdvance(parts.left) <= parts.leftRect.width());
+            if (!parts.right.isEmpty())
+                QVERIFY(QFontMetrics(parts.rightFont, &device).horizontalAdvance(parts.right) <= parts.rightRect.width());
+            QVERIFY(parts.leftRect.left() >= roomLeft);
+            QVERIFY(parts.rightRect.right() <= rect.right());
+            QVERIFY(!parts.leftRect.intersects(parts.rightRect));
+            // The size is left out only where even the smallest font is too wide.
+            if (parts.right.isEmpty()) {
+                const QFont smallest = [&] {
+                    QFont f = font;
+                    f.setPixelSize(int(pixels * ZListBoxDelegate::MinScale));
+                    return f;
+                }();
+                QVERIFY(QFontMetrics(smallest, &device).horizontalAdvance(size) > rect.right() + 1 - roomLeft);
+            }
+        }
+    }
+
+    // However narrow the list and large the font, the text of a row with a
+    // date and a size is never drawn over its picture.
+    void nothingDrawnOverThePicture_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pixels");
+        for (int width : {40, 50, 80, 120, 200})
+            for (int pixels : {8, 12, 16, 20})
+                QTest::addRow("%d wide, %d px", width, pixels) << width << pixels;
+    }
+    void nothingDrawnOverThePicture()
+    {
+        QFETCH(int, width);
+        QFETCH(int, pixels);
+        ZListBox list;
+        list.setVScrollBarMode(ZListBox::AlwaysOff);
+        QFont font = QApplication::font();
+        font.setPixelSize(pixels);
+        for (int region = 0; region < ZListBox::Regions; ++region)
+            for (int state = 0; state < ZListBox::States; ++state)
+                list.setItemFont(region, state, font);
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        for (const char *size : {"1023.99 Kb", "12 b"}) {
+            auto *item = new ZListBoxItem(&list, QStringLiteral("%I%M"));
+            item->setPixmap(item->pixmapCell(), red);
+            item->appendSubItem(item->textCell(), QStringLiteral("A rather long file name.jpg"));
+            item->appendSubItem(item->textCell(), QStringLiteral("21.12.26 09:15"), QString(size), 70, 2);
+            list.insertItem(item);
+        }
+        list.resize(width, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QImage image = list.viewport()->grab().toImage();
+        int redPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                redPixels += image.pixel(x, y) == QColor(Qt::red).rgb();
+        QCOMPARE(redPixels, 2 * 16 * 16);
+    }
+
     void marqueeStopsWhileTheWindowIsInactive()
     {
         ZListBox list;

@@ -134,7 +134,9 @@ private slots:
         auto *view = s.menu->findChild<QListWidget *>();
         const int row = view->sizeHintForRow(0);
         const int keysTop = s.keys->mapTo(&s.window, QPoint(0, 0)).y();
-        const int room = keysTop - (s.menu->height() - view->viewport()->height());
+        const QWidget *title = s.window.titleBarWidget();
+        const int titleBottom = title->isVisible() ? title->mapTo(&s.window, QPoint(0, title->height())).y() : 0;
+        const int room = keysTop - titleBottom - (s.menu->height() - view->viewport()->height());
         // A short menu is as tall as its items, separator included.
         QCOMPARE(view->viewport()->height(), row + 7);
         s.key(Qt::Key_Escape);
@@ -151,6 +153,38 @@ private slots:
         QCOMPARE(s.menu->geometry().bottom() + 1, keysTop);
         if (!scrolls)
             QVERIFY(view->visualItemRect(view->item(view->count() - 1)).bottom() < view->viewport()->height());
+    }
+
+    // A long menu stops below the title bar; in full screen with the soft keys
+    // hidden, the keys come back with their menu texts while it is open.
+    void keepsTheTitleAndShowsItsKeys_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("normal") << false;
+        QTest::newRow("full screen") << true;
+    }
+    void keepsTheTitleAndShowsItsKeys()
+    {
+        QFETCH(bool, fullScreen);
+        Screen s;
+        s.window.setMainWidgetTitle(QStringLiteral("/a/rather/long/path/to/a/folder"));
+        s.window.resize(240, 320);
+        s.window.setFullScreenMode(fullScreen, true);
+        s.addItems(30);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        QCOMPARE(s.keys->isVisible(), !fullScreen);
+        s.key(Qt::Key_F10);
+        QVERIFY(s.menu->isOpen());
+        const QWidget *title = s.window.titleBarWidget();
+        QCOMPARE(title->isVisible(), !fullScreen);
+        if (!fullScreen)
+            QVERIFY(s.menu->geometry().top() >= title->mapTo(&s.window, QPoint(0, title->height())).y());
+        QVERIFY(s.keys->isVisible());
+        QCOMPARE(s.keys->text(ZSoftKey::LEFT), QString("Select"));
+        QVERIFY(s.menu->geometry().bottom() < s.keys->mapTo(&s.window, QPoint(0, 0)).y());
+        s.key(Qt::Key_Escape);
+        QVERIFY(!s.menu->isOpen());
+        QCOMPARE(s.keys->isVisible(), !fullScreen);
     }
 
     void opensAboveTheKeysOfAnyWindow()

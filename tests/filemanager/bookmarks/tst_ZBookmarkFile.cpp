@@ -2,6 +2,7 @@
 #include "TestFile.h"
 #include "ZBookmarkFile.h"
 #include "ZFileName.h"
+#include "ZFileReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -231,6 +232,40 @@ private slots:
         QCOMPARE(TestFile::read(listPath()), QByteArray("A||/a\nB||/b\n"));
         QVERIFY(!QFile::exists(twin));
         QCOMPARE(QFile::permissions(listPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+
+    // The list holds the user's folders: a new one is the user's alone, under
+    // Debian's umask too; a list made wider on purpose keeps its mode.
+    void newListIsPrivate()
+    {
+        const mode_t oldMask = ::umask(022);
+        const bool added = ZBookmarkFile(listPath()).edit(QString(), QStringLiteral("A"), QStringLiteral("/a"));
+        ::umask(oldMask);
+        QVERIFY(added);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(listPath()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QVERIFY(::chmod(QFile::encodeName(listPath()).constData(), 0640) == 0);
+        QVERIFY(ZBookmarkFile(listPath()).edit(QString(), QStringLiteral("B"), QStringLiteral("/b")));
+        QCOMPARE(::stat(QFile::encodeName(listPath()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    }
+
+    // A list larger than any list of bookmarks is not read, so that no part of
+    // it is taken for the whole and written back without the rest.
+    void oversizedListIsLeftAlone()
+    {
+        QByteArray old("A||/a\n");
+        while (old.size() <= ZFileReader::SettingsLimit)
+            old += "entry||/ezxlocal/some/longer/folder/name/for/many/lines\n";
+        QVERIFY(TestFile::write(listPath(), old));
+        ZBookmarkFile file(listPath());
+        Bookmarks list;
+        QVERIFY(!file.read(&list));
+        QVERIFY(file.contains(QStringLiteral("new")));
+        QVERIFY(!file.edit(QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("/z")));
+        QVERIFY(!file.remove(QStringLiteral("A")));
+        QCOMPARE(TestFile::read(listPath()), old);
     }
 
     // A rewriter killed with SIGKILL at any moment leaves one of the two whole lists.

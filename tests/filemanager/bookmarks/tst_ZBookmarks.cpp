@@ -158,6 +158,25 @@ private slots:
         QCOMPARE(menu->text(2), zUtils->msg(IDS_BOOKMARKS_ADD));
     }
 
+    // A path too long for its row scrolls under the cursor; at rest it shows
+    // its start and its end.
+    void longPathScrollsUnderTheCursor()
+    {
+        const QString path = QStringLiteral("/home/user/projects/orvane/build/programs/orvane/demo/mmca1/Music");
+        writeList(("Music||" + path + "\n").toUtf8());
+        ZBookmarks w(true);
+        int offset = 0;
+        run(&w, [&](QWidget *d) {
+            auto *list = d->findChild<ZListBox *>();
+            list->setCurrentItem(0);
+            if (QTest::qWaitFor([&] { return list->marqueeOffset(0, 1) > 0; }, 5000))
+                offset = list->marqueeOffset(0, 1);
+        });
+        QVERIFY(offset > 0);
+        auto *list = w.findChild<ZListBox *>();
+        QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+    }
+
     void missingListShowsNothingAndAddCreatesIt()
     {
         ZBookmarks w(true);

@@ -31,6 +31,7 @@ class ZHoldKey : public QObject
     Q_OBJECT
 public:
     using Action = std::function<void()>;
+    using HoldTime = std::function<int()>;
 
     // The hold state of the window that widget lies in, made on first use as a
     // child of that window.
@@ -41,9 +42,12 @@ public:
     // A hold-timed key is down, or its action is running.
     bool keyHeld() const { return m_state != Idle; }
     const QTimer &holdTimer() const { return m_timer; }
-    // Milliseconds a key must be held for its long action; unset, the setting
-    // HoldTime applies.
+    // Milliseconds a key must be held for its long action; unset, the
+    // program's hold time applies (1000 where it has none).
     void setHoldTime(int ms) { m_holdTime = ms; }
+    // Where every window's hold time comes from, asked at each press: the
+    // settings, which lie above the key tables, set it.
+    static void setHoldTimeSource(const HoldTime &source);
 
     // At the press of a hold-timed key: starts timing, unless a hold is
     // tracked already (a second key, or the same key repeating). The actions

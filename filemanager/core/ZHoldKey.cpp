@@ -1,7 +1,5 @@
 #include "ZHoldKey.h"
 
-#include "ZUtils.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -10,6 +8,17 @@ namespace {
 // How long a release waits for the press that would make it half of a repeat:
 // X sends both at once, so this only covers the reading of the second one.
 constexpr int repeatPairMs = 30;
+
+ZHoldKey::HoldTime &holdTimeSource()
+{
+    static ZHoldKey::HoldTime source;
+    return source;
+}
+}
+
+void ZHoldKey::setHoldTimeSource(const HoldTime &source)
+{
+    holdTimeSource() = source;
 }
 
 ZHoldKey *ZHoldKey::of(QWidget *widget)
@@ -39,7 +48,7 @@ void ZHoldKey::prepareTimer(const QKeyEvent *press, Action shortPress, Action lo
     m_scanCode = press ? press->nativeScanCode() : 0;
     m_short = std::move(shortPress);
     m_long = std::move(longPress);
-    m_timer.start(m_holdTime >= 0 ? m_holdTime : zUtils ? zUtils->HoldTime : 1000);
+    m_timer.start(m_holdTime >= 0 ? m_holdTime : holdTimeSource() ? holdTimeSource()() : 1000);
     m_state = Timing;
 }
 
