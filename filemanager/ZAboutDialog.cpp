@@ -11,12 +11,12 @@ const QString name = QStringLiteral("Orvane");
 const QString version = QStringLiteral("2.1");
 
 const struct {
-    const char *label;
-    const char *text;
+    MessageId label;
+    MessageId text;
 } contactRows[] = {
-    {"Project:", "Orvane suite: a two-panel file manager for keypad handsets"},
-    {"Built on:", "Qt 6 Widgets and the suite's own handset platform layer"},
-    {"Contact:", "the issue tracker of the Orvane suite's repository"},
+    {IDS_ABOUT_PROJECT_LABEL, IDS_ABOUT_PROJECT},
+    {IDS_ABOUT_BASE_LABEL, IDS_ABOUT_BASE},
+    {IDS_ABOUT_CONTACT_LABEL, IDS_ABOUT_CONTACT},
 };
 }
 
@@ -29,6 +29,6 @@ ZAboutDialog::ZAboutDialog()
     detailView->addItem(title);
     addSeparator();
     for (const auto &row : contactRows)
-        addRow(ZDetailItem::Value, QString::fromLatin1(row.label), QString::fromUtf8(row.text));
+        addRow(ZDetailItem::Value, zUtils->msg(row.label), zUtils->msg(row.text));
     addSeparator();
 }

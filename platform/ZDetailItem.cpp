@@ -1,6 +1,7 @@
 #include "ZDetailItem.h"
 
 #include "ZDetailView.h"
+#include "ZWrapLabel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -31,9 +32,9 @@ ZDetailItem::ZDetailItem(int type, const QString &title, QChar layout, ZDetailVi
         auto *line = new QHBoxLayout;
         m_picture = new QLabel(this);
         m_picture->hide();
-        m_text = new QLabel(this);
-        m_text->setWordWrap(true);
-        m_text->setTextFormat(Qt::AutoText);
+        // Plain text that wraps anywhere: a long path (a mount point, a name)
+        // stays inside the row, and a name that looks like markup shows as it is.
+        m_text = new ZWrapLabel(QString(), this);
         if (type == Header) {
             QFont header = m_text->font();
             header.setBold(true);
@@ -61,8 +62,8 @@ void ZDetailItem::appendTextIconRow(const QString &text, const QPixmap &picture,
 
 void ZDetailItem::enableStructureDataParse(bool on)
 {
-    if (m_text)
-        m_text->setTextFormat(on ? Qt::AutoText : Qt::PlainText);
+    // Rows are always plain text; the handset parsed structured data here.
+    Q_UNUSED(on);
 }
 
 QString ZDetailItem::title() const

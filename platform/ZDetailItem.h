@@ -20,7 +20,8 @@ public:
     ZDetailItem(int type, const QString &title, QChar layout = QChar(), ZDetailView *view = nullptr);
 
     void appendTextIconRow(const QString &text, const QPixmap &picture = QPixmap(), bool pictureFirst = false);
-    // With parsing off the text is shown exactly as given, never as markup.
+    // Accepted for the handset's sake: the text is always shown exactly as
+    // given (wrapped anywhere), never as markup.
     void enableStructureDataParse(bool on);
 
     int type() const { return m_type; }

@@ -293,6 +293,9 @@ void MyZDialog::endSession()
 
 void MyZDialog::endWithoutDisplay()
 {
+    // The player's last output and its end must not reach the widgets now.
+    if (m_player)
+        m_player->blockSignals(true);
     if (!m_ending) {
         rememberPosition();
         m_ending = true;

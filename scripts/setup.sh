@@ -13,6 +13,7 @@ packages="$packages qt6-wayland weston"         # the wayland platform; a headle
 packages="$packages mplayer"                    # the player
 packages="$packages xvfb xdotool x11vnc"        # whole-program tests; orvane without a display
 packages="$packages xauth socat"                # its X cookie and its VNC socket
+packages="$packages openbox"                    # a window manager for the player's video test
 packages="$packages libx11-dev"                 # the player tests' window-manager close
 packages="$packages clang libclang-rt-14-dev"   # sanitizer and libFuzzer runtimes for fuzz/
 packages="$packages dpkg-dev"                   # the package's library dependencies

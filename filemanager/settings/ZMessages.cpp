@@ -145,6 +145,13 @@ constexpr Message Messages[] = {
     {"IDS_NOT_COPIED", "Не скопировано:", false},
     {"IDS_HELP_KEY_UP_H", "Первая строка списка", false},
     {"IDS_HELP_KEY_DOWN_H", "Последняя строка списка", false},
+    {"IDS_HELP_KEY_LABEL", "Клав. %1:", false},
+    {"IDS_ABOUT_PROJECT_LABEL", "Проект:", false},
+    {"IDS_ABOUT_PROJECT", "Набор Orvane: двухпанельный файловый менеджер для телефонов с клавиатурой", false},
+    {"IDS_ABOUT_BASE_LABEL", "Основа:", false},
+    {"IDS_ABOUT_BASE", "Qt 6 Widgets и собственная платформенная прослойка набора", false},
+    {"IDS_ABOUT_CONTACT_LABEL", "Связь:", false},
+    {"IDS_ABOUT_CONTACT", "система задач репозитория набора Orvane", false},
 };
 static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry per message key");
 

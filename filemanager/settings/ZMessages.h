@@ -140,6 +140,14 @@ enum MessageId {
     // Ours: the help rows of Up and Down held (the first and the last row).
     IDS_HELP_KEY_UP_H,
     IDS_HELP_KEY_DOWN_H,
+    // Ours: the label of a help row ("Key %1:") and the rows of the about dialog.
+    IDS_HELP_KEY_LABEL,
+    IDS_ABOUT_PROJECT_LABEL,
+    IDS_ABOUT_PROJECT,
+    IDS_ABOUT_BASE_LABEL,
+    IDS_ABOUT_BASE,
+    IDS_ABOUT_CONTACT_LABEL,
+    IDS_ABOUT_CONTACT,
     IDS_COUNT
 };
 

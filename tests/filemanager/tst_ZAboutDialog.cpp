@@ -1,6 +1,7 @@
 #include "ZAboutDialog.h"
 #include "ZDetailItem.h"
 #include "ZDetailView.h"
+#include "ZSoftKey.h"
 #include "ZUtils.h"
 
 #include <QFile>
@@ -42,6 +43,38 @@ private slots:
         QCOMPARE(view->item(view->count() - 1)->type(), int(ZDetailItem::Separator));
         for (int i = 2; i < view->count() - 1; ++i)
             QVERIFY(!view->item(i)->text().isEmpty());
+    }
+
+    // The rows come from the message table: built in Russian, English from English.lng.
+    void rowsSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("firstLabel");
+        QTest::newRow("built-in") << QString() << QString::fromUtf8("Проект:");
+        QTest::newRow("English.lng") << QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/English.lng") << "Project:";
+    }
+    void rowsSpeakTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, firstLabel);
+        QTemporaryDir dir;
+        zUtils = new ZUtils(dir.filePath(QStringLiteral("orvane")));
+        if (!lang.isEmpty())
+            zUtils->LoadLang(lang);
+        ZAboutDialog about;
+        ZDetailView *view = about.detailView;
+        const QList<QPair<MessageId, MessageId>> rows{{IDS_ABOUT_PROJECT_LABEL, IDS_ABOUT_PROJECT},
+                                                      {IDS_ABOUT_BASE_LABEL, IDS_ABOUT_BASE},
+                                                      {IDS_ABOUT_CONTACT_LABEL, IDS_ABOUT_CONTACT}};
+        QStringList shown;
+        QStringList expected;
+        for (int i = 2; i < view->count() - 1; ++i)
+            shown << view->item(i)->title() + view->item(i)->text();
+        for (const auto &[label, text] : rows)
+            expected << zUtils->msg(label) + zUtils->msg(text);
+        QCOMPARE(shown, expected);
+        QCOMPARE(view->item(2)->title(), firstLabel);
+        QCOMPARE(about.findChild<ZSoftKey *>()->text(ZSoftKey::LEFT), zUtils->msg(IDS_OK));
     }
 };
 

@@ -31,7 +31,7 @@ private slots:
 
     void twentyTwoKeyRowsInOrder()
     {
-        startWithLanguage("[Strings]\nIDS_HELP_KEY_06_H = Give it a new name\n");
+        startWithLanguage("[Strings]\nIDS_HELP_KEY_06_H = Give it a new name\nIDS_HELP_KEY_LABEL = Key %1:\n");
         ZHelpDialog help;
         QCOMPARE(help.mainWidgetTitle(), zUtils->msg(IDS_HELP));
         ZDetailView *view = help.detailView;
@@ -64,6 +64,8 @@ private slots:
     {
         startWithLanguage(QByteArray());
         ZHelpDialog help;
+        // The row labels come from the message table too.
+        QCOMPARE(help.detailView->item(2)->title(), QString::fromUtf8("Клав. 1:"));
         KeyDriver::answerNextDialog(Qt::Key_F10);
         QCOMPARE(help.exec(), 1);
     }

@@ -2,12 +2,17 @@
 // tone the test writes itself. MPlayer's status lines ("A:  12.3 (12.3) of
 // 25.0") tell where playback is.
 
+#include "MediaFiles.h"
 #include "VantorRun.h"
 #include "VirtualDisplay.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <memory>
+
+#include <fcntl.h>
 
 class tst_MPlayerSession : public QObject
 {
@@ -58,6 +63,30 @@ class tst_MPlayerSession : public QObject
         while (it.hasNext())
             result << it.next().captured(1).toDouble();
         return result;
+    }
+
+    // The positions MPlayer answered to vantor's questions from offset on.
+    static QList<double> answeredPositions(const QByteArray &output, qsizetype offset = 0)
+    {
+        static const QRegularExpression answer("ANS_time_pos=([0-9.]+)");
+        QList<double> result;
+        auto it = answer.globalMatch(QString::fromLatin1(output.mid(offset)));
+        while (it.hasNext())
+            result << it.next().captured(1).toDouble();
+        return result;
+    }
+
+    static QRect screenGeometry(const VirtualDisplay &screen, const QString &window)
+    {
+        const QStringList lines = screen.xdotool({"getwindowgeometry", "--shell", window}).split('\n');
+        auto value = [&lines](const QString &key) {
+            for (const QString &l : lines) {
+                if (l.startsWith(key + '='))
+                    return l.mid(key.size() + 1).toInt();
+            }
+            return 0;
+        };
+        return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
     }
 
     static bool reached(VantorRun &run, qsizetype offset, const std::function<bool(double)> &test)
@@ -219,6 +248,125 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(title().contains(" - Playing - "), 5000);
         QVERIFY(run.key(Qt::Key_F2));
         QVERIFY(run.finished());
+    }
+
+    // With a window manager (openbox) the picture plays inside vantor's own
+    // window: no window of MPlayer's takes the focus, so nothing pauses the
+    // player, and keys typed on the display reach vantor.
+    void videoKeepsTheKeypadUnderAWindowManager()
+    {
+        if (!VirtualDisplay::available())
+            QSKIP("needs Xvfb and xdotool (scripts/setup.sh installs them)");
+        const QString openbox = QStandardPaths::findExecutable("openbox");
+        if (openbox.isEmpty())
+            QSKIP("needs openbox (scripts/setup.sh installs it)");
+        VirtualDisplay screen;
+        QVERIFY(screen.start());
+        QProcess wm;
+        wm.setProcessEnvironment(screen.environment());
+        wm.start(openbox, {"--sm-disable"});
+        QVERIFY(wm.waitForStarted());
+        // Ready once it answers for the desktops it manages.
+        auto managing = [&screen] {
+            QProcess query;
+            query.setProcessEnvironment(screen.environment());
+            query.start("xdotool", {"get_desktop"});
+            return query.waitForFinished(5000) && query.exitCode() == 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(managing(), 10000);
+        VantorRun run;
+        const QString video = run.path("video.y4m");
+        QVERIFY(MediaFiles::writeVideo(video, 40));
+        run.extraEnv.insert("DISPLAY", screen.display());
+        run.extraEnv.insert("QT_QPA_PLATFORM", "xcb");
+        QVERIFY(run.start({"-p", m_mplayer, "-h", "%HOME", "--", "-ao", "null", "-vo", "x11", video}));
+        const QString window = screen.waitForWindow(run.process);
+        QVERIFY(!window.isEmpty());
+        // The window manager makes vantor's window the active one.
+        QTRY_COMPARE_WITH_TIMEOUT(screen.xdotool({"getactivewindow"}), window, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.output().contains("VO: [x11]"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.output().contains("ANS_time_pos="), 10000);
+        const int mplayer = mplayerOf(run);
+        QVERIFY(mplayer > 0);
+        QCOMPARE(screen.windowsOf(mplayer), QStringList());
+        QTest::qWait(1500);
+        QCOMPARE(screen.xdotool({"getactivewindow"}), window);
+        QVERIFY2(!run.output().contains("FOCUS LOST"), run.output().right(500).constData());
+        const QList<double> before = answeredPositions(run.output());
+        QVERIFY(!before.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(answeredPositions(run.output()).last() >= before.last() + 1, 5000); // it plays
+
+        // Keys of the display, with the pointer over the picture too.
+        const QRect area = screenGeometry(screen, window);
+        screen.xdotool({"mousemove", QString::number(area.center().x()), QString::number(area.center().y())});
+        const qsizetype mark = run.output().size();
+        const double at = answeredPositions(run.output()).last();
+        screen.key("Down");
+        QTRY_VERIFY_WITH_TIMEOUT(run.output().mid(mark).contains("KEY: 1015"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(answeredPositions(run.output(), mark).value(0, -1) >= 0
+                                     && answeredPositions(run.output(), mark).last() >= at + 9,
+                                 5000);
+        screen.key("Return"); // vantor's pause key, not MPlayer's own "next file"
+        QTRY_VERIFY_WITH_TIMEOUT(run.output().mid(mark).contains("ANS_pause=yes"), 5000);
+        QVERIFY(run.running());
+        QTRY_COMPARE_WITH_TIMEOUT(screen.xdotool({"getwindowname", window}).section(" - ", 0, 1),
+                                  QString("video.y4m - Paused"), 5000);
+        screen.key("F2");
+        // The key's wait runs the event loop, which may already have seen the end.
+        QTRY_COMPARE_WITH_TIMEOUT(run.process.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(run.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(mplayer), 5000);
+        wm.terminate();
+        wm.waitForFinished(5000);
+    }
+
+    // The X server going away ends vantor through its quit sequence: MPlayer is
+    // told to quit and the second power-tool line runs.
+    void displayLossRunsTheQuitSequence()
+    {
+        if (!VirtualDisplay::available())
+            QSKIP("needs Xvfb and xdotool (scripts/setup.sh installs them)");
+        auto screen = std::make_unique<VirtualDisplay>();
+        VantorRun run;
+        QVERIFY(startOnScreen(run, *screen, 40));
+        QVERIFY(reached(run, 0, [](double) { return true; }));
+        const int mplayer = mplayerOf(run);
+        QVERIFY(mplayer > 0);
+        screen.reset();
+        QVERIFY(run.finished());
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(mplayer), 5000);
+        QVERIFY2(run.output().contains("Exiting... (Quit)"), run.output().right(500).constData());
+        QCOMPARE(run.pmtoolLines(), (QStringList{"-n -t 7200 -b 7200", "-n -b 20 -t 120"}));
+    }
+
+    // A standard output that nobody reads (a full pipe) never stops vantor:
+    // keys are still handled, the quit key ends it, and what was dropped is
+    // said once on standard error.
+    void fullStandardOutputDoesNotFreeze()
+    {
+        VantorRun run;
+        run.childSetup = [] {
+            int fds[2];
+            if (pipe(fds) != 0)
+                return;
+            fcntl(fds[1], F_SETFL, O_NONBLOCK);
+            static const char block[4096] = {};
+            while (write(fds[1], block, sizeof block) > 0) {
+            }
+            fcntl(fds[1], F_SETFL, 0);
+            dup2(fds[1], 1);
+        };
+        QVERIFY(startOn(run, 40));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(run.key(i % 2 ? Qt::Key_Up : Qt::Key_Down));
+        QTest::qWait(2000);
+        QVERIFY(run.key(Qt::Key_F2));
+        QVERIFY(run.finished(5000));
+        QCOMPARE(run.exitCode(), 0);
+        const QByteArray errors = run.output();
+        QVERIFY2(errors.contains("bytes of standard output were dropped"), errors.right(500).constData());
+        QCOMPARE(errors.count("bytes of standard output were dropped"), 1);
+        QCOMPARE(run.pmtoolLines(), (QStringList{"-n -t 7200 -b 7200", "-n -b 20 -t 120"}));
     }
 };
 

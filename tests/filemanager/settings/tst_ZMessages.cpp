@@ -63,8 +63,9 @@ private slots:
         // The handset's 114, our two for copies onto or into themselves, the
         // seven soft-key texts of the platform's boxes, four for text a
         // line-based file cannot hold and a bookmark list not saved, and the
-        // notice of entries not copied, and the help rows of Up and Down held.
-        QCOMPARE(int(IDS_COUNT), 130);
+        // notice of entries not copied, the help rows of Up and Down held, the
+        // help rows' label and the about dialog's six texts.
+        QCOMPARE(int(IDS_COUNT), 137);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
@@ -74,7 +75,7 @@ private slots:
             if (ZMessages::takesLineBreaks(MessageId(i)))
                 lineBreaks << key;
         }
-        QCOMPARE(keys.size(), 130);
+        QCOMPARE(keys.size(), 137);
         QCOMPARE(lineBreaks, QStringList({"IDS_COPY_TO", "IDS_PROPERTIES_CONTENT", "IDS_RIGHTS",
                                           "IDS_BOOKMARKS_EXISTS", "IDS_TEXTVIEWER"}));
     }
