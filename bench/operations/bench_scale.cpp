@@ -139,7 +139,7 @@ bool writeFile(const QByteArray &path, int size, char fill)
     return ok;
 }
 
-// files small files (0-99 bytes, 1-8 KiB with kib) in folders of 1,000.
+// files files (empty, 1-8 KiB with kib) in folders of 1,000.
 bool makeTree(const QString &top, int files, bool kib)
 {
     const QByteArray base = QFile::encodeName(top);
@@ -147,7 +147,7 @@ bool makeTree(const QString &top, int files, bool kib)
         const QByteArray folder = base + "/d" + QByteArray::number(i / 1000);
         if (i % 1000 == 0 && !QDir().mkpath(QFile::decodeName(folder)))
             return false;
-        const int size = kib ? (i % 8 + 1) * 1024 : i % 100;
+        const int size = kib ? (i % 8 + 1) * 1024 : 0;
         if (!writeFile(folder + "/f" + QByteArray::number(i) + ".txt", size, char('a' + i % 26)))
             return false;
     }
@@ -189,15 +189,18 @@ struct Pair
 };
 
 // runs alternate runs of each; medians of time and memory. prepare makes the
-// source and empties the destination before each run, untimed.
-Pair takingTurns(int runs, const std::function<bool()> &prepare, const QStringList &ours, const QStringList &theirs)
+// source and empties the destination before each run, untimed; on a disk what
+// is left to write back is synced before each run.
+Pair takingTurns(int runs, const std::function<bool()> &prepare, const QStringList &ours, const QStringList &theirs,
+                 bool disk)
 {
     QList<double> os, op, oi, ts, tp;
     for (int r = 0; r < runs; ++r) {
         for (int side = 0; side < 2; ++side) {
             Measure m;
             if (prepare()) {
-                ::sync();
+                if (disk)
+                    ::sync();
                 m = measured(side == 0 ? ours : theirs, side == 0);
             }
             (side == 0 ? os : ts) << m.seconds;
@@ -271,18 +274,18 @@ int main(int argc, char **argv)
     {
         const char *name;
         QString root;
+        bool disk;
     };
-    const Place places[] = {{"disk", disk.path()}, {"tmpfs", shm.path()}};
+    const Place places[] = {{"disk", disk.path(), true}, {"tmpfs", shm.path(), false}};
 
-    // Trees of small files: copy, then delete, at each size (on the disk only:
-    // a million files would not fit many a /dev/shm).
+    // Trees of many files: copy, then delete, at each size.
     for (const int files : {10000, 100000, 1000000}) {
         if (files > largest)
             break;
         const int runs = files >= 1000000 ? 1 : files >= 100000 ? 3 : 5;
-        const QString src = disk.path() + "/src";
+        const QString src = shm.path() + "/src";
         const QString tree = src + "/tree";
-        const QString out = disk.path() + "/out";
+        const QString out = shm.path() + "/out";
         std::printf("making %d files ...\n", files);
         fflush(stdout);
         if (!fresh(src) || !makeTree(tree, files, false)) {
@@ -290,15 +293,16 @@ int main(int argc, char **argv)
             return 1;
         }
         const QString n = QLocale(QLocale::English).toString(files);
-        report(QStringLiteral("copy %1 files, disk").arg(n),
+        report(QStringLiteral("copy %1 files, tmpfs").arg(n),
                takingTurns(runs, [&] { return fresh(out); }, {self, "--child", "copy", tree, out, prog},
-                           {"cp", "-r", tree, out + "/tree"}),
+                           {"cp", "-r", tree, out + "/tree"}, false),
                "cp -r", "<=1.0", true);
         // The delete takes the tree away: a copy made beforehand, untimed, is deleted.
         const QString victim = out + "/tree";
         auto copyToDelete = [&] { return fresh(out) && QProcess::execute("cp", {"-r", tree, victim}) == 0; };
-        report(QStringLiteral("delete %1 files, disk").arg(n),
-               takingTurns(runs, copyToDelete, {self, "--child", "delete", victim, out, prog}, {"rm", "-rf", victim}),
+        report(QStringLiteral("delete %1 files, tmpfs").arg(n),
+               takingTurns(runs, copyToDelete, {self, "--child", "delete", victim, out, prog}, {"rm", "-rf", victim},
+                           false),
                "rm -rf", "<=1.0", false);
         QDir(src).removeRecursively();
         QDir(out).removeRecursively();
@@ -313,11 +317,11 @@ int main(int argc, char **argv)
         }
         report(QStringLiteral("copy 20,000 files of 1-8 KiB, %1").arg(place.name),
                takingTurns(5, [&] { return fresh(out); }, {self, "--child", "copy", src + "/small", out, prog},
-                           {"cp", "-r", src + "/small", out + "/small"}),
+                           {"cp", "-r", src + "/small", out + "/small"}, place.disk),
                "cp -r", "<=1.0", false);
         report(QStringLiteral("copy a tree 400 levels deep, %1").arg(place.name),
                takingTurns(5, [&] { return fresh(out); }, {self, "--child", "copy", src + "/deep", out, prog},
-                           {"cp", "-r", src + "/deep", out + "/deep"}),
+                           {"cp", "-r", src + "/deep", out + "/deep"}, place.disk),
                "cp -r", "<=1.0", false);
         QDir(src).removeRecursively();
         QDir(out).removeRecursively();
