@@ -126,6 +126,8 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 if [ "$pictures" = yes ]; then
-    cp "$shots"/device-*.png "$here/docs/"
+    for shot in device-orvane device-orvane-held-5 device-orvane-options device-vantor-picker; do
+        cp "$shots/$shot.png" "$here/docs/"
+    done
     echo "device test: pictures in docs/"
 fi

@@ -255,8 +255,7 @@ def main():
         qmp.tap("down")
         settled("device-vantor-picker")
         log("passed")
-        shell("systemctl poweroff --no-block")
-        qemu.wait(60)
+        # The run's copy of the image is thrown away: no need to shut down.
         return 0
     finally:
         stop(qemu)
