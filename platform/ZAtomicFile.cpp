@@ -68,13 +68,14 @@ ZAtomicFile::~ZAtomicFile()
 bool ZAtomicFile::open()
 {
     discard();
-    m_target = m_knownNew ? m_path : followLinks(m_dir, m_path);
+    m_target = m_knownNew || m_replaceLink ? m_path : followLinks(m_dir, m_path);
     m_folder = ZPlace::folderOf(m_target);
     struct stat old;
-    m_existed = !m_knownNew && ::fstatat(m_dir, m_target.constData(), &old, 0) == 0;
-    if (m_existed && !S_ISREG(old.st_mode))
+    m_existed = !m_knownNew && ::fstatat(m_dir, m_target.constData(), &old, m_replaceLink ? AT_SYMLINK_NOFOLLOW : 0) == 0;
+    if (m_existed && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
         return false;
-    if (m_existed) {
+    m_keepOld = m_existed && S_ISREG(old.st_mode);
+    if (m_keepOld) {
         m_oldMode = old.st_mode & 07777;
         m_oldOwner = old.st_uid;
         m_oldGroup = old.st_gid;
@@ -91,15 +92,24 @@ bool ZAtomicFile::open()
     }
     if (m_fd < 0 && !openNamed())
         return false;
-    if (m_existed) {
+    // Owner before bits: a change of owner clears the set-ID bits.
+    mode_t mode = m_haveExactMode ? m_exactMode : m_keepOld ? m_oldMode : mode_t(-1);
+    if (m_haveOwner || m_keepOld) {
+        const uid_t owner = m_haveOwner ? m_owner : m_oldOwner;
+        const gid_t group = m_haveOwner ? m_group : m_oldGroup;
         struct stat now;
-        if (::fstat(m_fd, &now) == 0 && (now.st_uid != m_oldOwner || now.st_gid != m_oldGroup)) {
+        if (::fstat(m_fd, &now) == 0 && (now.st_uid != owner || now.st_gid != group)) {
             // As root the owner comes back; others may still give the group.
-            if (::fchown(m_fd, m_oldOwner, m_oldGroup) != 0)
-                (void)::fchown(m_fd, uid_t(-1), m_oldGroup);
+            if (::fchown(m_fd, owner, group) != 0)
+                (void)::fchown(m_fd, uid_t(-1), group);
+        }
+        if (m_haveOwner && mode != mode_t(-1) && ::fstat(m_fd, &now) == 0) {
+            if (now.st_uid != owner)
+                mode &= ~mode_t(S_ISUID);
+            if (now.st_gid != group)
+                mode &= ~mode_t(S_ISGID);
         }
     }
-    const mode_t mode = m_haveExactMode ? m_exactMode : m_existed ? m_oldMode : mode_t(-1);
     if (mode != mode_t(-1) && ::fchmod(m_fd, mode) != 0 && !modesUnsupported(errno)) {
         discard();
         return false;

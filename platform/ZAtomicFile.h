@@ -34,6 +34,10 @@ public:
     void setNewMode(mode_t mode) { m_newMode = mode; }
     // The mode the file gets whether it existed or not.
     void setExactMode(mode_t mode) { m_exactMode = mode; m_haveExactMode = true; }
+    // The owner and group the file gets where the process may give them; a
+    // set-user-ID or set-group-ID bit of the exact mode stays only with the
+    // owner or group it was for.
+    void setOwner(uid_t owner, gid_t group) { m_owner = owner; m_group = group; m_haveOwner = true; }
     // Off: a new file is not synced on its own (a copier that syncs the whole
     // file system once, before it deletes anything, saves a sync per file). A
     // file that replaces another is always synced.
@@ -46,6 +50,9 @@ public:
     // is filled), so the file is made at its own name at once, and is removed
     // again when it is discarded. Implies setKnownNew().
     void setInUnseenFolder() { m_knownNew = true; m_unseen = true; }
+    // A link at the path is replaced as an entry, never written through (a
+    // copier's target, where a link may lead anywhere).
+    void setReplaceLink() { m_replaceLink = true; }
 
     // The file whose place is taken, after links; false when there is a folder
     // or another non-regular file at the path, or the new file cannot be made.
@@ -84,11 +91,16 @@ private:
     mode_t m_newMode = 0666;
     mode_t m_exactMode = 0;
     bool m_haveExactMode = false;
+    uid_t m_owner = 0;
+    gid_t m_group = 0;
+    bool m_haveOwner = false;
     bool m_syncNew = true;
     bool m_knownNew = false;
     bool m_unseen = false;
+    bool m_replaceLink = false;
     bool m_direct = false; // made at its own name, in an unseen folder
-    bool m_existed = false;
+    bool m_existed = false; // something is at the name: the new file is renamed over it
+    bool m_keepOld = false;  // a file whose owner and bits the new one takes
     uid_t m_oldOwner = 0;
     gid_t m_oldGroup = 0;
     mode_t m_oldMode = 0;

@@ -18,6 +18,19 @@ struct ZPanelState
     QStringList checked;    // in multi-select mode: the checked entries when the command began
 
     // What a command acts on: the checked entries in multi-select mode, else
-    // the entry under the cursor.
-    QStringList selection() const { return multiSelect ? checked : QStringList{highlighted}; }
+    // the entry under the cursor. The parent row has no name in multi-select
+    // mode: a cursor there selects nothing.
+    QStringList selection() const
+    {
+        if (multiSelect)
+            return checked;
+        return isFolderItself(highlighted) ? QStringList() : QStringList{highlighted};
+    }
+    // The path stands for no entry of the folder but the folder itself: empty,
+    // the parent row "..", or ending in "/" (the parent row of multi-select mode).
+    static bool isFolderItself(const QString &path)
+    {
+        return path.isEmpty() || path.endsWith(QLatin1Char('/')) || path == QLatin1String("..")
+            || path.endsWith(QLatin1String("/.."));
+    }
 };

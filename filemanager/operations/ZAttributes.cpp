@@ -5,6 +5,7 @@
 #include "ZNumModule.h"
 #include "ZNumPickerDlg.h"
 #include "ZOperationDialogs.h"
+#include "ZPanelState.h"
 #include "ZUtils.h"
 
 #include <QDateTime>
@@ -43,7 +44,7 @@ ZAttributes::ZAttributes(const QString &entry, QWidget *dialogParent)
 QString ZAttributes::target() const
 {
     const QString &path = m_entry;
-    if (path.isEmpty() || ZUtils::ExtractFileName(path) == QLatin1String(".."))
+    if (ZPanelState::isFolderItself(path) || ZUtils::ExtractFileName(path) == QLatin1String(".."))
         return QString();
     return path;
 }

@@ -36,6 +36,8 @@ QString ZCopyMove::destinationOf(const QString &otherPanelPath)
 void ZCopyMove::CopyMove(bool move)
 {
     const QStringList list = m_source.selection();
+    if (list.isEmpty() && !m_source.multiSelect)
+        return; // the cursor on no entry
     const QString destination = destinationOf(m_destination.folder);
     const std::unique_ptr<ZCopyRun> run = copyFiles(list, destination, move);
     if (move && run && !list.isEmpty()) {
@@ -101,7 +103,7 @@ void ZCopyMove::copyWithNewName()
     const QString source = m_source.highlighted;
     const QString folder = ZPath::normalised(m_source.folder);
     const QString oldName = ZUtils::ExtractFileName(source);
-    if (m_source.multiSelect)
+    if (m_source.multiSelect || ZPanelState::isFolderItself(source) || oldName == QLatin1String(".."))
         return;
     const bool isFolder = ZFileName::isFolder(source);
     QString entered = oldName;

@@ -251,6 +251,7 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
     }
     result.entries = walk.entries();
     result.size = walk.totalSize();
+    result.allocated = walk.allocatedSize();
     result.walkedWhole = walk.complete();
     for (const QByteArray &missed : walk.missed())
         reportNotCopied(missed);
@@ -363,7 +364,7 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
                                                          place);
     if (result == ZFileCopier::Copied && !entry->link)
         entry->describe(state);
-    if (result == ZFileCopier::Failed)
+    if (result == ZFileCopier::Failed || result == ZFileCopier::Changed)
         reportNotCopied(entry->path);
     return result;
 }
@@ -376,11 +377,13 @@ bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPla
         return copyFile(entry, target, from, to) == ZFileCopier::Copied;
     case ZTreeEntry::Link:
         done = copyLink(from, to);
+        if (done && m_move)
+            (void)::fchownat(to.folder, to.path(), entry->uid, entry->gid, AT_SYMLINK_NOFOLLOW);
         break;
     case ZTreeEntry::Fifo:
         // Made anew, never opened: a FIFO has no bytes of its own to copy.
         done = ::mkfifoat(to.folder, to.path(), entry->mode & 0777) == 0
-            && (!m_move || ::fchmodat(to.folder, to.path(), entry->mode, 0) == 0);
+            && (!m_move || ::fchmodat(to.folder, to.path(), keptMode(entry->uid, entry->gid, entry->mode, to), 0) == 0);
         break;
     case ZTreeEntry::Folder:
     case ZTreeEntry::Special:
@@ -390,6 +393,22 @@ bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPla
     if (!done)
         reportNotCopied(entry->path);
     return done;
+}
+
+mode_t ZCopyRun::keptMode(uid_t uid, gid_t gid, mode_t mode, const ZPlace &made)
+{
+    // As mv: owner and group where the process may give them, and a set-ID
+    // bit only with the owner or group it was for.
+    if (::fchownat(made.folder, made.path(), uid, gid, AT_SYMLINK_NOFOLLOW) != 0)
+        (void)::fchownat(made.folder, made.path(), uid_t(-1), gid, AT_SYMLINK_NOFOLLOW);
+    struct stat st;
+    if (::fstatat(made.folder, made.path(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return mode & ~mode_t(S_ISUID | S_ISGID);
+    if (st.st_uid != uid)
+        mode &= ~mode_t(S_ISUID);
+    if (st.st_gid != gid)
+        mode &= ~mode_t(S_ISGID);
+    return mode;
 }
 
 bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to)
@@ -406,15 +425,18 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
         // As cp: the source's bits less the umask (what mkdir left of them).
         made.mode = m_move ? entry.mode : mode_t(got & ~(S_IRWXU & ~entry.mode));
         made.mtimeNs = entry.mtimeNs;
-        made.keepTime = m_move;
+        made.uid = entry.uid;
+        made.gid = entry.gid;
+        made.keep = m_move;
         m_madeFolders.append(made);
         m_madePaths.insert(target);
         return true;
     }
     struct stat st;
-    if (errno == EEXIST && ::fstatat(to.folder, to.path(), &st, 0) == 0 && S_ISDIR(st.st_mode)) {
+    // Merged into a folder that is there, never into one a link leads to.
+    if (errno == EEXIST && ::fstatat(to.folder, to.path(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
         if (!targetIsSource(to))
-            return true; // merged into the folder that is there
+            return true;
     }
     reportNotCopied(entry.path);
     return false;
@@ -424,8 +446,9 @@ void ZCopyRun::finishFolders()
 {
     // Deepest first, so a shut folder never stops its contents being finished.
     for (auto it = m_madeFolders.crbegin(); it != m_madeFolders.crend(); ++it) {
-        ::chmod(it->path.constData(), it->mode);
-        if (it->keepTime) {
+        // Its owner last of all, as a folder of another's may shut this user out.
+        ::chmod(it->path.constData(), it->keep ? keptMode(it->uid, it->gid, it->mode, it->path) : it->mode);
+        if (it->keep) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, {it->mtimeNs / 1000000000, long(it->mtimeNs % 1000000000)}};
             ::utimensat(AT_FDCWD, it->path.constData(), times, 0);
         }
@@ -454,6 +477,7 @@ void ZCopyRun::copyOne(const QByteArray &target, Result *result)
         return;
     case ZFileCopier::Failed:
     case ZFileCopier::Stopped:
+    case ZFileCopier::Changed:
         break;
     }
     result->outcome = Partial;
@@ -463,7 +487,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
                           Result *result)
 {
     ZTreeWalk::traceSize(result->size);
-    if (result->size < 0 || quint64(result->size) >= freeBytes) {
+    if (result->size < 0 || quint64(result->allocated) >= freeBytes) {
         reportNotCopied(source);
         result->outcome = NoSpace;
         return;
@@ -499,7 +523,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         const ZPlace into = chain.target(e, to);
         if (e.kind == ZTreeEntry::Folder) {
             if (makeFolder(e, to, into)) {
-                chain.enter(e, from, into, m_madePaths.contains(to));
+                chain.enter(e, from, into);
             } else {
                 failedFolders.append(e.relative);
                 whole = false;

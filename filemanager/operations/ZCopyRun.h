@@ -84,6 +84,7 @@ private:
         Outcome outcome = NotReached;
         QList<ZTreeEntry> entries;
         qint64 size = 0;
+        qint64 allocated = 0; // the blocks it needs
         bool walkedWhole = true;
         bool folder = false;
     };
@@ -93,7 +94,9 @@ private:
         QByteArray path;
         mode_t mode = 0;
         qint64 mtimeNs = 0;
-        bool keepTime = false;
+        uid_t uid = 0;
+        gid_t gid = 0;
+        bool keep = false; // a move's: owner, group and time as the source's
     };
 
     void begin();
@@ -109,6 +112,9 @@ private:
     // entry and its copy are reached (relative to their folders).
     bool copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from, const ZPlace &to);
     ZFileCopier::Result copyFile(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from, const ZPlace &to);
+    // Gives the entry made at made the owner and group of entry where it may;
+    // returns the bits it is to get.
+    static mode_t keptMode(uid_t uid, gid_t gid, mode_t mode, const ZPlace &made);
     bool makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to);
     void finishFolders();
     void copyOne(const QByteArray &target, Result *result);

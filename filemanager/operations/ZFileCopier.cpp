@@ -36,9 +36,8 @@ qint64 readSome(int fd, char *data, qint64 length)
 // Moves up to length bytes from in to out, fewer only at the end of in. The
 // kernel copies them itself where it can; once it cannot for this pair of
 // files, they go through buffer.
-qint64 moveChunk(int in, ZAtomicFile &out, QByteArray &buffer, bool *kernelCopy)
+qint64 moveChunk(int in, ZAtomicFile &out, QByteArray &buffer, qint64 length, bool *kernelCopy)
 {
-    const qint64 length = buffer.size();
     qint64 moved = 0;
     while (*kernelCopy && moved < length) {
         const ssize_t n = ::copy_file_range(in, nullptr, out.handle(), nullptr, size_t(length - moved), 0);
@@ -91,6 +90,19 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
                                       const Progress &progress, Modes modes, struct stat *sourceState,
                                       Target target)
 {
+    // A source written while it was read is read once more; changed again, it
+    // is not called copied.
+    for (int attempt = 0;; ++attempt) {
+        const Result result = copyOnce(source, destination, progress, modes, sourceState, target);
+        if (result != Changed || attempt == 1)
+            return result;
+    }
+}
+
+ZFileCopier::Result ZFileCopier::copyOnce(const ZPlace &source, const ZPlace &destination,
+                                          const Progress &progress, Modes modes, struct stat *sourceState,
+                                          Target target)
+{
     struct stat st;
     if (::fstatat(source.folder, source.path(), &st, 0) != 0 || !S_ISREG(st.st_mode))
         return Failed;
@@ -102,40 +114,91 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
     if (sourceState)
         *sourceState = opened;
     struct stat old;
-    if (target == AnyTarget && ::fstatat(destination.folder, destination.path(), &old, 0) == 0) {
-        if (ZFileId::of(old) == ZFileId::of(st))
-            return SameFile;
-        if (!S_ISREG(old.st_mode) || !writable(destination))
-            return Failed;
-    }
+    if (target == AnyTarget && ::fstatat(destination.folder, destination.path(), &old, 0) == 0
+        && ZFileId::of(old) == ZFileId::of(st))
+        return SameFile;
+    // A link there is replaced as an entry: whatever it leads to is not the target.
+    if (target == AnyTarget && ::fstatat(destination.folder, destination.path(), &old, AT_SYMLINK_NOFOLLOW) == 0
+        && !S_ISLNK(old.st_mode) && (!S_ISREG(old.st_mode) || !writable(destination)))
+        return Failed;
 
     ZAtomicFile out(destination);
+    out.setReplaceLink();
     out.setSyncNewFile(false); // the run syncs once before a move deletes a source
     if (target == InNewFolder)
         out.setKnownNew();
     else if (target == InUnseenFolder)
         out.setInUnseenFolder();
-    if (modes == KeepModes)
+    if (modes == KeepModes) {
+        out.setOwner(st.st_uid, st.st_gid);
         out.setExactMode(st.st_mode & 07777);
-    else
+    } else
         out.setNewMode(st.st_mode & 0777);
     if (!out.open())
         return Failed;
+    const Result moved = moveBytes(in.get(), out, st, progress);
+    if (moved != Copied)
+        return moved;
+    struct stat after;
+    if (::fstat(in.get(), &after) != 0 || !sameState(after, opened)
+        || after.st_ctim.tv_sec != opened.st_ctim.tv_sec || after.st_ctim.tv_nsec != opened.st_ctim.tv_nsec)
+        return Changed;
+    if (modes == KeepModes) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out.handle(), times);
+    }
+    return out.commit() ? Copied : Failed;
+}
 
+ZFileCopier::Result ZFileCopier::moveBytes(int in, ZAtomicFile &out, const struct stat &st, const Progress &progress)
+{
     // The bytes move in chunks of whole blocks; the progress is stepped for
-    // every block, the last (short or empty) read counted like a block.
+    // every block, the last (short or empty) read counted like a block. Holes
+    // are skipped, not written, so a sparse file stays sparse.
     static QByteArray buffer(int(BlockSize * BlocksPerChunk), Qt::Uninitialized);
     const qint64 size = st.st_size;
     // The blocks of a large copy are given at once, which spares the file
     // system finding them chunk by chunk; where it cannot, the copy goes on.
-    const bool reserved = size >= ReserveFrom && ::fallocate(out.handle(), FALLOC_FL_KEEP_SIZE, 0, size) == 0;
+    // A sparse file gets only what it holds.
+    const bool sparse = qint64(st.st_blocks) * 512 < size;
+    const bool reserved = size >= ReserveFrom && !sparse && ::fallocate(out.handle(), FALLOC_FL_KEEP_SIZE, 0, size) == 0;
     quint64 done = 0;
     bool kernelCopy = true;
+    bool holes = true; // the file system tells where the data is
+    bool skipped = false;
     for (;;) {
-        const qint64 n = moveChunk(in.get(), out, buffer, &kernelCopy);
+        qint64 length = buffer.size();
+        if (holes) {
+            const off_t at = off_t(done);
+            off_t data = ::lseek(in, at, SEEK_DATA);
+            if (data < 0 && errno == ENXIO) // nothing but a hole up to the end
+                data = ::lseek(in, 0, SEEK_END);
+            if (data < 0) {
+                holes = false;
+                if (::lseek(in, at, SEEK_SET) != at)
+                    return Failed;
+            } else {
+                if (data > at) {
+                    if (::lseek(out.handle(), data, SEEK_SET) != data)
+                        return Failed;
+                    skipped = true;
+                    done = quint64(data);
+                    if (progress.step && size > 0)
+                        progress.step(percentOf(qMin<quint64>(done, quint64(size)), size));
+                }
+                // Up to the next hole; the data that runs to the end is read
+                // as before, to the short read that finds the end.
+                const off_t hole = ::lseek(in, data, SEEK_HOLE);
+                if (hole > data && hole < size)
+                    length = qMin<qint64>(length, hole - data);
+                if (::lseek(in, data, SEEK_SET) != data)
+                    return Failed;
+            }
+        }
+        const qint64 n = moveChunk(in, out, buffer, length, &kernelCopy);
         if (n < 0)
             return Failed;
-        const bool last = n < buffer.size();
+        const bool last = n < length;
         if (progress.step && size > 0) {
             qint64 blocks = (n + BlockSize - 1) / BlockSize;
             if (last && n % BlockSize == 0)
@@ -149,14 +212,11 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
         if (last)
             break;
     }
-    // A source that shrank meanwhile leaves no reserved blocks past the end.
-    if (reserved && qint64(done) < size && ::ftruncate(out.handle(), off_t(done)) != 0)
+    // The length a trailing hole gives; a source that shrank meanwhile leaves
+    // no reserved blocks past its end.
+    if ((skipped || (reserved && qint64(done) < size)) && ::ftruncate(out.handle(), off_t(done)) != 0)
         return Failed;
-    if (modes == KeepModes) {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::futimens(out.handle(), times);
-    }
-    return out.commit() ? Copied : Failed;
+    return Copied;
 }
 
 bool ZFileCopier::CopyFile(const QString &source, const QString &destination, const Progress &progress)

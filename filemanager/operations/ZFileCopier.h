@@ -2,6 +2,8 @@
 
 #include "ZPlace.h"
 
+class ZAtomicFile;
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,13 +18,20 @@
 // its name and removed if the copy fails). Nothing but a regular file is ever
 // opened for reading (a FIFO would wait for a writer for good), and an
 // existing target the user could not open for writing (read-only, another
-// user's) is refused as a failed open would be. A new file is not synced on
+// user's) is refused as a failed open would be; a link at the target is
+// replaced as an entry, never written through. A new file is not synced on
 // its own: whoever deletes a source after copying it syncs the target's file
 // system first.
 class ZFileCopier
 {
 public:
-    enum Result { Copied, Failed, SameFile, Stopped };
+    enum Result {
+        Copied,
+        Failed,
+        SameFile,
+        Stopped,
+        Changed // the source was written while it was read, twice: no copy is kept
+    };
 
     static constexpr qint64 BlockSize = 1024;
     // Blocks moved with one call (by the kernel where it can, else read and
@@ -41,7 +50,9 @@ public:
     };
     enum Modes {
         NewModes,  // a new file: the source's permission bits less the umask (as cp)
-        KeepModes  // the source's permission bits and modification time (as mv)
+        KeepModes  // the source's owner and group where they may be given, its
+                   // permission bits (set-ID only with the owner kept) and
+                   // modification time (as mv)
     };
 
     enum Target {
@@ -50,7 +61,10 @@ public:
         InUnseenFolder // the same, and nobody looks into the folder until the caller names it
     };
 
-    // source is the state of the source file when it was opened, for a move
+    // A source whose size, modification or change time differ once it was
+    // read is copied once more, and is Changed (no target) when that happens
+    // again. Holes of a sparse source stay holes.
+    // sourceState is the state of the source file when it was opened, for a move
     // to check that it is still the same before it deletes it.
     // Both may be named relative to open folders.
     static Result copy(const ZPlace &source, const ZPlace &destination, const Progress &progress = {},
@@ -58,4 +72,9 @@ public:
 
     // The handset's form: true when the file was copied.
     static bool CopyFile(const QString &source, const QString &destination, const Progress &progress = {});
+
+private:
+    static Result copyOnce(const ZPlace &source, const ZPlace &destination, const Progress &progress, Modes modes,
+                           struct stat *sourceState, Target target);
+    static Result moveBytes(int in, ZAtomicFile &out, const struct stat &st, const Progress &progress);
 };

@@ -50,7 +50,7 @@ ZPlace ZFolderChain::target(const ZTreeEntry &entry, const QByteArray &target) c
     return ZPlace(m_levels.last().target, entry.name());
 }
 
-void ZFolderChain::enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to, bool made)
+void ZFolderChain::enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to)
 {
     Level level;
     level.relative = entry.relative;
@@ -64,7 +64,7 @@ void ZFolderChain::enter(const ZTreeEntry &entry, const ZPlace &from, const ZPla
             ::close(level.source);
             level.source = -1;
         }
-        level.target = level.source >= 0 ? openFolder(to, !made) : -1;
+        level.target = level.source >= 0 ? openFolder(to, false) : -1;
         if (level.target < 0 && level.source >= 0) {
             ::close(level.source);
             level.source = -1;

@@ -24,9 +24,9 @@ public:
     // Where entry is read from and where it goes (target is its full path).
     ZPlace source(const ZTreeEntry &entry) const;
     ZPlace target(const ZTreeEntry &entry, const QByteArray &target) const;
-    // The folder entry, at from, was made or found at to: its entries follow.
-    // made: the copy made it, so it is no link.
-    void enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to, bool made);
+    // The folder entry, at from, was made or found at to (never through a
+    // link): its entries follow.
+    void enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to);
 
     // Descriptors kept for the levels nearest the top (two per level).
     static constexpr int MaxLevels = 256;

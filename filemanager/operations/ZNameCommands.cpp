@@ -48,7 +48,7 @@ void ZNameCommands::rename()
 {
     for (;;) {
         const QString old = m_state.highlighted;
-        if (old.isEmpty())
+        if (ZPanelState::isFolderItself(old))
             return;
         const QString name = ZUtils::ExtractFileName(old);
         const QString folder = ZUtils::ExtractFilePath(old);

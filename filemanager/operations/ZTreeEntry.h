@@ -31,6 +31,8 @@ struct ZTreeEntry
     qint64 mtimeNs = 0;
     qint64 ownSize = 0;
     mode_t mode = 0;     // permission bits, after following links
+    uid_t uid = 0;       // the entry's own owner and group
+    gid_t gid = 0;
 
     // The entry's own name, and the path below the top of the folder it is in
     // (empty for the top's own entries).
@@ -48,5 +50,7 @@ struct ZTreeEntry
         ino = own.st_ino;
         mtimeNs = qint64(own.st_mtim.tv_sec) * 1000000000 + own.st_mtim.tv_nsec;
         ownSize = own.st_size;
+        uid = own.st_uid;
+        gid = own.st_gid;
     }
 };

@@ -157,6 +157,7 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
             entry.kind = ZTreeEntry::File;
             entry.size = st.st_size;
             m_size += st.st_size;
+            m_allocated += qMin<qint64>(st.st_size, qint64(st.st_blocks) * 512);
         } else if (S_ISFIFO(st.st_mode)) {
             entry.kind = ZTreeEntry::Fifo;
         } else {

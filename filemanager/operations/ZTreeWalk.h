@@ -28,6 +28,8 @@ public:
 
     const QList<ZTreeEntry> &entries() const { return m_entries; }
     qint64 totalSize() const { return m_size; }
+    // What the files take on the disk: holes take nothing.
+    qint64 allocatedSize() const { return m_allocated; }
     // False when some folder could not be read, a link cycle was cut or the
     // walk was stopped: the entries then do not cover the whole tree.
     bool complete() const { return m_complete; }
@@ -68,6 +70,7 @@ private:
     QList<QByteArray> m_missed;
     QList<ZFileId> m_ancestors; // identities of the folders on the way down
     qint64 m_size = 0;
+    qint64 m_allocated = 0;
     int m_sincePulse = 0;
     bool m_complete = true;
     bool m_stopped = false;

@@ -65,6 +65,10 @@ FileBrowser::~FileBrowser()
 
 const ZPanelState &FileBrowser::state()
 {
+    // Filling the list made its first row current without telling: that row is
+    // the one under the cursor until it moves.
+    if (currentItemPath.isEmpty() && currentItem() >= 0)
+        currentItemPath = currentDir + QLatin1Char('/') + itemName(currentItem());
     m_state.checked.clear();
     for (int row = 0; checkedListBox && row < count(); ++row) {
         if (itemChecked(row))

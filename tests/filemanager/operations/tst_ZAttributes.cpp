@@ -154,14 +154,40 @@ private slots:
             QCOMPARE(modeOf(ops.fx.path(p)), 0755);
     }
 
+    // The parent row stands for the folder itself: neither command touches it,
+    // whether the cursor was put there, is there in multi-select mode (where the
+    // row has no name) or has not moved since the folder was listed.
+    void parentEntryDoesNothing_data()
+    {
+        QTest::addColumn<bool>("multiSelect");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("cursor on ..") << false << true;
+        QTest::newRow("multi-select, cursor on ..") << true << true;
+        QTest::newRow("right after listing") << false << false;
+        QTest::newRow("multi-select right after listing") << true << false;
+    }
     void parentEntryDoesNothing()
     {
-        ops.reset(src, src);
-        QVERIFY(ops.select(".."));
+        QFETCH(bool, multiSelect);
+        QFETCH(bool, moved);
+        ops.fx.mkdir("src/d");
+        const QString f = ops.fx.write("src/d/f", "x");
+        ::chmod(QFile::encodeName(f).constData(), 0644);
+        ops.reset(src + "/d", src);
+        if (multiSelect)
+            ops.multiSelect({});
+        if (moved)
+            ops.panel->setCurrentItem(0, true);
         DialogScript script;
+        script.on("ZNumPickerDlg", [](QWidget *d) {
+            for (int k : {Qt::Key_7, Qt::Key_0, Qt::Key_0, Qt::Key_Return})
+                KeyDriver::click(d, k);
+        });
         ops.panel->slot_attrs();
         ops.panel->slot_properties();
         QCOMPARE(script.names(), QStringList());
+        QCOMPARE(modeOf(f), 0644);
+        QCOMPARE(modeOf(src + "/d"), 0755);
     }
 };
 

@@ -274,6 +274,40 @@ private slots:
         QVERIFY(QDir(dst).isEmpty());
     }
 
+    // A command on the parent row alone does nothing: no box, no notice.
+    void parentRowAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("moved");
+        for (const char *c : {"copy", "move", "delete", "copy with a new name"}) {
+            QTest::newRow((QByteArray(c) + ", cursor on ..").constData()) << c << true;
+            QTest::newRow((QByteArray(c) + ", right after listing").constData()) << c << false;
+        }
+    }
+    void parentRowAlone()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, moved);
+        ops.fx.mkdir("src/d");
+        ops.fx.write("src/d/f", "x");
+        ops.reset(src + "/d", dst);
+        if (moved)
+            ops.panel->setCurrentItem(0, true);
+        DialogScript script;
+        script.answer("ZSingleCaptureDlg", Qt::Key_Return);
+        if (command == "copy")
+            ops.panel->CopyMove(false);
+        else if (command == "move")
+            ops.panel->CopyMove(true);
+        else if (command == "delete")
+            ops.panel->removeSelected(true);
+        else
+            ops.panel->slot_copyWithNewName();
+        QCOMPARE(script.names(), QStringList());
+        QCOMPARE(snapshot(QFile::encodeName(src)).keys(), (QList<QByteArray>{"", "d", "d/f"}));
+        QVERIFY(QDir(dst).isEmpty());
+    }
+
     // What could not be copied is named in one notice; a move keeps it.
     void notCopiedIsTold_data()
     {

@@ -453,6 +453,118 @@ void build(const QByteArray &scenario, Scene &s)
             QVERIFY2(there.size() < 200, QByteArray::number(there.size()).constData());
             QCOMPARE(there.value("top/r7/f"), QByteArray("F:level 7"));
         };
+    } else if (scenario == "destination link to a folder") {
+        const QByteArray outside = QFile::encodeName(s.work.path()) + "/outside";
+        makeDirs(outside);
+        writeFile(outside + "/o", "outside");
+        makeDirs(src + "/T");
+        writeFile(src + "/T/f", "f");
+        ::symlink(outside.constData(), (s.dest + "/T").constData());
+        s.add("T", ZCopyRun::Partial);
+        s.check = [outside](Scene &s) {
+            QCOMPARE(snapshot(outside).keys(), (QList<QByteArray>{"", "o"}));
+            QCOMPARE(snapshot(s.dest).value("T"), "L:" + outside);
+        };
+    } else if (scenario == "dangling links in the destination") {
+        const QByteArray nowhere = QFile::encodeName(s.work.path()) + "/nowhere";
+        makeDirs(src + "/T");
+        writeFile(src + "/T/x", "x bytes");
+        writeFile(src + "/f", "f bytes");
+        makeDirs(s.dest + "/T");
+        ::symlink((nowhere + "-x").constData(), (s.dest + "/T/x").constData());
+        ::symlink((nowhere + "-f").constData(), (s.dest + "/f").constData());
+        s.add("T", ZCopyRun::Complete);
+        s.add("f", ZCopyRun::Complete);
+        // Each link is replaced as an entry; nothing is made where it led.
+        s.check = [nowhere](Scene &s) {
+            QVERIFY(!exists(nowhere + "-x") && !exists(nowhere + "-f"));
+            QCOMPARE(snapshot(s.dest).value("T/x"), QByteArray("F:x bytes"));
+            QCOMPARE(snapshot(s.dest).value("f"), QByteArray("F:f bytes"));
+        };
+    } else if (scenario == "another user's set-ID programs") {
+        if (::geteuid() != 0)
+            s.skip = "needs root to give files to another user";
+        writeFile(src + "/suid", "#!/bin/sh\n");
+        writeFile(src + "/sgid", "#!/bin/sh\n");
+        makeDirs(src + "/d");
+        writeFile(src + "/d/f", "f");
+        for (const char *n : {"/suid", "/sgid", "/d", "/d/f"})
+            ::chown((src + n).constData(), 65534, 65534);
+        ::chmod((src + "/suid").constData(), 04755);
+        ::chmod((src + "/sgid").constData(), 02755);
+        ::chmod((src + "/d").constData(), 02755);
+        s.add("suid", ZCopyRun::Complete);
+        s.add("sgid", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        // Root bound by the bits may not take d/f out of the other user's folder.
+        if (s.move)
+            s.keptAnyway = {"d"};
+        // A move keeps owner, group and bits (as mv); a copy by root is root's
+        // and never set-ID (as cp).
+        s.check = [](Scene &s) {
+            for (const char *n : {"/suid", "/sgid", "/d", "/d/f"}) {
+                struct stat st;
+                QVERIFY(::lstat((s.dest + n).constData(), &st) == 0);
+                QCOMPARE(int(st.st_uid), s.move ? 65534 : 0);
+                QCOMPARE(int(st.st_gid), s.move ? 65534 : 0);
+                if (!s.move)
+                    QCOMPARE(int(st.st_mode & (S_ISUID | S_ISGID)), 0);
+            }
+            if (s.move) {
+                QCOMPARE(int(modeOf(s.dest + "/suid")), 04755);
+                QCOMPARE(int(modeOf(s.dest + "/sgid")), 02755);
+                QCOMPARE(int(modeOf(s.dest + "/d")), 02755);
+            }
+        };
+    } else if (scenario == "sparse files on a small disk") {
+        s.onSmallFs("8m");
+        // 64 MiB each, of which 8 KiB hold data: the rest are holes.
+        for (const QByteArray &path : {src + "/sparse", src + "/d/sparse"}) {
+            makeDirs(ZPlace::folderOf(path));
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(::pwrite(fd, "head", 4, 0) == 4 && ::pwrite(fd, "middle", 6, 32 << 20) == 6);
+            QVERIFY(::ftruncate(fd, 64 << 20) == 0);
+            ::close(fd);
+        }
+        s.add("sparse", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        s.check = [](Scene &s) {
+            for (const char *n : {"/sparse", "/d/sparse"}) {
+                struct stat st;
+                QVERIFY(::stat((s.dest + n).constData(), &st) == 0);
+                QCOMPARE(qint64(st.st_size), qint64(64 << 20));
+                QVERIFY2(qint64(st.st_blocks) * 512 <= 64 << 10, n);
+            }
+        };
+    } else if (scenario == "source torn while copied") {
+        writeFile(src + "/a", "a");
+        writeFile(src + "/b", filled(4 << 20, 'b'));
+        writeFile(src + "/c", filled(4 << 20, 'c'));
+        s.add("a", ZCopyRun::Complete);
+        s.add("b", ZCopyRun::Complete); // read again, whole
+        s.add("c", ZCopyRun::Partial);  // changed at every read
+        s.during = [](Scene &s) {
+            s.observer.onPercent = [&s](RecordingObserver &o, int percent) {
+                if (percent != 50)
+                    return;
+                if (o.text.contains("/b\n") && s.before.value("b").size() > (2 << 20)) {
+                    QVERIFY(::truncate((s.src + "/b").constData(), 1 << 20) == 0);
+                    s.before["b"] = "F:" + filled(1 << 20, 'b');
+                } else if (o.text.contains("/c\n")) {
+                    // Grown each time: within one tick of the clock a
+                    // rewrite in place may keep its time.
+                    const int fd = ::open((s.src + "/c").constData(), O_WRONLY | O_APPEND);
+                    QVERIFY(::write(fd, "new", 3) == 3);
+                    ::close(fd);
+                    s.before["c"] = "F:" + readFile(s.src + "/c");
+                }
+            };
+        };
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/b"), filled(1 << 20, 'b'));
+            QVERIFY(!exists(s.dest + "/c"));
+            QCOMPARE(readFile(s.src + "/c"), filled(4 << 20, 'c') + "newnew");
+        };
     } else if (scenario == "empty and hidden files") {
         makeDirs(src + "/d/.hidden dir");
         writeFile(src + "/d/.hidden dir/.f", ".f");
@@ -501,6 +613,8 @@ private slots:
             "source changed after it was copied", "read-only and other users' targets",
             "destination link resolving to a source", "link to a folder", "permission bits and times",
             "FIFOs, sockets and devices", "folder links fanning out",
+            "destination link to a folder", "dangling links in the destination",
+            "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
         };
         for (const QByteArray &s : scenarios) {
             QTest::newRow(("copy, " + s).constData()) << s << int(Copy);
@@ -543,7 +657,7 @@ private slots:
         QCOMPARE(s.observer.log.first(), QString(op == Move ? "start Moving..." : "start Copying..."));
         QCOMPARE(s.observer.log.last(), QString("end"));
         for (int i = 0; i < s.names.size(); ++i)
-            QCOMPARE(int(run.outcome(i)), int(s.expect.at(i)));
+            QVERIFY2(int(run.outcome(i)) == int(s.expect.at(i)), qPrintable(QString::number(i) + ": " + run.notCopied().join(" ")));
 
         Snapshot after = s.before;
         Snapshot now = snapshot(s.src);

@@ -121,16 +121,88 @@ private slots:
         QVERIFY2(qint64(st.st_blocks) * 512 < size / 2, qPrintable(QString::number(qint64(st.st_blocks) * 512)));
     }
 
-    void linkTargetIsWrittenThrough()
+    // Holes are not written: the copy takes the blocks of the data only.
+    void sparseFileKeepsItsHoles()
     {
         QTemporaryDir dir;
         const QByteArray root = QFile::encodeName(dir.path());
+        const qint64 size = qint64(256) << 20;
+        const int fd = ::open((root + "/src").constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(::pwrite(fd, "head", 4, 0) == 4 && ::pwrite(fd, "middle", 6, size / 2) == 6);
+        QVERIFY(::ftruncate(fd, off_t(size)) == 0);
+        ::close(fd);
+        QList<int> steps;
+        ZFileCopier::Progress progress;
+        progress.step = [&steps](int percent) { steps.append(percent); };
+        QCOMPARE(ZFileCopier::copy(root + "/src", root + "/dst", progress), ZFileCopier::Copied);
+        struct stat st;
+        QVERIFY(::stat((root + "/dst").constData(), &st) == 0);
+        QCOMPARE(qint64(st.st_size), size);
+        QVERIFY2(qint64(st.st_blocks) * 512 <= 1 << 20, qPrintable(QString::number(qint64(st.st_blocks) * 512)));
+        const QByteArray copy = readFile(root + "/dst");
+        QCOMPARE(copy.left(4), QByteArray("head"));
+        QCOMPARE(copy.mid(int(size / 2), 6), QByteArray("middle"));
+        QCOMPARE(copy.count('\0'), int(size) - 10);
+        QVERIFY(!steps.isEmpty() && steps.last() == 100);
+    }
+
+    // A source written while it is read is read again; written at every read,
+    // it is not copied at all.
+    void changedSource_data()
+    {
+        QTest::addColumn<int>("changes");
+        QTest::newRow("once") << 1;
+        QTest::newRow("at every read") << 2;
+    }
+    void changedSource()
+    {
+        QFETCH(int, changes);
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(writeFile(root + "/src", QByteArray(4 << 20, 'o')));
+        int made = 0;
+        ZFileCopier::Progress progress;
+        int last = -1;
+        progress.step = [&](int percent) {
+            const bool half = percent == 50 && last != 50; // once per read
+            last = percent;
+            if (half && made < changes && ++made) {
+                const int fd = ::open((root + "/src").constData(), O_WRONLY | O_APPEND);
+                QVERIFY(::write(fd, "new", 3) == 3);
+                ::close(fd);
+            }
+        };
+        const ZFileCopier::Result result = ZFileCopier::copy(root + "/src", root + "/dst", progress);
+        QCOMPARE(made, changes);
+        if (changes == 1) {
+            QCOMPARE(result, ZFileCopier::Copied);
+            QCOMPARE(readFile(root + "/dst"), readFile(root + "/src"));
+        } else {
+            QCOMPARE(result, ZFileCopier::Changed);
+            QVERIFY(!exists(root + "/dst"));
+        }
+    }
+
+    // A link at the target is replaced as an entry: what it leads to, a file
+    // or nothing yet, is never written or made.
+    void linkAtTheTargetIsReplaced_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a file") << false;
+        QTest::newRow("dangling link") << true;
+    }
+    void linkAtTheTargetIsReplaced()
+    {
+        QFETCH(bool, dangling);
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
         QVERIFY(writeFile(root + "/src", "data"));
-        QVERIFY(writeFile(root + "/real", "old"));
+        if (!dangling)
+            QVERIFY(writeFile(root + "/real", "old"));
         QVERIFY(::symlink("real", (root + "/link").constData()) == 0);
         QCOMPARE(ZFileCopier::copy(root + "/src", root + "/link"), ZFileCopier::Copied);
-        QCOMPARE(readFile(root + "/real"), QByteArray("data"));
-        QCOMPARE(snapshot(root).value("link"), QByteArray("L:real"));
+        QCOMPARE(snapshot(root).value("real"), dangling ? QByteArray() : QByteArray("F:old"));
+        QCOMPARE(snapshot(root).value("link"), QByteArray("F:data"));
     }
 
     void refusals_data()
