@@ -12,7 +12,9 @@
 #include "ZOperationDialogs.h"
 #include "ZOptions.h"
 #include "ZOptionsMenu.h"
+#include "ZPicture.h"
 #include "ZPath.h"
+#include "ZRunningDialogs.h"
 #include "ZScrollView.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
@@ -60,7 +62,7 @@ void Orvane::CreateWindow(QWidget *parent)
     infoArea = new ZAppInfoArea(this, nullptr, {}, 3);
     setTitleBarWidget(infoArea);
     infoArea->setActivityMode(1);
-    const QPixmap tab(programDir + QStringLiteral("img/tab01.png"));
+    const QPixmap tab = ZPicture::load(programDir + QStringLiteral("img/tab01.png"));
     infoArea->appendIcon(IconArea, tab, QStringLiteral("ico"));
     const bool lastPath = zUtils->UseLastPath == 1;
     const QString start1 = existingFolder(lastPath ? zUtils->Panel1LastPath : zUtils->Panel1Default);
@@ -144,7 +146,7 @@ void Orvane::CreateMenu(QWidget *parent)
                 menu->insertSeparator(pos, pos);
                 continue;
             }
-            const QPixmap picture(programDir + QLatin1String(item.picture));
+            const QPixmap picture = ZPicture::load(programDir + QLatin1String(item.picture));
             menu->insertItem(zUtils->msg(item.text), item.kind == SubMenu ? controlMenu : nullptr, &picture, true, pos,
                              pos);
             if (item.kind == Command)
@@ -291,7 +293,7 @@ void Orvane::SwitchPage()
 void Orvane::setTabPicture()
 {
     const QString name = zUtils->activePanel == 1 ? QStringLiteral("img/tab01.png") : QStringLiteral("img/tab02.png");
-    infoArea->setStorageIcon(QPixmap(programDir + name));
+    infoArea->setStorageIcon(ZPicture::load(programDir + name));
 }
 
 void Orvane::switchToFullScreen()
@@ -315,7 +317,16 @@ void Orvane::slot_Raise()
 {
     show();
     raise();
-    activateWindow();
+    // With no window manager the raised window would cover its open dialogs,
+    // which still have the keys: they go back on top, innermost last.
+    QWidget *top = this;
+    for (QWidget *dialog : ZRunningDialogs::all()) {
+        if (dialog->isVisible()) {
+            dialog->raise();
+            top = dialog;
+        }
+    }
+    top->activateWindow();
 }
 
 void Orvane::slot_ReturnToIdle(int reason)

@@ -2,6 +2,7 @@
 
 #include "ZDetailItem.h"
 #include "ZDetailView.h"
+#include "ZPicture.h"
 #include "ZUtils.h"
 
 #include <QPixmap>
@@ -25,7 +26,7 @@ ZAboutDialog::ZAboutDialog()
 {
     auto *title = new ZDetailItem(ZDetailItem::Icon, QString(), QChar());
     title->appendTextIconRow(QStringLiteral("      %1 %2").arg(name, version),
-                             QPixmap(zUtils->programDir + QStringLiteral("Orvane.png")), true);
+                             ZPicture::load(zUtils->programDir + QStringLiteral("Orvane.png")), true);
     detailView->addItem(title);
     addSeparator();
     for (const auto &row : contactRows)

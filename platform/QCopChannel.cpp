@@ -1,13 +1,16 @@
 #include "QCopChannel.h"
 
+#include "ZLocalListener.h"
+#include "ZUserSocket.h"
+
 #include <QDataStream>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QList>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 
+#include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -21,10 +24,25 @@ QList<QCopChannel *> &channels()
     return list;
 }
 
-QPointer<QLocalServer> &server()
+QPointer<ZLocalListener> &server()
 {
-    static QPointer<QLocalServer> s;
+    static QPointer<ZLocalListener> s;
     return s;
+}
+
+// The socket named by the environment once taken out of it, or by the command line.
+std::optional<QString> &givenSocket()
+{
+    static std::optional<QString> name;
+    return name;
+}
+
+QString checkedSocketName(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('/')))
+        return name;
+    std::fprintf(stderr, "EZX_QCOP_SOCKET is not an absolute path; the channel is off\n");
+    return QString();
 }
 }
 
@@ -48,15 +66,31 @@ bool QCopChannel::isListening()
     return server() && server()->isListening();
 }
 
+void QCopChannel::takeSocketFromEnvironment()
+{
+    const QString name = qEnvironmentVariable("EZX_QCOP_SOCKET");
+    qunsetenv("EZX_QCOP_SOCKET");
+    if (!name.isEmpty())
+        setSocketName(name);
+}
+
+void QCopChannel::setSocketName(const QString &name)
+{
+    if (name.isEmpty())
+        givenSocket().reset();
+    else
+        givenSocket() = checkedSocketName(name);
+}
+
 QString QCopChannel::socketName()
 {
+    if (givenSocket())
+        return *givenSocket();
     const QString fromEnv = qEnvironmentVariable("EZX_QCOP_SOCKET");
     if (!fromEnv.isEmpty())
-        return fromEnv;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return runtime + QStringLiteral("/ezx-qcop");
-    return QDir::tempPath() + QStringLiteral("/ezx-qcop-") + QString::number(getuid());
+        return checkedSocketName(fromEnv);
+    const QString folder = ZUserSocket::privateFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/ezx-qcop");
 }
 
 QByteArray QCopChannel::frame(const QByteArray &channel, const QByteArray &message, const QByteArray &data)
@@ -100,15 +134,14 @@ QByteArray QCopChannel::fileNameFrom(const QByteArray &data)
 
 bool QCopChannel::send(const QByteArray &channel, const QByteArray &message, const QByteArray &data)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketName(), QIODevice::WriteOnly);
-    if (!socket.waitForConnected(ConnectTimeoutMs))
+    const std::unique_ptr<QLocalSocket> socket = ZUserSocket::connectToOwn(socketName(), ConnectTimeoutMs);
+    if (!socket)
         return false;
-    socket.write(frame(channel, message, data));
+    socket->write(frame(channel, message, data));
     bool written = true;
-    while (written && socket.bytesToWrite() > 0)
-        written = socket.waitForBytesWritten(WriteTimeoutMs);
-    socket.disconnectFromServer();
+    while (written && socket->bytesToWrite() > 0)
+        written = socket->waitForBytesWritten(WriteTimeoutMs);
+    socket->disconnectFromServer();
     return written;
 }
 
@@ -117,29 +150,23 @@ void QCopChannel::startServer()
     if (server())
         return;
     const QString name = socketName();
-    {
-        // A live listener elsewhere keeps its socket; only a stale one is removed.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(ConnectTimeoutMs)) {
-            probe.abort();
-            return;
-        }
-    }
-    QLocalServer::removeServer(name);
-    auto *s = new QLocalServer;
-    s->setSocketOptions(QLocalServer::UserAccessOption);
+    if (name.isEmpty())
+        return;
+    // A live listener of ours keeps its socket; only a stale one of ours is
+    // removed. Anyone else's file is left alone, and listening then fails.
+    if (ZUserSocket::connectToOwn(name, ConnectTimeoutMs))
+        return;
+    if (ZUserSocket::isOwnSocketFile(name))
+        ::unlink(QFile::encodeName(name).constData());
+    auto *s = new ZLocalListener;
     if (!s->listen(name)) {
         delete s;
         return;
     }
     server() = s;
-    QObject::connect(s, &QLocalServer::newConnection, s, [s] {
-        while (QLocalSocket *socket = s->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { readFrame(socket); });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            readFrame(socket);
-        }
+    QObject::connect(s, &ZLocalListener::connected, s, [](QLocalSocket *socket) {
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { readFrame(socket); });
+        readFrame(socket);
     });
 }
 

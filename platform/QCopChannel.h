@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QObject>
 
-class QLocalServer;
 class QLocalSocket;
 
 // Messages between processes on named channels, over one local socket.
@@ -19,9 +18,11 @@ class QLocalSocket;
 // big-endian count, then the bytes. A reader that knows only the string stops
 // after it; data without the bytes (older senders) stands for the string's UTF-8.
 //
-// The socket is $EZX_QCOP_SOCKET when set (tests use it), otherwise "ezx-qcop"
-// in $XDG_RUNTIME_DIR (a folder only the user can enter), otherwise
-// "ezx-qcop-<uid>" in the temporary folder.
+// The socket is "ezx-qcop" in the user's private folder (ZUserSocket: the
+// runtime folder, else "ezx-<uid>" in the temporary folder), or $EZX_QCOP_SOCKET
+// when set (tests use it; an absolute path only). Only the user's own processes
+// are believed at either end: the sender checks that the socket file and the
+// listener are the user's, the listener drops connections of anyone else.
 class QCopChannel : public QObject
 {
     Q_OBJECT
@@ -38,7 +39,14 @@ public:
     // nobody does.
     static bool send(const QByteArray &channel, const QByteArray &message, const QByteArray &data = QByteArray());
 
+    // The socket in use; empty when there is none the user can trust.
     static QString socketName();
+    // Reads $EZX_QCOP_SOCKET and removes it from the environment, so that the
+    // programs this one starts do not inherit it.
+    static void takeSocketFromEnvironment();
+    // Uses name as the socket from now on (a command-line option, say); an
+    // empty name goes back to the usual one.
+    static void setSocketName(const QString &name);
     // The frame send() writes, for tests and listeners.
     static QByteArray frame(const QByteArray &channel, const QByteArray &message, const QByteArray &data);
 

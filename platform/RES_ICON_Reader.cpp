@@ -1,5 +1,7 @@
 #include "RES_ICON_Reader.h"
 
+#include "ZPicture.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QHash>
@@ -53,7 +55,7 @@ QPixmap RES_ICON_Reader::getIcon(const QString &name, bool cached, int size) con
         return QPixmap();
     QIcon icon = QIcon::fromTheme(QString::fromLatin1(it->freedesktop));
     if (icon.isNull())
-        icon = QIcon(ownPicture(name));
+        icon = QIcon(ZPicture::load(ownPicture(name)));
     if (icon.isNull() && qobject_cast<QApplication *>(QCoreApplication::instance()))
         icon = QApplication::style()->standardIcon(it->fallback);
     return icon.pixmap(size, size);

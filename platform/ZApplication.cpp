@@ -1,5 +1,6 @@
 #include "ZApplication.h"
 
+#include "QCopChannel.h"
 #include "ZDialogWindows.h"
 #include "ZFrameProbe.h"
 #include "ZKeyFeed.h"
@@ -11,6 +12,7 @@ ZApplication::ZApplication(int &argc, char **argv, int type)
 {
     Q_UNUSED(type);
     new ZDialogWindows(this);
+    QCopChannel::takeSocketFromEnvironment();
     ZKeyFeed::startFromEnvironment(this);
     ZFrameProbe::startFromEnvironment(this);
 }

@@ -3,6 +3,7 @@
 #include "ZApplication.h"
 #include "ZRunningDialogs.h"
 #include "ZTextCheck.h"
+#include "ZUserSocket.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,17 +24,17 @@ constexpr int repeatEveryMs = 40;
 
 void ZKeyFeed::startFromEnvironment(QObject *application)
 {
+    // Taken out of the environment: what this program starts is not to be driven.
     const QString name = qEnvironmentVariable("EZX_KEYFEED");
+    qunsetenv("EZX_KEYFEED");
     if (name.isEmpty())
         return;
-    auto *socket = new QLocalSocket;
-    socket->connectToServer(name);
-    if (!socket->waitForConnected(2000)) {
-        qWarning("ZKeyFeed: cannot connect to %s", qPrintable(name));
-        delete socket;
+    std::unique_ptr<QLocalSocket> socket = ZUserSocket::connectToOwn(name, 2000);
+    if (!socket) {
+        qWarning("ZKeyFeed: %s is not a listening socket of this user's own (an absolute path)", qPrintable(name));
         return;
     }
-    new ZKeyFeed(socket, application);
+    new ZKeyFeed(socket.release(), application);
 }
 
 ZKeyFeed::ZKeyFeed(QLocalSocket *socket, QObject *parent)

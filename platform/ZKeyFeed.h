@@ -14,8 +14,10 @@ class QLocalSocket;
 class QWidget;
 
 // A keypad at the end of a local socket, for driving a whole program from outside
-// (tests, demos). When the environment variable EZX_KEYFEED names a listening local
-// socket, the application connects to it at start. Each line it receives,
+// (tests, demos). When the environment variable EZX_KEYFEED names (by an absolute
+// path) a listening local socket of the user's own, the socket file's owner and
+// the listener both, the application connects to it at start; the variable is
+// removed from the environment, so programs it starts do not inherit it. Each line it receives,
 //     <Qt key code in hex>[:<milliseconds held>] [<object name of the window>]
 // becomes a key press and release (printable keys with their character, in
 // lower case) on the focus widget of the window that has the

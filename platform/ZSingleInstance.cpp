@@ -1,6 +1,8 @@
 #include "ZSingleInstance.h"
 
 #include "QCopChannel.h"
+#include "ZLocalListener.h"
+#include "ZUserSocket.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -8,13 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QTextStream>
 #include <QThread>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,67 +24,113 @@ namespace {
 // The running instance may be between taking its lock and listening.
 constexpr int AnswerTimeoutMs = 3000;
 constexpr int RetryMs = 20;
+const QString LockSuffix = QStringLiteral(".lock");
+const QString SocketSuffix = QStringLiteral(".sock");
 
-bool isPrivateFolder(const QByteArray &path)
+// fd is still the file at path: an instance that ends removes its lock file
+// while it holds the lock, so a lock taken on a removed file guards nothing.
+bool isFileAt(int fd, const QByteArray &path)
 {
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
-        && (st.st_mode & 077) == 0;
+    struct stat open, named;
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
 }
 
-QString privateFolder()
+void removeIfFileAt(int fd, const QString &path)
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime))
-        return QFile::decodeName(runtime);
-    const QByteArray own = QFile::encodeName(QDir::tempPath() + QStringLiteral("/ezx-") + QString::number(::getuid()));
-    ::mkdir(own.constData(), 0700);
-    return isPrivateFolder(own) ? QFile::decodeName(own) : QString();
-}
-
-bool peerIsUs(const QLocalSocket *socket)
-{
-    struct ucred cred = {};
-    socklen_t length = sizeof cred;
-    return ::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0
-        && cred.uid == ::getuid();
+    const QByteArray bytes = QFile::encodeName(path);
+    if (isFileAt(fd, bytes))
+        ::unlink(bytes.constData());
 }
 } // namespace
 
 ZSingleInstance::ZSingleInstance(const QString &programDir, QObject *parent)
     : QObject(parent)
 {
-    const QString base = basePath(programDir);
-    if (base.isEmpty())
-        return; // nowhere private to meet: run unguarded
-    m_lockFd = ::open(QFile::encodeName(base + QStringLiteral(".lock")).constData(),
-                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_lockFd < 0)
-        return;
-    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) {
-        listen(base + QStringLiteral(".sock"));
-        return;
+    const QString folder = ZUserSocket::privateFolder();
+    const QString base = folder.isEmpty() ? QString() : basePath(folder, programDir);
+    if (folder.isEmpty()) {
+        QTextStream(stderr) << QCoreApplication::applicationName() << ": no folder of this user's own with mode 0700 (tried "
+                            << "$XDG_RUNTIME_DIR and " << QDir::tempPath() << "/ezx-" << ::getuid()
+                            << "), so a second start cannot bring this one to the front" << Qt::endl;
     }
-    ::close(m_lockFd);
-    m_lockFd = -1;
-    m_first = false;
-    m_raisedRunning = sendRaise(base + QStringLiteral(".sock"));
+    m_lockPath = base.isEmpty() ? programDir + QStringLiteral("/.ezx-instance") + LockSuffix : base + LockSuffix;
+    switch (takeLock()) {
+    case Held:
+        m_first = false;
+        m_raisedRunning = !base.isEmpty() && sendRaise(base + SocketSuffix);
+        return;
+    case Failed:
+        QTextStream(stderr) << QCoreApplication::applicationName() << ": cannot lock " << m_lockPath
+                            << "; nothing keeps a second start off this program folder" << Qt::endl;
+        return;
+    case Taken:
+        break;
+    }
+    if (base.isEmpty())
+        return;
+    clearStale(folder);
+    listen(base + SocketSuffix);
 }
 
 ZSingleInstance::~ZSingleInstance()
 {
-    // Closed while the lock is still held, so that it never removes the socket
-    // of an instance that starts meanwhile.
+    // Both files go while the lock is still held, so that neither is ever
+    // removed from under an instance that starts meanwhile.
     delete m_server;
-    if (m_lockFd >= 0)
+    if (m_lockFd >= 0) {
+        removeIfFileAt(m_lockFd, m_lockPath);
         ::close(m_lockFd);
+    }
 }
 
-QString ZSingleInstance::basePath(const QString &programDir)
+ZSingleInstance::Lock ZSingleInstance::takeLock()
 {
-    const QString folder = privateFolder();
-    if (folder.isEmpty())
-        return QString();
+    const QByteArray path = QFile::encodeName(m_lockPath);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return Failed;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            return held ? Held : Failed;
+        }
+        if (isFileAt(fd, path)) {
+            m_lockFd = fd;
+            return Taken;
+        }
+        ::close(fd);
+    }
+    return Failed;
+}
+
+void ZSingleInstance::clearStale(const QString &folder)
+{
+    // Left by instances that could not tidy up (their X server died, say): a lock
+    // file nobody holds proves its instance gone.
+    const QDir dir(folder);
+    const QStringList locks =
+        dir.entryList({QStringLiteral("ezx-instance-*") + LockSuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : locks) {
+        const QString lock = dir.filePath(name);
+        if (lock == m_lockPath)
+            continue;
+        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && isFileAt(fd, QFile::encodeName(lock))) {
+            const QString socket = lock.chopped(LockSuffix.size()) + SocketSuffix;
+            if (ZUserSocket::isOwnSocketFile(socket))
+                ::unlink(QFile::encodeName(socket).constData());
+            ::unlink(QFile::encodeName(lock).constData());
+        }
+        ::close(fd);
+    }
+}
+
+QString ZSingleInstance::basePath(const QString &folder, const QString &programDir)
+{
     const QString canonical = QFileInfo(programDir).canonicalFilePath();
     const QByteArray key = QFile::encodeName(canonical.isEmpty() ? programDir : canonical);
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
@@ -91,8 +139,8 @@ QString ZSingleInstance::basePath(const QString &programDir)
 
 QString ZSingleInstance::socketName(const QString &programDir)
 {
-    const QString base = basePath(programDir);
-    return base.isEmpty() ? QString() : base + QStringLiteral(".sock");
+    const QString folder = ZUserSocket::privateFolder();
+    return folder.isEmpty() ? QString() : basePath(folder, programDir) + SocketSuffix;
 }
 
 QByteArray ZSingleInstance::raiseFrame(const QString &program)
@@ -104,28 +152,18 @@ QByteArray ZSingleInstance::raiseFrame(const QString &program)
 void ZSingleInstance::listen(const QString &name)
 {
     // Whoever listened here before has ended: we hold the lock.
-    QLocalServer::removeServer(name);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (ZUserSocket::isOwnSocketFile(name))
+        ::unlink(QFile::encodeName(name).constData());
+    m_server = new ZLocalListener(this);
     if (!m_server->listen(name)) {
         delete m_server;
         m_server = nullptr;
         return;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &ZSingleInstance::accept);
-}
-
-void ZSingleInstance::accept()
-{
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsUs(socket)) {
-            socket->abort();
-            continue;
-        }
+    connect(m_server, &ZLocalListener::connected, this, [this](QLocalSocket *socket) {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
         read(socket);
-    }
+    });
 }
 
 void ZSingleInstance::read(QLocalSocket *socket)
@@ -142,21 +180,16 @@ void ZSingleInstance::read(QLocalSocket *socket)
 bool ZSingleInstance::sendRaise(const QString &name)
 {
     const QDeadlineTimer deadline(AnswerTimeoutMs);
-    QLocalSocket socket;
-    for (;;) {
-        socket.connectToServer(name, QIODevice::WriteOnly);
-        if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime()))))
-            break;
+    std::unique_ptr<QLocalSocket> socket;
+    while (!(socket = ZUserSocket::connectToOwn(name, int(qMax<qint64>(1, deadline.remainingTime()))))) {
         if (deadline.hasExpired())
             return false;
         QThread::msleep(RetryMs);
     }
-    if (!peerIsUs(&socket))
-        return false;
-    socket.write(raiseFrame(QCoreApplication::applicationName()));
+    socket->write(raiseFrame(QCoreApplication::applicationName()));
     bool written = true;
-    while (written && socket.bytesToWrite() > 0)
-        written = socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())));
-    socket.disconnectFromServer();
+    while (written && socket->bytesToWrite() > 0)
+        written = socket->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())));
+    socket->disconnectFromServer();
     return written;
 }

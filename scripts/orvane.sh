@@ -20,10 +20,14 @@ fi
 # That keeps other machines out, not the other users of this one: the X server
 # admits only clients holding its cookie and the VNC screen asks for a password,
 # both kept in a folder only this user can open. Everything made here goes again
-# when orvane ends or the script is stopped.
+# when orvane ends or the script is stopped, or killed outright: each server has
+# a parent-death signal, and a watcher removes the folder once nothing holds its
+# lock (the script and the servers hold it; orvane, whose children are not ours
+# to wait for, does not).
 dir="" xvfb="" vnc="" relay="" orvane=""
 cleanup() {
     trap '' INT TERM HUP
+    exec 9>&-
     # x11vnc tidies up inside its signal handler and can hang there; none of
     # that matters once the X server goes, so it is killed outright.
     [ -z "$vnc" ] || kill -KILL "$vnc" 2>/dev/null || true
@@ -39,7 +43,14 @@ trap 'exit 129' HUP
 
 runtime=${XDG_RUNTIME_DIR:-}
 if [ -z "$runtime" ] || [ ! -d "$runtime" ] || [ ! -O "$runtime" ]; then runtime=${TMPDIR:-/tmp}; fi
+# Folders of runs that were killed outright: nothing holds their lock.
+for old in "$runtime"/orvane-screen.*; do
+    if [ -d "$old" ] && [ -O "$old" ] && [ -f "$old/lock" ]; then flock -n "$old/lock" rm -rf "$old" || true; fi
+done
 dir=$(mktemp -d "$runtime/orvane-screen.XXXXXXXX")
+exec 9>"$dir/lock"
+flock -n 9
+(trap '' INT TERM HUP; exec 9>&-; flock "$dir/lock" rm -rf "$dir") >/dev/null 2>&1 &
 
 # The user's own VNC password, if only they can read it; else a new random one.
 passwd=""
@@ -70,7 +81,7 @@ while :; do
     rm -f "$xauthority" "$dir/display"
     (umask 077 && printf 'add :%s . %s\n' "$n" "$cookie" | xauth -q -f "$xauthority" source - 2>/dev/null)
     [ -s "$xauthority" ] || { echo "Could not write the X cookie file $xauthority." >&2; exit 1; }
-    Xvfb ":$n" -screen 0 240x320x24 -nolisten tcp -auth "$xauthority" -displayfd 3 3>"$dir/display" >/dev/null 2>&1 &
+    setpriv --pdeathsig TERM Xvfb ":$n" -screen 0 240x320x24 -nolisten tcp -auth "$xauthority" -displayfd 3 3>"$dir/display" >/dev/null 2>&1 &
     xvfb=$!
     while [ ! -s "$dir/display" ] && kill -0 "$xvfb" 2>/dev/null; do sleep 0.05; done
     [ -s "$dir/display" ] && break
@@ -83,7 +94,7 @@ done
 # -norc: the security options here are not to be changed by an ~/.x11vncrc.
 # -noshm: x11vnc is killed outright at the end, which would leave its shared
 # memory segments behind for good; a 240 x 320 screen needs none.
-x11vnc -norc -noshm -display ":$n" -auth "$xauthority" -localhost -autoport $((5900 + n)) -rfbauth "$passwd" \
+setpriv --pdeathsig KILL x11vnc -norc -noshm -display ":$n" -auth "$xauthority" -localhost -autoport $((5900 + n)) -rfbauth "$passwd" \
     -forever -shared -quiet >"$dir/port" 2>/dev/null &
 vnc=$!
 while ! grep -q '^PORT=' "$dir/port" && kill -0 "$vnc" 2>/dev/null; do sleep 0.05; done
@@ -94,7 +105,7 @@ port=$(sed -n 's/^PORT=//p' "$dir/port")
 # loopback address only, so a relay serves the socket; the folder's mode
 # keeps other users from it.
 socket=$dir/vnc.socket
-socat "UNIX-LISTEN:$socket,fork" "TCP4:127.0.0.1:$port" 2>/dev/null &
+setpriv --pdeathsig TERM socat "UNIX-LISTEN:$socket,fork" "TCP4:127.0.0.1:$port" 2>/dev/null &
 relay=$!
 i=0
 while [ ! -S "$socket" ] && [ $i -lt 40 ] && kill -0 "$relay" 2>/dev/null; do sleep 0.05; i=$((i + 1)); done
@@ -108,7 +119,7 @@ if [ -S "$socket" ]; then
 fi
 echo "From another machine, tunnel it first: ssh -L $port:127.0.0.1:$port <this machine>"
 echo "Programs of yours reach the screen with DISPLAY=:$n XAUTHORITY=$xauthority"
-DISPLAY=":$n" XAUTHORITY="$xauthority" QT_QPA_PLATFORM=xcb "$program" "$@" &
+DISPLAY=":$n" XAUTHORITY="$xauthority" QT_QPA_PLATFORM=xcb setpriv --pdeathsig TERM "$program" "$@" 9>&- &
 orvane=$!
 status=0
 wait "$orvane" || status=$?

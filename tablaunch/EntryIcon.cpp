@@ -2,16 +2,31 @@
 
 #include "RES_ICON_Reader.h"
 #include "TabLaunchBuild.h"
+#include "ZPicture.h"
 
 #include <QImage>
 
 namespace {
 QPixmap scaled(const QPixmap &picture, int size)
 {
-    if (picture.isNull() || size <= 0)
+    if (picture.isNull())
         return QPixmap();
-    return QPixmap::fromImage(picture.toImage().scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const int side = EntryIcon::iconSize(size);
+    return QPixmap::fromImage(picture.toImage().scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
+
+QPixmap atMost(const QPixmap &picture)
+{
+    if (picture.width() <= EntryIcon::maxSize && picture.height() <= EntryIcon::maxSize)
+        return picture;
+    return QPixmap::fromImage(picture.toImage().scaled(EntryIcon::maxSize, EntryIcon::maxSize, Qt::KeepAspectRatio,
+                                                       Qt::SmoothTransformation));
+}
+}
+
+int EntryIcon::iconSize(int configured)
+{
+    return qBound(1, configured, maxSize);
 }
 
 QPixmap EntryIcon::resolve(const QString &value, const QString &programDir, const RES_ICON_Reader &reader,
@@ -21,15 +36,12 @@ QPixmap EntryIcon::resolve(const QString &value, const QString &programDir, cons
     if (value.startsWith(QLatin1Char('!'))) {
         const QString name = value.mid(1);
         picture = reader.getIcon(name, false);
-        QPixmap file;
-        if (!name.isEmpty() && file.load(name))
-            picture = file;
+        if (!name.isEmpty())
+            ZPicture::load(picture, name);
         return scaled(picture, iconSize());
     }
     if (TabLaunchBuild::navMenus && value.startsWith(QLatin1Char('/'))) {
-        picture.load(value);
-        return scaled(picture, iconSize());
+        return scaled(ZPicture::load(value), iconSize());
     }
-    picture.load(programDir + QLatin1Char('/') + value);
-    return picture;
+    return atMost(ZPicture::load(programDir + QLatin1Char('/') + value));
 }

@@ -9,6 +9,9 @@
 class LauncherCommand
 {
 public:
+    // How long a stopped command has between SIGTERM and SIGKILL.
+    static constexpr int stopGraceMs = 2000;
+
     static bool isQuit(const QString &command);
 
     // The line for the shell (command is the value as stored, one character per byte).
@@ -16,6 +19,11 @@ public:
 
     // Returns when the shell has finished; the shell's status is of no interest.
     // Meanwhile the window repaints, but key presses, clicks and other input are
-    // dropped, so nothing typed during a command runs after it.
-    static void run(const QString &command, const QString &programDir);
+    // dropped, so nothing typed during a command runs after it; only the right
+    // soft key (Escape) offers to stop the command (shownAs names it): SIGTERM to
+    // its process group, SIGKILL after stopGraceMs. SIGTERM, SIGHUP or SIGINT to
+    // the launcher, or the loss of its display, ends the command the same way
+    // before the launcher ends. Returns what went wrong for the user to read
+    // (a command the system cannot start, one too long for execve), or nothing.
+    static QString run(const QString &command, const QString &programDir, const QString &shownAs = QString());
 };

@@ -1,6 +1,7 @@
 #include "LauncherConfig.h"
 
 #include "TabLaunchBuild.h"
+#include "ZFileReader.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -12,8 +13,17 @@ constexpr int numberDefault = 2;
 }
 
 LauncherConfig::LauncherConfig(const QString &programDir, bool flag)
-    : m_config(path(programDir), flag, ZConfig::ByteChars)
+    : m_config(path(programDir), flag, ZConfig::ByteChars, ZFileReader::LauncherLimit)
 {
+}
+
+QString LauncherConfig::problem(const QString &programDir)
+{
+    QByteArray data;
+    if (ZFileReader::read(path(programDir), ZFileReader::LauncherLimit, &data) != ZFileReader::Unreadable)
+        return {};
+    return QStringLiteral("%1 was not read: only a regular file of at most 1 MiB is.")
+        .arg(QLatin1String(TabLaunchBuild::configFile));
 }
 
 QString LauncherConfig::path(const QString &programDir)

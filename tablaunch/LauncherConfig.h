@@ -18,6 +18,11 @@ public:
     // "%1/<file>" with %1 the program folder, which already ends in "/".
     static QString path(const QString &programDir);
 
+    // Only a regular file of at most ZFileReader::LauncherLimit bytes is read; a
+    // FIFO, a device or a larger file reads as empty, and this says why for the
+    // user (empty when the file was read or is missing).
+    static QString problem(const QString &programDir);
+
     // The value as stored ("" when missing).
     QString raw(const QString &group, const QString &key) const;
     // The value decoded from UTF-8, for everything shown on screen.

@@ -10,6 +10,7 @@
 #include "ZListBoxItem.h"
 #include "ZNavTabWidget.h"
 #include "ZOptionsMenu.h"
+#include "ZPicture.h"
 #include "ZProgramDir.h"
 #include "ZSoftKey.h"
 
@@ -35,9 +36,19 @@ QString listGroup(int n)
 // leaves the previous one.
 void loadKeepingPrevious(QPixmap &picture, const QString &path)
 {
-    QPixmap loaded;
-    if (loaded.load(path))
-        picture = loaded;
+    ZPicture::load(picture, path);
+}
+
+QLabel *barLabel(QWidget *parent, const char *name, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Highlight);
+    label->setForegroundRole(QPalette::HighlightedText);
+    label->hide();
+    return label;
 }
 }
 
@@ -51,6 +62,10 @@ ZGui::ZGui(const QString &firstArgument)
     , programDir(getProgramDir(firstArgument))
 {
     buildWindow();
+    const QString problem = LauncherConfig::problem(programDir);
+    if (!problem.isEmpty())
+        m_notes.prepend(problem);
+    showNotes();
     if (auto *app = qobject_cast<ZApplication *>(qApp))
         app->showMainWidget(this);
     // The keys go to the first list, whatever showing the window did with the focus.
@@ -167,7 +182,12 @@ void ZGui::loadList(int n)
     const RES_ICON_Reader reader;
     const QString group = listGroup(n);
     const auto iconSize = [&config] { return config.number(QStringLiteral("SETTINGS"), QStringLiteral("SysIconSize")); };
-    const int entries = qMin(config.number(group, QStringLiteral("Items")), int(maxEntries));
+    const int items = config.number(group, QStringLiteral("Items"));
+    const int entries = qMin(items, int(maxEntries));
+    const QString leftOut = QStringLiteral("List %1: %2 entries left out (a list shows at most %3).");
+    m_notes.removeIf([&](const QString &note) { return note.startsWith(QStringLiteral("List %1:").arg(n)); });
+    if (items > maxEntries)
+        m_notes.append(leftOut.arg(n).arg(qint64(items) - maxEntries).arg(maxEntries));
     for (int k = 1; k <= entries; ++k) {
         auto *item = new ZListBoxItem(list, itemType);
         item->setPixmap(pictureCell, EntryIcon::resolve(config.fileName(group, QStringLiteral("Icon%1").arg(k)),
@@ -219,24 +239,66 @@ void ZGui::runCommand(const QString &command, const QString &text)
         return;
     }
     if (!m_running) {
-        m_running = new QLabel(this);
-        m_running->setObjectName(QStringLiteral("commandRunning"));
-        m_running->setAlignment(Qt::AlignCenter);
-        m_running->setAutoFillBackground(true);
-        m_running->setBackgroundRole(QPalette::Highlight);
-        m_running->setForegroundRole(QPalette::HighlightedText);
+        m_running = barLabel(this, "commandRunning", Qt::AlignCenter);
+        m_stop = barLabel(this, "commandStop", Qt::AlignRight | Qt::AlignVCenter);
+        m_stop->setText(QStringLiteral("Stop"));
+        m_stop->setContentsMargins(0, 0, 6, 0);
     }
-    const QString shown = text.isEmpty() ? QStringLiteral("Running\u2026") : QStringLiteral("Running: ") + text;
-    m_running->setText(m_running->fontMetrics().elidedText(shown, Qt::ElideRight, width() - 8));
-    // Over the soft keys, which do nothing until the command has ended.
+    // Over the soft keys, which do nothing until the command has ended but for
+    // the right one: it offers to stop the command.
     const QRect bar = softKey && softKey->isVisible() ? softKey->geometry() : QRect(0, height() - 28, width(), 28);
-    m_running->setGeometry(bar);
+    const int stopWidth = m_stop->fontMetrics().horizontalAdvance(m_stop->text()) + 12;
+    m_running->setGeometry(bar.adjusted(0, 0, -stopWidth, 0));
+    m_stop->setGeometry(QRect(bar.right() - stopWidth + 1, bar.top(), stopWidth, bar.height()));
+    const QString shown = text.isEmpty() ? QStringLiteral("Running\u2026") : QStringLiteral("Running: ") + text;
+    m_running->setText(m_running->fontMetrics().elidedText(shown, Qt::ElideRight, m_running->width() - 8));
     m_running->raise();
+    m_stop->raise();
     m_running->show();
+    m_stop->show();
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    LauncherCommand::run(command, programDir);
+    const QString problem = LauncherCommand::run(command, programDir, text);
     QGuiApplication::restoreOverrideCursor();
     m_running->hide();
+    m_stop->hide();
+    m_notes.removeIf([](const QString &note) { return note.startsWith(QStringLiteral("The command")); });
+    if (!problem.isEmpty())
+        m_notes.append(problem);
+    showNotes();
+}
+
+void ZGui::showNotes()
+{
+    if (!m_notice) {
+        m_notice = new QLabel(this);
+        m_notice->setObjectName(QStringLiteral("launcherNotice"));
+        m_notice->setWordWrap(true);
+        m_notice->setAutoFillBackground(true);
+        m_notice->setBackgroundRole(QPalette::ToolTipBase);
+        m_notice->setForegroundRole(QPalette::ToolTipText);
+        m_notice->setMargin(4);
+        m_notice->setTextFormat(Qt::PlainText);
+    }
+    m_notice->setText(m_notes.join(QLatin1Char('\n')));
+    m_notice->setVisible(!m_notes.isEmpty());
+    placeNotice();
+}
+
+void ZGui::placeNotice()
+{
+    if (!m_notice || m_notice->isHidden())
+        return;
+    // Just above the soft keys, over the bottom of the list.
+    const int bottom = softKey && softKey->isVisible() ? softKey->geometry().top() : height();
+    const int h = qMin(m_notice->heightForWidth(width()), bottom);
+    m_notice->setGeometry(0, bottom - h, width(), h);
+    m_notice->raise();
+}
+
+void ZGui::resizeEvent(QResizeEvent *event)
+{
+    ZKbMainWidget::resizeEvent(event);
+    placeNotice();
 }
 
 #if TABLAUNCH_NAVMENUS

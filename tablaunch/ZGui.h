@@ -2,6 +2,8 @@
 
 #include "ZKbMainWidget.h"
 
+#include <QStringList>
+
 #include <array>
 
 class LauncherConfig;
@@ -16,8 +18,11 @@ class ZSoftKey;
 // left soft key with an options menu. Selecting an entry or a menu item runs its
 // command; "Refresh" = "YES" reloads a list after one of its entries has run.
 // While a command runs, the soft-key bar shows "Running: " and the entry's text,
-// and input is dropped. Counts read from the file are bounded: a list has at
-// most maxEntries entries and a menu at most maxMenuItems items.
+// and input is dropped, but the right soft key offers to stop the command.
+// Counts read from the file are bounded: a list has at most maxEntries entries
+// and a menu at most maxMenuItems items. What the user should know (entries
+// left out, a configuration that could not be read, a command that could not
+// run) shows in a notice above the soft keys.
 class ZGui : public ZKbMainWidget
 {
     Q_OBJECT
@@ -50,6 +55,9 @@ public slots:
 #endif
 
 public:
+    // The notice's lines, for tests.
+    QStringList notes() const { return m_notes; }
+
     QString programDir;
 #if TABLAUNCH_NAVMENUS
     int currentTab = 1;
@@ -62,6 +70,9 @@ public:
     ZNavTabWidget *tabWidget = nullptr;
     ZSoftKey *softKey = nullptr;
     ZOptionsMenu *optionsMenu = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     static constexpr int maxTabs = 5;
@@ -76,6 +87,11 @@ private:
     void runEntry(int n);
     // Runs command with the running mark showing text.
     void runCommand(const QString &command, const QString &text);
+    void showNotes();
+    void placeNotice();
 
     QLabel *m_running = nullptr;
+    QLabel *m_stop = nullptr;
+    QLabel *m_notice = nullptr;
+    QStringList m_notes;
 };

@@ -4,17 +4,19 @@
 #include "ZBookmarkProps.h"
 #include "ZFormContainer.h"
 #include "ZListBox.h"
-#include "ZListBoxItem.h"
 #include "ZOperationDialogs.h"
 #include "ZOptionsMenu.h"
+#include "ZPicture.h"
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
 #include <QApplication>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 constexpr int nameRegion = 2;
-constexpr int textCell = 1;
 
 bool confirm(const QString &text)
 {
@@ -73,7 +75,7 @@ ZBookmarks::ZBookmarks(bool withWindow)
         if (!item.picture) {
             menu->insertSeparator(index, index);
         } else {
-            const QPixmap picture(zUtils->programDir + QLatin1String(item.picture));
+            const QPixmap picture = ZPicture::load(zUtils->programDir + QLatin1String(item.picture));
             menu->insertItem(item.text, nullptr, &picture, true, index, index);
             menu->connectItem(index, this, item.slot);
         }
@@ -89,14 +91,17 @@ ZBookmarks::ZBookmarks(bool withWindow)
     softKey->setText(ZSoftKey::RIGHT, zUtils->msg(IDS_OPT_CANCEL));
     softKey->setClickedSlot(ZSoftKey::RIGHT, this, &ZBookmarks::reject);
 
+    m_pictures.row = ZPicture::load(zUtils->programDir + QStringLiteral("img/bookmarks.png"));
+    m_pictures.card = RES_ICON_Reader().getIcon(QStringLiteral("fm_memory_card_small.k"), true, 16);
+    m_pictures.phone = RES_ICON_Reader().getIcon(QStringLiteral("fm_phone_mem_small.k"), true, 16);
     LoadBookmarks();
     listBox->setFocus();
 }
 
 QString ZBookmarks::iconName(const QString &path)
 {
-    return path.contains(QLatin1String("/mmc/mmc")) ? QStringLiteral("fm_memory_card_small.k")
-                                                     : QStringLiteral("fm_phone_mem_small.k");
+    return ZBookmarkRows::onMemoryCard(path) ? QStringLiteral("fm_memory_card_small.k")
+                                             : QStringLiteral("fm_phone_mem_small.k");
 }
 
 void ZBookmarks::LoadBookmarks()
@@ -104,38 +109,31 @@ void ZBookmarks::LoadBookmarks()
     QList<ZBookmarkFile::Bookmark> bookmarks;
     if (!listBox || !list.read(&bookmarks))
         return;
-    listBox->clear();
-    for (const auto &b : std::as_const(bookmarks))
-        insertRow(b.name, b.path, -1);
+    m_bookmarks = bookmarks;
+    showRows(-1, false);
 }
 
-void ZBookmarks::insertRow(const QString &name, const QString &path, int index)
+void ZBookmarks::showRows(int current, bool highlight)
 {
-    auto *row = new ZListBoxItem(listBox, QStringLiteral("%I%M"));
-    row->setPixmap(0, QPixmap(zUtils->programDir + QStringLiteral("img/bookmarks.png")));
-    const QPixmap icon = RES_ICON_Reader().getIcon(iconName(path), true, 16);
-    row->appendSubItem(textCell, name, true, &icon);
-    row->appendSubItem(textCell, path, true);
-    listBox->insertItem(row, index, zUtils->AutoUpdate == 0);
+    listBox->setSource(std::make_unique<ZBookmarkRows>(listBox, m_bookmarks, m_pictures));
+    if (current >= 0)
+        listBox->setCurrentItem(current, highlight);
 }
 
 QString ZBookmarks::rowName(int row) const
 {
-    return listBox->getSubItemText(row, textCell, 0);
+    return row >= 0 && row < m_bookmarks.size() ? m_bookmarks.at(row).name : QString();
 }
 
 QString ZBookmarks::rowPath(int row) const
 {
-    return listBox->getSubItemText(row, textCell, 1);
+    return row >= 0 && row < m_bookmarks.size() ? m_bookmarks.at(row).path : QString();
 }
 
 bool ZBookmarks::checkBookmarkExists(const QString &name) const
 {
-    for (int row = 0; listBox && row < listBox->count(); ++row) {
-        if (rowName(row) == name)
-            return true;
-    }
-    return false;
+    return std::any_of(m_bookmarks.cbegin(), m_bookmarks.cend(),
+                       [&name](const ZBookmarkFile::Bookmark &b) { return b.name == name; });
 }
 
 bool ZBookmarks::checkBookmarkExists2(const QString &name) const
@@ -210,10 +208,12 @@ void ZBookmarks::slot_bookmark_add()
     QString path;
     if (!askNewBookmark(&name, &path, false))
         return;
-    if (editBookmark(QString(""), name, path))
-        insertRow(name, path, -1);
-    else
+    if (editBookmark(QString(""), name, path)) {
+        m_bookmarks.append({name, path});
+        showRows(listBox->currentItem(), false);
+    } else {
         LoadBookmarks();
+    }
 }
 
 void ZBookmarks::slot_bookmark_edit()
@@ -235,9 +235,8 @@ void ZBookmarks::slot_bookmark_edit()
         LoadBookmarks();
         return;
     }
-    listBox->removeItem(row);
-    insertRow(newName, newPath, row);
-    listBox->setCurrentItem(row);
+    m_bookmarks[row] = {newName, newPath};
+    showRows(row, true);
 }
 
 void ZBookmarks::slot_bookmark_delete()
@@ -245,8 +244,11 @@ void ZBookmarks::slot_bookmark_delete()
     const int row = listBox->currentItem();
     if (row < 0)
         return;
-    if (delBookmark(rowName(row)))
-        listBox->removeItem(row);
-    else
+    if (delBookmark(rowName(row))) {
+        // The row after it takes its place, the one before it at the end.
+        m_bookmarks.removeAt(row);
+        showRows(qMin(row, int(m_bookmarks.size()) - 1), true);
+    } else {
         LoadBookmarks();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "MyBaseDlg.h"
 #include "ZBookmarkFile.h"
+#include "ZBookmarkRows.h"
 
 class ZListBox;
 class ZOptionsMenu;
@@ -45,11 +46,15 @@ private:
     // The add loop: the popup again with an empty name while the name is taken
     // and the user wants to change it. False when the user gives up.
     bool askNewBookmark(QString *name, QString *path, bool checkFile);
-    void insertRow(const QString &name, const QString &path, int index);
+    // The list box shows m_bookmarks again, with current (if any) as its
+    // current row, reported through highlighted() when highlight is true.
+    void showRows(int current, bool highlight);
     QString rowPath(int row) const;
     QString rowName(int row) const;
 
     ZListBox *listBox = nullptr;
     ZBookmarkFile list;
     ZOptionsMenu *menu = nullptr;
+    QList<ZBookmarkFile::Bookmark> m_bookmarks; // the rows, in their order
+    ZBookmarkRows::Pictures m_pictures;
 };

@@ -2,6 +2,7 @@
 
 #include "RES_ICON_Reader.h"
 #include "ZConfig.h"
+#include "ZPicture.h"
 #include "ZUtils.h"
 
 #include <QFileInfo>
@@ -94,10 +95,7 @@ QPixmap ZFileIcons::picture(QHash<QString, QPixmap> &cache, const QString &file)
     const auto it = cache.constFind(file);
     if (it != cache.cend())
         return *it;
-    QPixmap pix;
-    if (!file.isEmpty())
-        pix.load(file);
-    pix = fitted(pix);
+    const QPixmap pix = fitted(ZPicture::load(file));
     cache.insert(file, pix);
     return pix;
 }

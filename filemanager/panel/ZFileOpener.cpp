@@ -4,12 +4,22 @@
 #include "ZFileName.h"
 #include "ZProcessStarter.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 constexpr int HeaderSize = 9;
+// How long a manager started on demand may take to listen.
+constexpr int ManagerStartMs = 3000;
+constexpr int RetryMs = 25;
 
 // Up to size bytes from the start of the file; false when it cannot be opened.
 // Non-blocking, so that a FIFO never hangs the panel.
@@ -69,8 +79,39 @@ bool ZFileOpener::launchExecutableApp(const QString &path)
 
 bool ZFileOpener::autoOpenApp(const QString &path)
 {
-    return QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck",
-                             QCopChannel::fileNameData(ZFileName::encode(path)));
+    const QByteArray name = ZFileName::encode(path);
+    const QByteArray data = QCopChannel::fileNameData(name);
+    if (QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", data))
+        return true;
+    // Nobody listens (an installed suite starts no manager by itself): start
+    // one for this and later opens, or open the file straight away without it.
+    const QString manager = appManager();
+    const QString socket = QCopChannel::socketName();
+    if (!manager.isEmpty() && !socket.isEmpty()) {
+        const QByteArray program = QFile::encodeName(manager);
+        if (ZProcessStarter::startDetached(program, {program, "--socket", QFile::encodeName(socket)})) {
+            const QDeadlineTimer deadline(ManagerStartMs);
+            while (!deadline.hasExpired()) {
+                if (QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", data))
+                    return true;
+                QThread::msleep(RetryMs);
+            }
+        }
+    }
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return false;
+    const QByteArray program = QFile::encodeName(opener);
+    return ZProcessStarter::startDetached(program, {program, name});
+}
+
+QString ZFileOpener::appManager()
+{
+    // Beside this program's own folder, as the build and the package lay them out.
+    const QString sibling = QCoreApplication::applicationDirPath() + QStringLiteral("/../ezx-am/ezx-am");
+    if (QFileInfo(sibling).isExecutable() && QFileInfo(sibling).isFile())
+        return QFileInfo(sibling).absoluteFilePath();
+    return QStandardPaths::findExecutable(QStringLiteral("ezx-am"));
 }
 
 void ZFileOpener::viewFile(const QString &viewer, const QString &path)

@@ -17,7 +17,9 @@ public:
     // Starts path as a new process (argument zero is the path, nothing else),
     // neither waiting for it nor collecting it.
     static bool launchExecutableApp(const QString &path);
-    // Asks the application manager on "/AM/Launcher" to open path.
+    // Asks the application manager on "/AM/Launcher" to open path. When none
+    // listens, starts ezx-am (beside this program's folder, else on the PATH) on
+    // the channel's socket and asks it; without one, hands path to xdg-open.
     static bool autoOpenApp(const QString &path);
     // Runs viewer with path as its one argument and waits until it ends.
     static void viewFile(const QString &viewer, const QString &path);
@@ -25,4 +27,7 @@ public:
     // head (the first 9 bytes, and the 10th when there is one) starts a 32-bit
     // little-endian System V ELF program, or is the interpreter line "#!/bin/sh".
     static bool isProgramHeader(const QByteArray &head);
+
+private:
+    static QString appManager();
 };

@@ -45,6 +45,14 @@ QList<qint64> processGroup(qint64 group)
     return members;
 }
 
+// Running, or stopped, not a zombie (which a container's first process may never reap).
+bool isLive(qint64 pid)
+{
+    const QByteArray stat = TestFile::read(QStringLiteral("/proc/%1/stat").arg(pid));
+    const int end = int(stat.lastIndexOf(')'));
+    return end > 0 && stat.size() > end + 2 && stat.at(end + 2) != 'Z';
+}
+
 QString environmentOf(qint64 pid, const QByteArray &name)
 {
     for (const QByteArray &entry : TestFile::read(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0')) {
@@ -176,7 +184,22 @@ private:
     qint64 m_group = 0;
 };
 
-enum class Ending { SoftKey, Interrupt, Terminate };
+enum class Ending { SoftKey, Interrupt, Terminate, Kill };
+
+// The TCP ports listened on, as ss shows them.
+QString listeningPorts()
+{
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {QStringLiteral("-Hltn")});
+    ss.waitForFinished(5000);
+    return QString::fromLocal8Bit(ss.readAllStandardOutput());
+}
+
+bool listensOn(const QString &address)
+{
+    const QString port = address.section(QLatin1Char(':'), -1);
+    return QRegularExpression(QStringLiteral("[:\\s]%1\\s").arg(port)).match(listeningPorts()).hasMatch();
+}
 }
 Q_DECLARE_METATYPE(Ending)
 
@@ -258,6 +281,7 @@ private slots:
         QTest::newRow("random password in the runtime folder, soft key ends") << true << 0 << Ending::SoftKey;
         QTest::newRow("own password file, temporary folder, interrupted") << false << 0600 << Ending::Interrupt;
         QTest::newRow("own password file others can read, terminated") << true << 0644 << Ending::Terminate;
+        QTest::newRow("random password, the script killed outright") << false << 0 << Ending::Kill;
     }
     void guardedScreen()
     {
@@ -343,6 +367,8 @@ private slots:
                 QTest::qWait(50);
         }
         QVERIFY2(!window.isEmpty(), "orvane showed no window");
+        QVERIFY2(listensOn(screen.address), qPrintable(listeningPorts()));
+        const QList<qint64> started = processGroup(screen.group());
 
         switch (ending) {
         case Ending::SoftKey:
@@ -359,6 +385,9 @@ private slots:
         case Ending::Terminate:
             QCOMPARE(::kill(pid_t(screen.script().processId()), SIGTERM), 0);
             break;
+        case Ending::Kill: // no trap runs: the servers and a watcher see to it
+            QCOMPARE(::kill(pid_t(screen.script().processId()), SIGKILL), 0);
+            break;
         }
         QVERIFY2(screen.waitForEnd(), "the script did not end");
         if (ending == Ending::SoftKey)
@@ -366,13 +395,42 @@ private slots:
 
         // Nothing of it is left but the user's own password file.
         QCOMPARE(screen.leftOver(), QList<qint64>());
-        QVERIFY(!QFileInfo::exists(folder));
+        // By process id too, should one have left the group.
+        for (const qint64 pid : started)
+            QTRY_VERIFY2(!isLive(pid), qPrintable(QString::number(pid)));
+        QTRY_VERIFY(!listensOn(screen.address));
+        QTRY_VERIFY(!QFileInfo::exists(folder));
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + screen.display.mid(1)));
         QCOMPARE(QDir(base.path()).entryList({QStringLiteral("orvane-screen.*")}, QDir::AllEntries | QDir::Hidden),
                  QStringList());
         if (ownFileMode != 0)
             QCOMPARE(TestFile::read(own), ownPasswordFile);
         QVERIFY2(rfbprobe({screen.address}, false).exitCode != 0, "the VNC port is still served");
+    }
+
+    // A run killed outright before its watcher could tidy up leaves a folder that
+    // nothing holds: the next start removes it, but not one still in use.
+    void aStartClearsStaleScreenFolders()
+    {
+        QTemporaryDir home, runtime;
+        const QString stale = runtime.filePath(QStringLiteral("orvane-screen.stale"));
+        const QString inUse = runtime.filePath(QStringLiteral("orvane-screen.in-use"));
+        for (const QString &folder : {stale, inUse}) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(TestFile::write(folder + QStringLiteral("/lock"), QByteArray()));
+            QVERIFY(TestFile::write(folder + QStringLiteral("/passwd"), "secret"));
+        }
+        QProcess holder;
+        holder.start(QStringLiteral("flock"), {inUse + QStringLiteral("/lock"), QStringLiteral("sleep"), QStringLiteral("60")});
+        QVERIFY(holder.waitForStarted());
+        QTRY_VERIFY(run(QStringLiteral("flock"), {QStringLiteral("-n"), inUse + QStringLiteral("/lock"), QStringLiteral("true")},
+                        QProcessEnvironment::systemEnvironment(), false).exitCode != 0);
+        HeadlessRun screen(m_script, scriptEnvironment(home.path(), runtime.path(), QString()));
+        QVERIFY2(screen.waitForScreen(), qPrintable(screen.out + screen.err));
+        QVERIFY(!QFileInfo::exists(stale));
+        QCOMPARE(TestFile::read(inUse + QStringLiteral("/passwd")), QByteArray("secret"));
+        holder.kill();
+        holder.waitForFinished();
     }
 
     void secondRunNewPassword()

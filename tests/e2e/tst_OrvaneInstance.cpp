@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +57,30 @@ class tst_OrvaneInstance : public QObject
             QTest::qWait(25);
         }
         return false;
+    }
+
+    // Of these windows, the one stacked highest on the screen.
+    QString topmostOf(const QStringList &windows) const
+    {
+        QProcess tree;
+        tree.setProcessEnvironment(m_screen.environment());
+        tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+        tree.waitForFinished(5000);
+        // xwininfo lists the children from the top of the stack down.
+        static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-f]+) "), QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch &m : child.globalMatch(QString::fromLatin1(tree.readAllStandardOutput()))) {
+            const QString id = QString::number(m.captured(1).toULongLong(nullptr, 16));
+            if (windows.contains(id))
+                return id;
+        }
+        return QString();
+    }
+
+    int heightOf(const QString &window) const
+    {
+        const QString geometry = m_screen.xdotool({QStringLiteral("getwindowgeometry"), window});
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
+        return size.hasMatch() ? size.captured(2).toInt() : 0;
     }
 
     void key(const QString &name, int holdMs = 0) { m_screen.key(name, holdMs); }
@@ -127,6 +152,25 @@ private slots:
         QVERIFY2(showing(1), "the hidden window did not come back");
         QCOMPARE(TestFile::read(m_settings), before);
         QCOMPARE(inode(m_settings), beforeInode);
+    }
+
+    // With no window manager, a second start while the hide question is open
+    // leaves the question on top of the window, where it can be seen and answered.
+    void aSecondStartKeepsTheOpenQuestionOnTop()
+    {
+        QVERIFY(m_first.state() == QProcess::Running);
+        key(QStringLiteral("F1"), holdTime * 2);
+        QVERIFY2(showing(2), "no hide question");
+        QProcess second;
+        start(second);
+        QVERIFY(second.waitForStarted());
+        QVERIFY2(second.waitForFinished(5000), "the second orvane kept running");
+        QCOMPARE(second.exitCode(), 0);
+        // The question is the box, smaller than the full-screen window.
+        QTRY_VERIFY(heightOf(topmostOf(visibleWindows(m_first))) < 320);
+        QVERIFY(heightOf(topmostOf(visibleWindows(m_first))) > 0);
+        key(QStringLiteral("Escape"));
+        QVERIFY2(showing(1), "the question stayed");
     }
 
     void raisedByTheApplicationManager()

@@ -1,6 +1,7 @@
 #include "OddNames.h"
 #include "QCopChannel.h"
 #include "RecordingProgram.h"
+#include "SecondAccount.h"
 
 #include <QDataStream>
 #include <QLocalServer>
@@ -10,10 +11,63 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class tst_QCopChannel : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
+    SecondAccount m_other;
+    QTemporaryDir m_shared;
+
+    // A temporary folder both users may write in, standing in for /tmp.
+    QString sharedTemp()
+    {
+        static int n = 0;
+        const QString tmp = m_shared.filePath(QStringLiteral("tmp%1").arg(++n));
+        if (::chmod(QFile::encodeName(m_shared.path()).constData(), 0755) != 0
+            || ::mkdir(QFile::encodeName(tmp).constData(), 0700) != 0 || ::chmod(QFile::encodeName(tmp).constData(), 01777) != 0)
+            qFatal("cannot make %s", qPrintable(tmp));
+        return tmp;
+    }
+
+    // What the other user's listener at path got, once it gave up waiting.
+    // prepare runs first, as that user.
+    QByteArray foreignListener(const QByteArray &path, const std::function<void()> &meanwhile,
+                               const std::function<bool()> &prepare = [] { return true; })
+    {
+        int record[2];
+        if (::pipe2(record, O_CLOEXEC) != 0)
+            return "no pipe";
+        const pid_t child = m_other.start([&path, &record, &prepare] {
+            const int fd = prepare() ? SecondAccount::listenAt(path) : -1;
+            if (fd < 0)
+                return 1;
+            SecondAccount::relay(fd, record[1], 1500);
+            return 0;
+        });
+        ::close(record[1]);
+        if (QTest::qWaitFor([&path] { return QFileInfo::exists(QFile::decodeName(path)); }, 5000))
+            meanwhile();
+        QByteArray got;
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::read(record[0], buffer, sizeof buffer)) > 0)
+            got.append(buffer, n);
+        ::close(record[0]);
+        return SecondAccount::finish(child) == 0 ? got : QByteArray("the listener failed");
+    }
+
+    static QProcessEnvironment withTemp(const QString &tmp)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("EZX_QCOP_SOCKET"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+        return env;
+    }
 
     static QByteArray pathData(const QString &path)
     {
@@ -28,6 +82,116 @@ private slots:
     {
         static int n = 0;
         qputenv("EZX_QCOP_SOCKET", (m_dir.path() + QStringLiteral("/qcop%1").arg(++n)).toUtf8());
+    }
+
+    void cleanup()
+    {
+        qunsetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        QCopChannel::setSocketName(QString());
+    }
+
+    // Without a runtime folder the socket is in a folder of the user's own in
+    // the temporary folder; another user who listens where it used to be, or
+    // makes that folder first, gets nothing, and the channel still works.
+    void aForeignListenerGetsNothing()
+    {
+        if (!m_other.isReady())
+            QSKIP(qPrintable(m_other.why()));
+        const QString tmp = sharedTemp();
+        const QString uid = QString::number(::getuid());
+        const QByteArray squatted = QFile::encodeName(tmp + QStringLiteral("/ezx-qcop-") + uid);
+        QProcess am;
+        am.setProcessEnvironment(withTemp(tmp));
+        const QByteArray got = foreignListener(squatted, [&] {
+            am.start(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"), {QStringLiteral("--print")});
+            QVERIFY(am.waitForReadyRead(5000));
+            QCOMPARE(QString::fromUtf8(am.readLine()),
+                     QStringLiteral("listening on %1/ezx-%2/ezx-qcop\n").arg(tmp, uid));
+            qunsetenv("EZX_QCOP_SOCKET");
+            qputenv("TMPDIR", QFile::encodeName(tmp));
+            QVERIFY(QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", QCopChannel::fileNameData("/home/a.mp3")));
+            QVERIFY(am.waitForReadyRead(5000));
+            QCOMPARE(am.readLine(), QByteArray("/AM/Launcher autoOpen4NoLockCheck \"/home/a.mp3\"\n"));
+        });
+        am.kill();
+        am.waitForFinished();
+        QCOMPARE(got, QByteArray());
+        struct stat folder;
+        QVERIFY(::lstat(QFile::encodeName(tmp + QStringLiteral("/ezx-") + uid).constData(), &folder) == 0);
+        QCOMPARE(folder.st_uid, ::getuid());
+        QCOMPARE(folder.st_mode & 07777, mode_t(0700));
+    }
+
+    // A folder of someone else's (or one others may enter) is not made private:
+    // the channel is off rather than open to them.
+    void aForeignFolderIsRefused()
+    {
+        if (!m_other.isReady())
+            QSKIP(qPrintable(m_other.why()));
+        const QString tmp = sharedTemp();
+        const QByteArray folder = QFile::encodeName(tmp + QStringLiteral("/ezx-") + QString::number(::getuid()));
+        const QByteArray got = foreignListener(folder + "/ezx-qcop", [&] {
+            QVERIFY(QFileInfo(QFile::decodeName(folder)).ownerId() == m_other.uid());
+            qunsetenv("EZX_QCOP_SOCKET");
+            qputenv("TMPDIR", QFile::encodeName(tmp));
+            QCOMPARE(QCopChannel::socketName(), QString());
+            QVERIFY(!QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", QCopChannel::fileNameData("/a")));
+            QCopChannel listener("/AM/Launcher");
+            QVERIFY(!QCopChannel::isListening());
+        }, [&folder] { return ::mkdir(folder.constData(), 0777) == 0 && ::chmod(folder.constData(), 0777) == 0; });
+        QCOMPARE(got, QByteArray());
+    }
+
+    void aForeignSocketNamedByTheEnvironmentIsRefused()
+    {
+        if (!m_other.isReady())
+            QSKIP(qPrintable(m_other.why()));
+        const QByteArray path = QFile::encodeName(sharedTemp() + QStringLiteral("/qcop"));
+        const QByteArray got = foreignListener(path, [&] {
+            qputenv("EZX_QCOP_SOCKET", path);
+            QVERIFY(!QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", QCopChannel::fileNameData("/a")));
+        });
+        QCOMPARE(got, QByteArray());
+    }
+
+    // Another user who can reach the socket is hung up on unread.
+    void framesOfAnotherUserAreDropped()
+    {
+        if (!m_other.isReady())
+            QSKIP(qPrintable(m_other.why()));
+        const QByteArray path = QFile::encodeName(sharedTemp() + QStringLiteral("/qcop"));
+        qputenv("EZX_QCOP_SOCKET", path);
+        QCopChannel launcher("/AM/Launcher");
+        QVERIFY(QCopChannel::isListening());
+        QVERIFY(::chmod(path.constData(), 0777) == 0);
+        QSignalSpy spy(&launcher, &QCopChannel::received);
+        const QByteArray forged = QCopChannel::frame("/AM/Launcher", "autoOpen4NoLockCheck", QCopChannel::fileNameData("/forged"));
+        const pid_t child = m_other.start([&path, &forged] { return SecondAccount::sendTo(path, forged); });
+        QCOMPARE(SecondAccount::finish(child), 0);
+        QVERIFY(QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", QCopChannel::fileNameData("/mine")));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(QCopChannel::fileNameFrom(spy.at(0).at(1).toByteArray()), QByteArray("/mine"));
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    // A relative name would be looked for in the temporary folder.
+    void aRelativeSocketNameIsRefused()
+    {
+        qputenv("EZX_QCOP_SOCKET", "qcop-relative");
+        QCOMPARE(QCopChannel::socketName(), QString());
+        QCopChannel launcher("/AM/Launcher");
+        QVERIFY(!QCopChannel::isListening());
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + QStringLiteral("/qcop-relative")));
+    }
+
+    void theSocketIsTakenOutOfTheEnvironment()
+    {
+        const QByteArray name = qgetenv("EZX_QCOP_SOCKET");
+        QCopChannel::takeSocketFromEnvironment();
+        QVERIFY(!qEnvironmentVariableIsSet("EZX_QCOP_SOCKET"));
+        QCOMPARE(QCopChannel::socketName(), QFile::decodeName(name));
     }
 
     void noListenerIsSilent()

@@ -1,8 +1,10 @@
+#include "SecondAccount.h"
 #include "ZKeyFeed.h"
 #include "ZModalDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -10,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 class KeyWindow : public QWidget
@@ -70,6 +76,49 @@ private slots:
         QVERIFY(m_server.waitForNewConnection(5000));
         m_feed = m_server.nextPendingConnection();
         QVERIFY(m_feed);
+        // What the program starts is not driven by the test.
+        QVERIFY(!qEnvironmentVariableIsSet("EZX_KEYFEED"));
+    }
+
+    // A relative name would be looked for in the temporary folder.
+    void aRelativeFeedIsRefused()
+    {
+        QTemporaryDir tmp;
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        QLocalServer server;
+        QVERIFY(server.listen(tmp.filePath("feed")));
+        qputenv("EZX_KEYFEED", "feed");
+        ZKeyFeed::startFromEnvironment(qApp);
+        qunsetenv("TMPDIR");
+        QVERIFY(!server.waitForNewConnection(200));
+    }
+
+    // Another user's socket would drive this program as its user.
+    void aForeignFeedIsRefused()
+    {
+        SecondAccount other;
+        if (!other.isReady())
+            QSKIP(qPrintable(other.why()));
+        QTemporaryDir shared;
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        const QByteArray path = QFile::encodeName(shared.filePath("keys"));
+        int record[2];
+        QVERIFY(::pipe2(record, O_CLOEXEC) == 0);
+        const pid_t child = other.start([&path, &record] {
+            const int fd = SecondAccount::listenAt(path);
+            if (fd < 0)
+                return 1;
+            SecondAccount::relay(fd, record[1], 1000);
+            return 0;
+        });
+        ::close(record[1]);
+        QTRY_VERIFY(QFileInfo::exists(QFile::decodeName(path)));
+        qputenv("EZX_KEYFEED", path);
+        ZKeyFeed::startFromEnvironment(qApp);
+        char got = 0;
+        QCOMPARE(::read(record[0], &got, 1), ssize_t(0));
+        ::close(record[0]);
+        QCOMPARE(SecondAccount::finish(child), 0);
     }
 
     void keyToTheActiveWindow()

@@ -1,4 +1,5 @@
 #include "QCopChannel.h"
+#include "SecondAccount.h"
 #include "ZSingleInstance.h"
 
 #include <QDir>
@@ -138,6 +139,75 @@ private slots:
         ZSingleInstance again(m_prog);
         QVERIFY(again.raisedRunning());
         QTRY_COMPARE(raised.count(), 1);
+    }
+
+    // Someone who makes the temporary folder's "ezx-<uid>" first (or makes it
+    // wide open) takes away the raise, never the guard: the lock is then taken
+    // in the program folder.
+    void aTempFolderNotPrivateKeepsTheGuard_data()
+    {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("another user's") << true;
+        QTest::newRow("ours, mode 0755") << false;
+    }
+    void aTempFolderNotPrivateKeepsTheGuard()
+    {
+        QFETCH(bool, foreign);
+        SecondAccount other;
+        if (foreign && !other.isReady())
+            QSKIP(qPrintable(other.why()));
+        const QString tmp = m_dir.filePath(QStringLiteral("tmp-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY(QDir().mkpath(tmp));
+        QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(tmp).constData(), 01777) == 0);
+        const QByteArray folder = QFile::encodeName(tmp + QStringLiteral("/ezx-") + QString::number(::getuid()));
+        auto squat = [&folder] { return ::mkdir(folder.constData(), 0755) == 0 ? 0 : 1; };
+        QCOMPARE(foreign ? SecondAccount::finish(other.start(squat)) : squat(), 0);
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        {
+            ZSingleInstance first(m_prog);
+            ZSingleInstance second(m_prog);
+            QVERIFY(first.isFirst());
+            QVERIFY(!second.isFirst());
+            QVERIFY(QFileInfo::exists(m_prog + QStringLiteral("/.ezx-instance.lock")));
+            QVERIFY(QDir(QFile::decodeName(folder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        }
+        QVERIFY(!QFileInfo::exists(m_prog + QStringLiteral("/.ezx-instance.lock")));
+        ZSingleInstance next(m_prog);
+        QVERIFY(next.isFirst());
+        qunsetenv("TMPDIR");
+        QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0700) == 0);
+    }
+
+    // An instance that could not tidy up (its X server died) leaves its files;
+    // a start removes them, but never those of an instance that still runs.
+    void staleFilesOfEndedInstancesAreCleared()
+    {
+        const QString ended = m_dir.filePath(QStringLiteral("ended%1/").arg(QString::fromLatin1(QTest::currentTestFunction())));
+        const QString running = m_dir.filePath(QStringLiteral("running/"));
+        QVERIFY(QDir().mkpath(ended));
+        QVERIFY(QDir().mkpath(running));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            new ZSingleInstance(ended);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        const QString endedSocket = ZSingleInstance::socketName(ended);
+        const QString endedLock = endedSocket.chopped(5) + QStringLiteral(".lock");
+        QVERIFY(QFileInfo::exists(endedSocket));
+        QVERIFY(QFileInfo::exists(endedLock));
+        ZSingleInstance stillRunning(running);
+        ZSingleInstance start(m_prog);
+        QVERIFY(start.isFirst());
+        QVERIFY(!QFileInfo::exists(endedSocket));
+        QVERIFY(!QFileInfo::exists(endedLock));
+        QVERIFY(QFileInfo::exists(ZSingleInstance::socketName(running)));
+        ZSingleInstance second(running);
+        QVERIFY(!second.isFirst());
+        QVERIFY(second.raisedRunning());
     }
 
     void aRuntimeFolderOthersCanEnterIsNotUsed()

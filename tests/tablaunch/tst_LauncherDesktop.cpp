@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <memory>
+
 namespace {
 const QString program = TabLaunchBuild::navMenus ? QStringLiteral("tablaunch-navmenus")
                                                  : QStringLiteral("tablaunch-onemenu");
@@ -68,6 +71,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(TestFile::read(dir.filePath("second")), QByteArray("ran\n"), 5000);
         launcher.terminate();
         QVERIFY(launcher.waitForFinished(5000));
+    }
+
+    // A foreground command that never ends goes with the launcher: when the
+    // launcher gets SIGTERM, and when its X server dies.
+    void commandEndsWithTheLauncher_data()
+    {
+        QTest::addColumn<bool>("displayDies");
+        QTest::newRow("SIGTERM") << false;
+        QTest::newRow("X server dies") << true;
+    }
+    void commandEndsWithTheLauncher()
+    {
+        QFETCH(bool, displayDies);
+        QTemporaryDir dir;
+        const QString binary = dir.filePath(program);
+        QVERIFY(QFile::copy(SUITE_PROGRAMS_DIR "/" + program + "/" + program, binary));
+        QVERIFY(QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner));
+        script(dir.filePath("forever.sh"),
+               "cd \"$(dirname \"$0\")\"\nsleep 30 > /dev/null 2>&1 &\necho $! > child\nwait\n");
+        QVERIFY(TestFile::write(dir.filePath(TabLaunchBuild::configFile),
+                                "[MAIN]\nTabs = 1\n[LIST1]\nItems = 1\nOption1 = Forever\nExec1 = forever.sh\n"));
+        auto own = std::make_unique<VirtualDisplay>();
+        VirtualDisplay &screen = displayDies ? *own : m_screen;
+        if (displayDies)
+            QVERIFY(own->start());
+        QProcess launcher;
+        launcher.setProcessEnvironment(screen.environment());
+        launcher.start(binary, {});
+        QVERIFY(launcher.waitForStarted());
+        const QString window = screen.waitForWindow(launcher);
+        QVERIFY(!window.isEmpty());
+        screen.xdotool({"windowfocus", "--sync", window});
+        screen.xdotool({"key", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("child")), 5000);
+        const int child = TestFile::read(dir.filePath("child")).trimmed().toInt();
+        QVERIFY(child > 0 && ::kill(child, 0) == 0);
+        if (displayDies)
+            own.reset();
+        else
+            QCOMPARE(::kill(pid_t(launcher.processId()), SIGTERM), 0);
+        QVERIFY(launcher.waitForFinished(10000));
+        if (!displayDies) {
+            QCOMPARE(launcher.exitStatus(), QProcess::CrashExit); // ended by the signal it was sent
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(child, 0) != 0, 5000);
     }
 };
 

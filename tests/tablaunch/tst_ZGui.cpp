@@ -3,6 +3,11 @@
 #include "ZNavTabWidget.h"
 #include "ZSoftKey.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <sys/stat.h>
+
 // The window as the configuration file builds it, in both builds.
 class tst_ZGui : public QObject
 {
@@ -131,6 +136,52 @@ private slots:
                 QCOMPARE(lists[n]->item(expected - 1)->getSubItemText(1, 0), QString("last"));
         }
         QCOMPARE(gui->tabWidget->count(), qMin(tabs, 5));
+        // The window says how many were left out.
+        const qint64 leftOut = items.toLongLong() - ZGui::maxEntries;
+        if (leftOut <= 0) {
+            QVERIFY(gui->notes().isEmpty());
+            return;
+        }
+        QCOMPARE(gui->notes().size(), qMin(tabs, 5));
+        QCOMPARE(gui->notes().first(), QString("List 1: %1 entries left out (a list shows at most 1000).").arg(leftOut));
+        auto *notice = gui->findChild<QLabel *>("launcherNotice");
+        QVERIFY(notice && notice->isVisibleTo(gui));
+        QVERIFY(notice->text().contains(QString::number(leftOut)));
+    }
+
+    // A configuration that is a FIFO, a device or larger than 1 MiB is not read
+    // (the launcher neither waits for a writer nor fills its memory) and the
+    // window says so; a missing one is just empty.
+    void configurationThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device") << "device";
+        QTest::newRow("over 1 MiB") << "huge";
+        QTest::newRow("missing") << "missing";
+    }
+    void configurationThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        LauncherFolder f;
+        const QString cfg = f.path(TabLaunchBuild::configFile);
+        if (kind == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(cfg).constData(), 0600), 0);
+        else if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", cfg));
+        else if (kind == "huge")
+            f.config("[MAIN]\nTitle = big\n" + QByteArray(1024 * 1024, '#'));
+        QElapsedTimer t;
+        t.start();
+        ZGui *gui = f.start();
+        QVERIFY(t.elapsed() < 5000);
+        QCOMPARE(gui->list1->count(), 2); // the defaults of an empty file
+        if (kind == "missing") {
+            QVERIFY(gui->notes().isEmpty());
+        } else {
+            QCOMPARE(gui->notes().size(), 1);
+            QVERIFY2(gui->notes().first().contains("was not read"), qPrintable(gui->notes().first()));
+        }
     }
 
     void menuItemsAreBounded()
@@ -214,6 +265,14 @@ private slots:
         QTest::newRow("! alone") << "!" << QByteArray("SysIconSize = 9") << QSize();
         QTest::newRow("! unknown name") << "!no_such_icon.k" << QByteArray("SysIconSize = 9") << QSize();
         QTest::newRow("/ absolute") << "@abs" << QByteArray("SysIconSize = 11") << (nav ? QSize(11, 11) : QSize());
+        // Sizes no screen can show are kept within 1 to 256 pixels.
+        QTest::newRow("SysIconSize = 2147483647") << "!fm_folder_small.k" << QByteArray("SysIconSize = 2147483647")
+                                                  << QSize(256, 256);
+        QTest::newRow("SysIconSize = 30000, /") << "@abs" << QByteArray("SysIconSize = 30000")
+                                                << (nav ? QSize(256, 256) : QSize());
+        QTest::newRow("SysIconSize = 0") << "!fm_folder_small.k" << QByteArray("SysIconSize = 0") << QSize(1, 1);
+        QTest::newRow("SysIconSize = -5") << "!work.png" << QByteArray("SysIconSize = -5") << QSize(1, 1);
+        QTest::newRow("a 1000 x 500 file") << "img/big.png" << QByteArray() << QSize(256, 128);
     }
     void entryIcons()
     {
@@ -224,6 +283,9 @@ private slots:
         f.picture("img/e.png", Qt::green, 20);
         f.picture("work/work.png", Qt::blue, 30);
         f.picture("abs/a.png", Qt::yellow, 30);
+        QPixmap big(1000, 500);
+        big.fill(Qt::red);
+        QVERIFY(big.save(f.path("img/big.png"), "PNG"));
         if (value == "@abs")
             value = f.path("abs/a.png");
         f.config("[SETTINGS]\n" + settings + "\n[LIST1]\nItems = 1\nIcon1 = " + value.toUtf8() + "\n");

@@ -4,11 +4,25 @@
 #include "ZNavTabWidget.h"
 #include "ZSoftKey.h"
 
+#include "ZMessageDlg.h"
+
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 
+#include <csignal>
+
 namespace {
 constexpr bool nav = TabLaunchBuild::navMenus;
+
+bool isZombie(int pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
 
 // Three lists of four entries; entry k of list n runs "mark.sh l<n>e<k> <text>".
 QByteArray threeLists(const QByteArray &settings = QByteArray(), const QByteArray &prefix = "")
@@ -67,8 +81,9 @@ private slots:
         QTimer::singleShot(150, gui, [&] {
             if (auto *mark = gui->findChild<QLabel *>("commandRunning"); mark && mark->isVisible())
                 shownWhileRunning = mark->text();
+            // (Escape, the right soft key, offers to stop the command: below.)
             for (int k : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Return, Qt::Key_F10, Qt::Key_Down, Qt::Key_Return,
-                          Qt::Key_Escape, Qt::Key_Return})
+                          Qt::Key_Left, Qt::Key_Return})
                 f.key(k);
         });
         if (fromMenu) {
@@ -312,6 +327,73 @@ private slots:
         QCOMPARE(menuTexts(gui->optionsMenu), tabOne);
         // The soft-key texts are read once, at start.
         QCOMPARE(gui->softKey->text(ZSoftKey::LEFT), QString("Menu"));
+    }
+
+    // A command longer than the system lets a program be started with is not
+    // dropped silently: the window says so.
+    void overlongCommandIsReported()
+    {
+        LauncherFolder f;
+        f.config("[MAIN]\nTabs = 1\n[LIST1]\nItems = 1\nOption1 = Long\nExec1 = mark.sh long " + QByteArray(200 * 1024, 'x')
+                 + "\n");
+        ZGui *gui = f.start();
+        f.key(Qt::Key_Return);
+        QCOMPARE(gui->notes().size(), 1);
+        QVERIFY2(gui->notes().first().startsWith("The command is too long to run"), qPrintable(gui->notes().first()));
+        QVERIFY(!f.exists("long"));
+    }
+
+    // A command that never ends: the right soft key offers to stop it; "no"
+    // lets it run on, "yes" ends its whole process group (SIGTERM, and SIGKILL
+    // for one that ignores it).
+    void rightSoftKeyStopsACommand_data()
+    {
+        QTest::addColumn<bool>("ignoresTerm");
+        QTest::newRow("ends on SIGTERM") << false;
+        QTest::newRow("ignores SIGTERM") << true;
+    }
+    void rightSoftKeyStopsACommand()
+    {
+        QFETCH(bool, ignoresTerm);
+        LauncherFolder f;
+        f.script("forever.sh", QString(ignoresTerm ? "trap '' TERM\n" : "")
+                                   + "cd \"$(dirname \"$0\")\"\nsleep 30 > /dev/null 2>&1 &\necho $! > child\necho $$ > shell\nwait\nwait\n");
+        f.config("[MAIN]\nTabs = 1\n[LIST1]\nItems = 1\nOption1 = Forever\nExec1 = forever.sh\n");
+        ZGui *gui = f.start();
+        gui->show();
+        QString question, whileAsked;
+        bool stopShown = false;
+        std::function<void()> whenStarted = [&] {
+            if (!f.exists("shell") || !f.exists("child")) {
+                QTimer::singleShot(20, gui, whenStarted);
+                return;
+            }
+            stopShown = gui->findChild<QLabel *>("commandStop")->isVisible();
+            KeyDriver::whenDialogRuns([&](QWidget *d) {
+                question = static_cast<ZMessageDlg *>(d)->text();
+                KeyDriver::click(d, Qt::Key_Escape); // no
+            });
+            f.key(Qt::Key_Escape);
+            QTimer::singleShot(300, gui, [&] {
+                whileAsked = ::kill(f.read("shell").trimmed().toInt(), 0) == 0 ? "running" : "gone";
+                KeyDriver::whenDialogRuns([](QWidget *d) { KeyDriver::click(d, Qt::Key_Return); }); // yes
+                f.key(Qt::Key_Escape);
+            });
+        };
+        QTimer::singleShot(0, gui, whenStarted);
+        QElapsedTimer t;
+        t.start();
+        f.key(Qt::Key_Return);
+        QVERIFY(stopShown);
+        QCOMPARE(question, QString::fromUtf8("Stop \u201CForever\u201D?"));
+        QCOMPARE(whileAsked, QString("running"));
+        QVERIFY(!gui->findChild<QLabel *>("commandRunning")->isVisible());
+        if (ignoresTerm)
+            QVERIFY(t.elapsed() >= LauncherCommand::stopGraceMs);
+        const int child = f.read("child").trimmed().toInt();
+        QVERIFY(child > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(child, 0) != 0 || isZombie(child), 5000);
+        QVERIFY(gui->notes().isEmpty());
     }
 };
 

@@ -2,10 +2,12 @@
 #include "MenuDriver.h"
 #include "PermissionBitsBind.h"
 #include "TestFile.h"
+#include "Watchdog.h"
 #include "ZBookmarkProps.h"
 #include "ZBookmarks.h"
 #include "ZLineEdit.h"
 #include "ZListBox.h"
+#include "ZListBoxItem.h"
 #include "ZMessageDlg.h"
 #include "ZOptionsMenu.h"
 #include "ZRunningDialogs.h"
@@ -442,6 +444,37 @@ private slots:
         run(&w, [](QWidget *d) { choose(d, Delete); });
         QCOMPARE(TestFile::read(listPath()), QByteArray("B||/b\nplain\n"));
         QCOMPARE(rows(&w), (QStringList{"B -> /b", "A -> /2"}));
+    }
+
+    // As many bookmarks as a list within the size read can hold: the window
+    // opens, goes to the last row and deletes it without making a row per
+    // bookmark (rows come from a source, made when first drawn), and the rows
+    // share one picture per kind.
+    void largeListStaysFast()
+    {
+        constexpr int count = 800000;
+        QByteArray data;
+        for (int i = 0; i < count - 1; ++i)
+            data += "c||d\n";
+        const QByteArray kept = data;
+        data += "z||e\n";
+        writeList(data);
+        Watchdog watchdog("a bookmarks window of 800,000 rows");
+        ZBookmarks w(true);
+        auto *list = w.findChild<ZListBox *>();
+        QVERIFY(list->source());
+        QCOMPARE(list->count(), count);
+        QCOMPARE(list->item(0)->pixmap(0).cacheKey(), list->item(count - 1)->pixmap(0).cacheKey());
+        QCOMPARE(list->item(1)->subLine(1, 0).pixmap.cacheKey(), list->item(3)->subLine(1, 0).pixmap.cacheKey());
+        run(&w, [list](QWidget *d) {
+            KeyDriver::click(list, Qt::Key_End);
+            QCOMPARE(list->currentItem(), count - 1);
+            choose(d, Delete);
+        });
+        QCOMPARE(list->count(), count - 1);
+        QCOMPARE(list->currentItem(), count - 2);
+        QCOMPARE(w.selectedPath, QStringLiteral("d"));
+        QCOMPARE(TestFile::read(listPath()), kept);
     }
 
     void openChoices_data()

@@ -6,11 +6,15 @@
 #include "ZFileName.h"
 #include "ZFileOpener.h"
 #include "ZMessageDlg.h"
+#include "ZUserSocket.h"
 
 #include <QDataStream>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <csignal>
+#include <memory>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 // Opening files from a panel: programs are started, other files go to the
@@ -174,13 +178,50 @@ private slots:
         QTRY_COMPARE(m_received, openRequest(script));
     }
 
-    void noListenerCarriesOnSilently()
+    // With nobody listening, an open starts the application manager (one on the
+    // PATH here) and sends again, or, with no manager, hands the file to the
+    // desktop's opener; with neither it carries on silently.
+    void noListenerStartsTheManagerOrTheOpener_data()
     {
-        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(fx.path("nobody-listens")));
-        const QString file = fx.write("song.mp3", "not really a song");
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<bool>("opener");
+        QTest::newRow("manager and opener") << true << true;
+        QTest::newRow("opener only") << false << true;
+        QTest::newRow("neither") << false << false;
+    }
+    void noListenerStartsTheManagerOrTheOpener()
+    {
+        QFETCH(bool, manager);
+        QFETCH(bool, opener);
+        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString bin = fx.mkdir("bin-" + row);
+        const RecordingProgram xdgOpen(bin + QStringLiteral("/xdg-open"), fx.path("opened-" + row));
+        if (opener)
+            QVERIFY(xdgOpen.install());
+        if (manager)
+            QVERIFY(QFile::link(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"), bin + QStringLiteral("/ezx-am")));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));
+        const QString socket = fx.path("nobody-listens-" + row);
+        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(socket));
+        const QString file = writeNamed("media", "it's \"a\" song $(x).mp3", "not really a song", 0644);
         QCOMPARE(int(ZFileOpener::launchApp(file)), int(ZFileOpener::SentToManager));
-        QVERIFY(!ZFileOpener::autoOpenApp(file));
+        const bool opened = ZFileOpener::autoOpenApp(file);
+        qputenv("PATH", path);
         qputenv("EZX_QCOP_SOCKET", QFile::encodeName(m_server.fullServerName()));
+        QCOMPARE(opened, opener);
+        const QByteArray once = RecordingProgram::call({xdgOpen.script().toUtf8(), ZFileName::encode(file)});
+        if (opener)
+            QTRY_COMPARE(xdgOpen.log(), once + once);
+        // The manager stays for later opens: its process is the one at the socket.
+        const std::unique_ptr<QLocalSocket> am = ZUserSocket::connectToOwn(socket, 1000);
+        QCOMPARE(bool(am), manager);
+        if (am) {
+            struct ucred cred = {};
+            socklen_t length = sizeof cred;
+            QVERIFY(::getsockopt(int(am->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0);
+            QVERIFY(::kill(cred.pid, SIGTERM) == 0);
+        }
     }
 
     void viewerGetsTheNameAsOneArgument()

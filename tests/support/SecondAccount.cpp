@@ -1,0 +1,116 @@
+#include "SecondAccount.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <cstring>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+bool fill(sockaddr_un *address, const QByteArray &path)
+{
+    *address = {};
+    address->sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+}
+
+SecondAccount::SecondAccount()
+{
+    if (::geteuid() != 0) {
+        m_why = QStringLiteral("needs root to add a second account (useradd)");
+        return;
+    }
+    m_name = QStringLiteral("ezxadv%1").arg(::getpid());
+    if (QProcess::execute(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                                                      QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
+                                                      QStringLiteral("--user-group"), m_name})
+        != 0) {
+        m_why = QStringLiteral("useradd could not add an account");
+        m_name.clear();
+        return;
+    }
+    const passwd *entry = ::getpwnam(m_name.toLatin1().constData());
+    if (!entry) {
+        m_why = QStringLiteral("the new account cannot be looked up");
+        return;
+    }
+    m_uid = entry->pw_uid;
+    m_gid = entry->pw_gid;
+}
+
+SecondAccount::~SecondAccount()
+{
+    if (!m_name.isEmpty())
+        QProcess::execute(QStringLiteral("userdel"), {m_name});
+}
+
+pid_t SecondAccount::start(const std::function<int()> &work) const
+{
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(m_gid, m_gid, m_gid) != 0 || ::setresuid(m_uid, m_uid, m_uid) != 0)
+        ::_exit(126);
+    ::_exit(work());
+}
+
+int SecondAccount::finish(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int SecondAccount::listenAt(const QByteArray &path)
+{
+    sockaddr_un address;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || !fill(&address, path))
+        return -1;
+    ::umask(0);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0)
+        return -1;
+    return fd;
+}
+
+void SecondAccount::relay(int listener, int out, int ms)
+{
+    pollfd p = {listener, POLLIN, 0};
+    while (::poll(&p, 1, ms) > 0) {
+        const int peer = ::accept(listener, nullptr, nullptr);
+        if (peer < 0)
+            continue;
+        if (::write(out, "+", 1) != 1)
+            break;
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::read(peer, buffer, sizeof buffer)) > 0) {
+            if (::write(out, buffer, size_t(n)) != n)
+                break;
+        }
+        ::close(peer);
+    }
+}
+
+int SecondAccount::sendTo(const QByteArray &path, const QByteArray &bytes)
+{
+    sockaddr_un address;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || !fill(&address, path) || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return 1;
+    const bool all = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    return all ? 0 : 1;
+}
