@@ -144,7 +144,9 @@ private:
     QList<Result> m_results;
     QStringList m_notCopied;
     QStringList m_lostAttributes;
-    QSet<ZFileId> m_sourceIds; // what every source entry resolves to
+    // What the sources' folders, links and files of several names resolve to.
+    QSet<ZFileId> m_sourceIds;
+    QSet<ZFileId> m_copyWalked; // the folders the copy's second walks have been in
     struct Linked
     {
         int fd = -1;
