@@ -1,8 +1,14 @@
 #!/bin/sh
 # Installs what a fresh Debian machine lacks, then configures and builds the suite.
-# Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]
+# Usage: scripts/setup.sh [--programs] [build-dir] [extra cmake arguments...]
+#   --programs  builds only the programs and what they need, not the tests
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+targets=""
+if [ "${1:-}" = "--programs" ]; then
+    targets="--target programs"
+    shift
+fi
 build=${1:-$here/build}
 [ $# -gt 0 ] && shift
 
@@ -31,4 +37,5 @@ if [ -n "$missing" ]; then
 fi
 
 cmake -S "$here" -B "$build" -G Ninja "$@" >/dev/null
-cmake --build "$build" --parallel
+# shellcheck disable=SC2086
+cmake --build "$build" --parallel $targets

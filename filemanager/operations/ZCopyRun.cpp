@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -243,17 +245,26 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
         noteSource(top);
         return;
     }
-    const ZTreeWalk walk(source, m_move ? ZTreeWalk::KeepLinks : ZTreeWalk::FollowLinks,
-                         [this] { return pulse() && !m_stop; }, walked);
-    if (walk.stopped()) {
+    // A move deletes exactly what it copied, so it keeps the entries; a copy
+    // only counts here and walks again as it writes (copyFolder), holding the
+    // names of one folder per level however large the tree.
+    const ZTreeWalk::Pulse goOn = [this] { return pulse() && !m_stop; };
+    const ZTreeWalk::Links links = m_move ? ZTreeWalk::KeepLinks : ZTreeWalk::FollowLinks;
+    const std::unique_ptr<ZTreeWalk> walk = m_move
+        ? std::make_unique<ZTreeWalk>(source, links, goOn, walked)
+        : std::make_unique<ZTreeWalk>(source, links, goOn, walked, [this](ZTreeEntry &e) {
+              noteSource(e);
+              return true;
+          });
+    if (walk->stopped()) {
         m_stop = true;
         return;
     }
-    result.entries = walk.entries();
-    result.size = walk.totalSize();
-    result.allocated = walk.allocatedSize();
-    result.walkedWhole = walk.complete();
-    for (const QByteArray &missed : walk.missed())
+    result.entries = walk->entries();
+    result.size = walk->totalSize();
+    result.allocated = walk->allocatedSize();
+    result.walkedWhole = walk->complete();
+    for (const QByteArray &missed : walk->missed())
         reportNotCopied(missed);
     for (const ZTreeEntry &e : std::as_const(result.entries))
         noteSource(e);
@@ -261,19 +272,37 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
 
 void ZCopyRun::noteSource(const ZTreeEntry &entry)
 {
-    if (!entry.link) {
-        m_sourceIds.insert(ZFileId::of(entry.dev, entry.ino));
+    if (entry.link) {
+        struct stat st;
+        if (::stat(entry.path.constData(), &st) == 0)
+            m_sourceIds.insert(ZFileId::of(st));
         return;
     }
-    struct stat st;
-    if (::stat(entry.path.constData(), &st) == 0)
-        m_sourceIds.insert(ZFileId::of(st));
+    // A file of one name is known by its folder (targetIsSource), so that what
+    // is kept grows with the folders, not with the files.
+    if (entry.kind == ZTreeEntry::Folder || entry.relative.isEmpty() || entry.names != 1)
+        m_sourceIds.insert(ZFileId::of(entry.dev, entry.ino));
 }
 
 bool ZCopyRun::targetIsSource(const ZPlace &target) const
 {
     struct stat st;
-    return ::fstatat(target.folder, target.path(), &st, 0) == 0 && m_sourceIds.contains(ZFileId::of(st));
+    if (::fstatat(target.folder, target.path(), &st, 0) != 0)
+        return false;
+    if (m_sourceIds.contains(ZFileId::of(st)))
+        return true;
+    if (S_ISDIR(st.st_mode) || st.st_nlink != 1)
+        return false;
+    // The one name of the file it resolves to lies in a source folder?
+    const QByteArray reached = target.folder == AT_FDCWD
+        ? target.name
+        : "/proc/self/fd/" + QByteArray::number(target.folder) + '/' + target.name;
+    char real[PATH_MAX];
+    if (!::realpath(reached.constData(), real))
+        return false;
+    struct stat holder;
+    return ::stat(ZPlace::folderOf(QByteArray(real)).constData(), &holder) == 0
+        && m_sourceIds.contains(ZFileId::of(holder));
 }
 
 QStringList ZCopyRun::removeCompletedSources() const
@@ -507,16 +536,19 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
     struct stat there;
     const bool unseen = ::lstat(target.constData(), &there) != 0 && errno == ENOENT;
     const QByteArray filled = unseen ? ZAtomicFile::temporaryIn(ZPlace::folderOf(target)) : target;
-    QList<ZTreeEntry> &entries = result->entries;
     ZFolderChain chain;
     m_unseen = unseen;
-    int done = 0;
-    for (; done < entries.size(); ++done) {
-        ZTreeEntry &e = entries[done];
+    bool cut = false; // the run ended with entries still to copy
+    bool stopAfter = false;
+    auto copy = [&](ZTreeEntry &e) {
+        if (stopAfter) {
+            cut = true;
+            return false;
+        }
         const QByteArray to = e.relative.isEmpty() ? filled : filled + '/' + e.relative;
-        if (done > 0 && belowFailed(e.relative)) {
+        if (!e.relative.isEmpty() && belowFailed(e.relative)) {
             whole = false; // its folder is reported already
-            continue;
+            return true;
         }
         chain.reach(e);
         const ZPlace from = chain.source(e);
@@ -528,16 +560,27 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
                 failedFolders.append(e.relative);
                 whole = false;
             }
-            continue;
+            return true;
         }
         showCopying(e.path, unseen ? target + '/' + e.relative : to, false);
-        if (m_stop || m_quit)
-            break;
-        whole = copyEntry(&e, to, from, into) && whole;
         if (m_stop || m_quit) {
-            ++done;
-            break;
+            cut = true;
+            return false;
         }
+        whole = copyEntry(&e, to, from, into) && whole;
+        stopAfter = m_stop || m_quit;
+        return true;
+    };
+    if (m_move) {
+        for (ZTreeEntry &e : result->entries) {
+            if (!copy(e))
+                break;
+        }
+    } else {
+        // The second walk of the copy, in the order of the first.
+        const ZTreeWalk walk(source, ZTreeWalk::FollowLinks, [this] { return pulse() && !m_stop; }, &m_copyWalked,
+                             copy);
+        cut = cut || walk.stopped();
     }
     m_unseen = false;
     if (unseen && m_madePaths.contains(filled)) {
@@ -548,5 +591,5 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
             whole = false;
         }
     }
-    result->outcome = whole && done == entries.size() ? Complete : Partial;
+    result->outcome = whole && !cut ? Complete : Partial;
 }

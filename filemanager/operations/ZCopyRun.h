@@ -134,7 +134,9 @@ private:
     bool m_unseen = false; // the folder tree being filled has a temporary name
     QList<Result> m_results;
     QStringList m_notCopied;
-    QSet<ZFileId> m_sourceIds; // what every source entry resolves to
+    // What the sources' folders, links and files of several names resolve to.
+    QSet<ZFileId> m_sourceIds;
+    QSet<ZFileId> m_copyWalked; // the folders the copy's second walks have been in
     QList<Made> m_madeFolders;    // folders made by this run, modes still to set
     QSet<QByteArray> m_madePaths; // the same, by path: what goes into them is new
     QElapsedTimer m_sincePulse;

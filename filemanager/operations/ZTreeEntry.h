@@ -31,6 +31,7 @@ struct ZTreeEntry
     qint64 mtimeNs = 0;
     qint64 ownSize = 0;
     mode_t mode = 0;     // permission bits, after following links
+    nlink_t names = 1;   // the entry's own number of hard links
     uid_t uid = 0;       // the entry's own owner and group
     gid_t gid = 0;
 
@@ -50,6 +51,7 @@ struct ZTreeEntry
         ino = own.st_ino;
         mtimeNs = qint64(own.st_mtim.tv_sec) * 1000000000 + own.st_mtim.tv_nsec;
         ownSize = own.st_size;
+        names = own.st_nlink;
         uid = own.st_uid;
         gid = own.st_gid;
     }

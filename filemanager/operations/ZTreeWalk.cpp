@@ -55,6 +55,35 @@ ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSe
     , m_pulse(pulse)
     , m_walked(walked ? walked : &m_ownWalked)
 {
+    start(top);
+}
+
+ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<ZFileId> *walked,
+                     const Visit &visit)
+    : m_links(links)
+    , m_pulse(pulse)
+    , m_visit(visit)
+    , m_keep(false)
+    , m_walked(walked ? walked : &m_ownWalked)
+{
+    start(top);
+}
+
+bool ZTreeWalk::take(ZTreeEntry &entry)
+{
+    if (m_stopped)
+        return false;
+    if (m_keep)
+        m_entries.append(entry);
+    else if (m_visit && !m_visit(entry))
+        m_stopped = true;
+    if (m_stopped)
+        m_complete = false;
+    return !m_stopped;
+}
+
+void ZTreeWalk::start(const QByteArray &top)
+{
     struct stat st;
     struct stat lst;
     if (::stat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || ::lstat(top.constData(), &lst) != 0) {
@@ -67,7 +96,8 @@ ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSe
     self.link = S_ISLNK(lst.st_mode);
     self.describe(lst);
     self.mode = st.st_mode & 07777;
-    m_entries.append(self);
+    if (!take(self))
+        return;
     const int fd = openFolder(AT_FDCWD, top, top, true, st);
     if (fd < 0) {
         m_complete = false;
@@ -139,7 +169,8 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
                 continue;
             }
             entry.kind = ZTreeEntry::Folder;
-            m_entries.append(entry);
+            if (!take(entry))
+                return;
             const int child = openFolder(fd, n.name, entry.path, entry.link, st);
             if (child < 0) {
                 m_complete = false;
@@ -165,7 +196,10 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
         }
         files.append(entry);
     }
-    m_entries.append(files);
+    for (ZTreeEntry &file : files) {
+        if (!take(file))
+            return;
+    }
 }
 
 qint64 ZTreeWalk::GetFolderSize(const QString &path)

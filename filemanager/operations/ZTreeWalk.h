@@ -23,8 +23,16 @@ public:
     // Called now and then while the walk goes on; false stops it.
     using Pulse = std::function<bool()>;
 
+    // Given each entry in walk order as it is reached; false stops the walk.
+    using Visit = std::function<bool(ZTreeEntry &entry)>;
+
     explicit ZTreeWalk(const QByteArray &top, Links links = FollowLinks, const Pulse &pulse = {},
                        QSet<ZFileId> *walked = nullptr);
+    // The same walk without keeping the entries (entries() stays empty): each
+    // goes to visit as it is reached, or, without visit, only the totals and
+    // the folders missed are kept. What the walk holds is then the names of
+    // one folder per level, however large the tree.
+    ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<ZFileId> *walked, const Visit &visit);
 
     const QList<ZTreeEntry> &entries() const { return m_entries; }
     qint64 totalSize() const { return m_size; }
@@ -60,10 +68,15 @@ public:
     static QList<Child> children(int fd, bool *opened = nullptr);
 
 private:
+    void start(const QByteArray &top);
     void walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink);
+    // The entry is reached: kept, or given to the visit; false once the walk stops.
+    bool take(ZTreeEntry &entry);
 
     Links m_links;
     Pulse m_pulse;
+    Visit m_visit;
+    bool m_keep = true;
     QSet<ZFileId> m_ownWalked;
     QSet<ZFileId> *m_walked;
     QList<ZTreeEntry> m_entries;

@@ -364,6 +364,23 @@ void build(const QByteArray &scenario, Scene &s)
             QCOMPARE(readFile(s.dest + "/d/w"), QByteArray("w bytes"));
             QCOMPARE(snapshot(s.dest).value("x"), "L:" + s.src + "/y");
         };
+    } else if (scenario == "destination names a source twice") {
+        // A second name of a source file, and a link to a file of one name in
+        // a source's sub-folder: neither is written.
+        makeDirs(src + "/d/sub");
+        writeFile(src + "/d/z", "z bytes");
+        writeFile(src + "/d/w", "w bytes");
+        writeFile(src + "/d/sub/v", "v bytes");
+        writeFile(src + "/d/sub/u", "u bytes");
+        makeDirs(s.dest + "/d/sub");
+        ::link((src + "/d/w").constData(), (s.dest + "/d/z").constData());
+        ::symlink((src + "/d/sub/u").constData(), (s.dest + "/d/sub/v").constData());
+        s.add("d", ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/d/w"), QByteArray("w bytes"));
+            QCOMPARE(readFile(s.dest + "/d/sub/u"), QByteArray("u bytes"));
+            QCOMPARE(snapshot(s.dest).value("d/sub/v"), "L:" + s.src + "/d/sub/u");
+        };
     } else if (scenario == "link to a folder") {
         const QByteArray outside = QFile::encodeName(s.work.path()) + "/outside";
         makeDirs(outside + "/in");
@@ -611,7 +628,7 @@ private slots:
             "stop in the middle", "across file systems", "awkward names", "dangling link",
             "mode 000 folders", "50 levels", "empty and hidden files",
             "source changed after it was copied", "read-only and other users' targets",
-            "destination link resolving to a source", "link to a folder", "permission bits and times",
+            "destination link resolving to a source", "destination names a source twice", "link to a folder", "permission bits and times",
             "FIFOs, sockets and devices", "folder links fanning out",
             "destination link to a folder", "dangling links in the destination",
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
