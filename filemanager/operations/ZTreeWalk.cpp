@@ -114,15 +114,18 @@ void ZTreeWalk::start(const QByteArray &top)
 void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink)
 {
     bool opened = false;
+    // Only a walk that gives its entries out keeps their order: totals need none.
+    const bool ordered = m_keep || m_visit;
     QList<Listed> names;
     for (const QByteArray &name : childNames(fd, &opened))
-        names.append({name, ZFileName::decode(name)});
+        names.append({name, ordered ? ZFileName::decode(name) : QString()});
     if (!opened) {
         m_complete = false;
         m_missed.append(path);
         return;
     }
-    std::sort(names.begin(), names.end(), byName);
+    if (ordered)
+        std::sort(names.begin(), names.end(), byName);
 
     QList<ZTreeEntry> files;
     for (const Listed &n : std::as_const(names)) {
