@@ -353,7 +353,7 @@ QStringList ZCopyRun::removeCompletedSources()
             continue; // nothing left of it here
         if (r.outcome == Complete && box && !m_stop && !m_quit)
             showCopying(ZFileName::encode(m_sources.at(i)), QByteArray(), true);
-        if (r.outcome != Complete || m_stop || m_quit || !ZRemover::removeCopied(r.entries, goOn))
+        if (r.outcome != Complete || m_stop || m_quit || !ZRemover::removeCopied(r.entries, {}, goOn))
             kept.append(m_sources.at(i));
     }
     if (box)
