@@ -15,12 +15,6 @@
 
 namespace {
 
-std::function<void(const QByteArray &)> &descendHook()
-{
-    static std::function<void(const QByteArray &)> hook;
-    return hook;
-}
-
 bool exists(const QByteArray &path)
 {
     struct stat st;
@@ -52,10 +46,10 @@ bool unchanged(const ZTreeEntry &e, const struct stat &now)
 // *fd is -1 when the way back was lost.
 template<typename Work>
 bool descend(int *fd, const struct stat &self, const QByteArray &name, const QByteArray &path,
-             const struct stat *expected, Work work)
+             const struct stat *expected, const ZRemover::Descend &entering, Work work)
 {
-    if (descendHook())
-        descendHook()(path);
+    if (entering)
+        entering(path);
     const int child = ::openat(*fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (child < 0)
         return false;
@@ -80,10 +74,10 @@ bool descend(int *fd, const struct stat &self, const QByteArray &name, const QBy
     return true;
 }
 
-// Empties the folder open at *fd (its path only for the hook). The listing's
+// Empties the folder open at *fd (its path only for entering). The listing's
 // types are trusted, as rm does: a name is unlinked without a stat, a folder
 // opened with O_NOFOLLOW, and either call fails where the type changed since.
-bool clearFolder(int *fd, const QByteArray &path)
+bool clearFolder(int *fd, const QByteArray &path, const ZRemover::Descend &entering)
 {
     bool opened = false;
     bool all = true;
@@ -113,8 +107,8 @@ bool clearFolder(int *fd, const QByteArray &path)
         }
         bool inner = true;
         const QByteArray childPath = path + '/' + c.name;
-        const bool entered = descend(fd, self, c.name, childPath, nullptr,
-                                     [&](int *child) { inner = clearFolder(child, childPath); });
+        const bool entered = descend(fd, self, c.name, childPath, nullptr, entering,
+                                     [&](int *child) { inner = clearFolder(child, childPath, entering); });
         if (*fd < 0)
             return false;
         if (!entered && errno == ENOENT)
@@ -132,7 +126,8 @@ bool clearFolder(int *fd, const QByteArray &path)
 using Children = QHash<QByteArray, QList<int>>;
 
 // Deletes the listed children of the folder relative, open at *fd.
-void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &entries, const Children &children)
+void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &entries, const Children &children,
+                  const ZRemover::Descend &entering)
 {
     const QList<int> mine = children.value(relative);
     struct stat self;
@@ -148,8 +143,8 @@ void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &
             ::unlinkat(*fd, name.constData(), 0);
             continue;
         }
-        descend(fd, self, name, e.path, &now,
-                [&](int *child) { removeListed(child, e.relative, entries, children); });
+        descend(fd, self, name, e.path, &now, entering,
+                [&](int *child) { removeListed(child, e.relative, entries, children, entering); });
         if (*fd >= 0)
             ::unlinkat(*fd, name.constData(), AT_REMOVEDIR); // fails, as meant, when something new is inside
     }
@@ -157,12 +152,7 @@ void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &
 
 }
 
-void ZRemover::setDescendHook(const std::function<void(const QByteArray &path)> &hook)
-{
-    descendHook() = hook;
-}
-
-bool ZRemover::DeleteFile(const QString &path)
+bool ZRemover::DeleteFile(const QString &path, const Descend &entering)
 {
     const QByteArray native = ZFileName::encode(path);
     struct stat lst;
@@ -177,14 +167,14 @@ bool ZRemover::DeleteFile(const QString &path)
     int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat opened;
     if (fd >= 0 && ::fstat(fd, &opened) == 0 && sameObject(opened, lst))
-        clearFolder(&fd, native);
+        clearFolder(&fd, native, entering);
     if (fd >= 0)
         ::close(fd);
     ::rmdir(native.constData());
     return !exists(native);
 }
 
-bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries)
+bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries, const Descend &entering)
 {
     if (entries.isEmpty())
         return false;
@@ -204,7 +194,7 @@ bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries)
     int fd = ::open(top.path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat opened;
     if (fd >= 0 && ::fstat(fd, &opened) == 0 && sameObject(opened, now))
-        removeListed(&fd, QByteArray(), entries, children);
+        removeListed(&fd, QByteArray(), entries, children, entering);
     if (fd >= 0)
         ::close(fd);
     ::rmdir(top.path.constData());
