@@ -126,14 +126,19 @@ bool clearFolder(int *fd, const QByteArray &path, const ZRemover::Descend &enter
 using Children = QHash<QByteArray, QList<int>>;
 
 // Deletes the listed children of the folder relative, open at *fd.
+// goOn is asked before each entry; false ends the whole delete (*stopped).
 void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &entries, const Children &children,
-                  const ZRemover::Descend &entering)
+                  const ZRemover::Descend &entering, const ZRemover::GoOn &goOn, bool *stopped)
 {
     const QList<int> mine = children.value(relative);
     struct stat self;
     if (::fstat(*fd, &self) != 0)
         return;
-    for (auto it = mine.crbegin(); it != mine.crend() && *fd >= 0; ++it) {
+    for (auto it = mine.crbegin(); it != mine.crend() && *fd >= 0 && !*stopped; ++it) {
+        if (goOn && !goOn()) {
+            *stopped = true;
+            return;
+        }
         const ZTreeEntry &e = entries.at(*it);
         const QByteArray name = e.name();
         struct stat now;
@@ -144,8 +149,8 @@ void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &
             continue;
         }
         descend(fd, self, name, e.path, &now, entering,
-                [&](int *child) { removeListed(child, e.relative, entries, children, entering); });
-        if (*fd >= 0)
+                [&](int *child) { removeListed(child, e.relative, entries, children, entering, goOn, stopped); });
+        if (*fd >= 0 && !*stopped)
             ::unlinkat(*fd, name.constData(), AT_REMOVEDIR); // fails, as meant, when something new is inside
     }
 }
@@ -174,7 +179,7 @@ bool ZRemover::DeleteFile(const QString &path, const Descend &entering)
     return !exists(native);
 }
 
-bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries, const Descend &entering)
+bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries, const Descend &entering, const GoOn &goOn)
 {
     if (entries.isEmpty())
         return false;
@@ -193,10 +198,12 @@ bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries, const Descend &ent
     }
     int fd = ::open(top.path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat opened;
+    bool stopped = false;
     if (fd >= 0 && ::fstat(fd, &opened) == 0 && sameObject(opened, now))
-        removeListed(&fd, QByteArray(), entries, children, entering);
+        removeListed(&fd, QByteArray(), entries, children, entering, goOn, &stopped);
     if (fd >= 0)
         ::close(fd);
-    ::rmdir(top.path.constData());
+    if (!stopped)
+        ::rmdir(top.path.constData());
     return !exists(top.path);
 }

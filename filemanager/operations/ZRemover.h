@@ -27,5 +27,7 @@ public:
     // appeared meanwhile stays with its folder. An entry that is no longer what
     // was copied (another file in its place, or a file that changed: device,
     // inode, size, modification time) stays too. True when the source is gone.
-    static bool removeCopied(const QList<ZTreeEntry> &entries, const Descend &entering = {});
+    // goOn, asked before each entry, may end the delete there: the rest stays.
+    using GoOn = std::function<bool()>;
+    static bool removeCopied(const QList<ZTreeEntry> &entries, const Descend &entering = {}, const GoOn &goOn = {});
 };

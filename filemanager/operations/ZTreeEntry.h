@@ -34,6 +34,7 @@ struct ZTreeEntry
     nlink_t names = 1;   // the entry's own number of hard links
     uid_t uid = 0;       // the entry's own owner and group
     gid_t gid = 0;
+    nlink_t links = 1;   // its names, in the tree and out of it
 
     // The entry's own name, and the path below the top of the folder it is in
     // (empty for the top's own entries).
@@ -54,5 +55,6 @@ struct ZTreeEntry
         names = own.st_nlink;
         uid = own.st_uid;
         gid = own.st_gid;
+        links = own.st_nlink;
     }
 };

@@ -32,20 +32,23 @@ bool sameObject(const struct stat &a, const struct stat &b)
 }
 
 // Opens the folder name of the folder at parent, which must still be the one
-// listed as expected; where the process runs out of descriptors (a very deep
-// tree) the full path is opened instead, with the same check.
-int openFolder(int parent, const QByteArray &name, const QByteArray &path, bool follow, const struct stat &expected)
+// listed as expected.
+int openFolder(int parent, const QByteArray &name, bool follow, const struct stat &expected)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
-    int fd = ::openat(parent, name.constData(), flags);
-    if (fd < 0 && (errno == EMFILE || errno == ENFILE))
-        fd = ::open(path.constData(), flags);
+    const int fd = ::openat(parent, name.constData(), flags);
     struct stat st;
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !sameObject(st, expected))) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+ZFileId idOf(int fd)
+{
+    struct stat st;
+    return fd >= 0 && ::fstat(fd, &st) == 0 ? ZFileId::of(st) : ZFileId();
 }
 
 }
@@ -98,7 +101,7 @@ void ZTreeWalk::start(const QByteArray &top)
     self.mode = st.st_mode & 07777;
     if (!take(self))
         return;
-    const int fd = openFolder(AT_FDCWD, top, top, true, st);
+    int fd = openFolder(AT_FDCWD, top, true, st);
     if (fd < 0) {
         m_complete = false;
         m_missed.append(top);
@@ -107,17 +110,18 @@ void ZTreeWalk::start(const QByteArray &top)
     const ZFileId id = ZFileId::of(st);
     m_walked->insert(id);
     m_ancestors.append(id);
-    walk(fd, top, QByteArray(), false);
-    ::close(fd);
+    walk(&fd, top, QByteArray(), false);
+    if (fd >= 0)
+        ::close(fd);
 }
 
-void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink)
+void ZTreeWalk::walk(int *fd, const QByteArray &path, const QByteArray &relative, bool belowLink)
 {
     bool opened = false;
     // Only a walk that gives its entries out keeps their order: totals need none.
     const bool ordered = m_keep || m_visit;
     QList<Listed> names;
-    for (const QByteArray &name : childNames(fd, &opened))
+    for (const QByteArray &name : childNames(*fd, &opened))
         names.append({name, ordered ? ZFileName::decode(name) : QString()});
     if (!opened) {
         m_complete = false;
@@ -144,7 +148,7 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
         entry.relative = relative.isEmpty() ? n.name : relative + '/' + n.name;
         entry.belowLink = belowLink;
         struct stat lst;
-        if (::fstatat(fd, n.name.constData(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(*fd, n.name.constData(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the listing: nothing left to copy of it
         entry.describe(lst);
         entry.link = S_ISLNK(lst.st_mode);
@@ -154,7 +158,7 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
             continue;
         }
         struct stat st = lst;
-        if (entry.link && ::fstatat(fd, n.name.constData(), &st, 0) != 0) {
+        if (entry.link && ::fstatat(*fd, n.name.constData(), &st, 0) != 0) {
             files.append(entry); // a dangling link
             continue;
         }
@@ -174,7 +178,7 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
             entry.kind = ZTreeEntry::Folder;
             if (!take(entry))
                 return;
-            const int child = openFolder(fd, n.name, entry.path, entry.link, st);
+            int child = openFolder(*fd, n.name, entry.link, st);
             if (child < 0) {
                 m_complete = false;
                 m_missed.append(entry.path);
@@ -182,9 +186,30 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
             }
             m_walked->insert(id);
             m_ancestors.append(id);
-            walk(child, entry.path, entry.relative, belowLink || entry.link);
+            // Deep down, this folder is closed while the sub-folder is walked
+            // and opened again through its "..": a fixed number stay open.
+            const bool shut = m_ancestors.size() > OpenLevels && !entry.link;
+            const ZFileId self = shut ? idOf(*fd) : ZFileId();
+            if (shut) {
+                ::close(*fd);
+                *fd = -1;
+            }
+            walk(&child, entry.path, entry.relative, belowLink || entry.link);
             m_ancestors.removeLast();
-            ::close(child);
+            if (shut && child >= 0) {
+                *fd = ::openat(child, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (*fd >= 0 && idOf(*fd) != self) {
+                    ::close(*fd);
+                    *fd = -1;
+                }
+            }
+            if (child >= 0)
+                ::close(child);
+            if (*fd < 0) { // moved away meanwhile: the rest of this folder is not reached
+                m_complete = false;
+                m_missed.append(path);
+                break;
+            }
             continue;
         }
         if (S_ISREG(st.st_mode)) {

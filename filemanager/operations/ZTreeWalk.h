@@ -11,7 +11,8 @@
 
 // Walks a folder tree once, working relative to the descriptors of the folders
 // it lists, so that a folder swapped for a link while it walks cannot lead it
-// out of the tree. Links to folders are followed as the copy does, each real
+// out of the tree, and a tree of any depth is walked with a fixed number of
+// descriptors. Links to folders are followed as the copy does, each real
 // folder at most once (a later link to one already walked is kept as a link),
 // and never into a folder that is already on the way down (a link cycle). Every
 // folder is listed before its contents: first its sub-trees, then its other
@@ -69,7 +70,10 @@ public:
 
 private:
     void start(const QByteArray &top);
-    void walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink);
+    // Folders held open on the way down; deeper ones are opened again through "..".
+    static constexpr int OpenLevels = 16;
+    // *fd is -1 afterwards when the folder could not be reached again.
+    void walk(int *fd, const QByteArray &path, const QByteArray &relative, bool belowLink);
     // The entry is reached: kept, or given to the visit; false once the walk stops.
     bool take(ZTreeEntry &entry);
 
