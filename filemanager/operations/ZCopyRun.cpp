@@ -136,7 +136,7 @@ ZCopyRun::Start ZCopyRun::run()
     for (const QByteArray &folder : ZAtomicFile::removeLeftovers(destination))
         ZRemover::DeleteFile(ZFileName::decode(destination + '/' + folder));
     begin();
-    qApp->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 
     if (m_move && m_renameFirst)
         renameSources(destination);
@@ -174,7 +174,7 @@ ZCopyRun::Start ZCopyRun::run()
     }
     m_madePaths.clear();
     forgetLinked();
-    qApp->removeEventFilter(this);
+    QCoreApplication::instance()->removeEventFilter(this);
     m_observer.runEnded();
     return Ran;
 }

@@ -1024,7 +1024,7 @@ private slots:
         observer.onPercent = [](RecordingObserver &, int percent) {
             if (percent == 10) {
                 QEvent quit(QEvent::Quit); // what QCoreApplication::quit() sends
-                QCoreApplication::sendEvent(qApp, &quit);
+                QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
             }
         };
         QCOMPARE(run.run(), ZCopyRun::Ran);
