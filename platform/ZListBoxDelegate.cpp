@@ -151,7 +151,7 @@ void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &
     if (!sub.twoPart) {
         // A scrolled line shows where it has got to; one at rest shows both ends.
         painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                          elide(metrics, ZOneLine::text(sub.left).mid(marquee), rect.width(), ellipsis,
+                          elide(metrics, ZOneLine::shown(sub.left).mid(marquee), rect.width(), ellipsis,
                                 marquee > 0 ? Qt::ElideRight : mode));
         return;
     }
@@ -173,8 +173,8 @@ ZListBoxDelegate::TwoPart ZListBoxDelegate::layOutTwoPart(const ZListBoxItem::Su
 {
     const QFontMetrics metrics(font, device);
     TwoPart parts;
-    parts.left = ZOneLine::text(sub.left);
-    parts.right = ZOneLine::text(sub.right);
+    parts.left = ZOneLine::shown(sub.left);
+    parts.right = ZOneLine::shown(sub.right);
     parts.leftFont = font;
     parts.rightFont = font;
     const bool rightFirst = sub.priority == 2;

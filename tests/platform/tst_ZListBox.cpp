@@ -1,4 +1,5 @@
 #include "KeyDriver.h"
+#include "Watchdog.h"
 #include "ZListBox.h"
 #include "ZListBoxDelegate.h"
 #include "ZListBoxItem.h"
@@ -361,6 +362,33 @@ private slots:
         QTest::keyClick(&list, Qt::Key_5);
         QVERIFY(timer->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
+    }
+
+    // A row whose text is far longer than any screen (a bookmark of a 20 MB
+    // path) is drawn, its marquee run and its cursor moved as fast as any.
+    void hugeTextDrawsAtOnce()
+    {
+        const QString huge = QStringLiteral("start") + QString(20 << 20, QLatin1Char('x')) + QStringLiteral("end.txt");
+        Watchdog watchdog("a row of 20 MB");
+        ZListBox list;
+        list.resize(240, 100);
+        list.setMarquee(0, true);
+        list.setMarquee(1, true);
+        auto *item = new ZListBoxItem(&list, QStringLiteral("%I%M"));
+        item->appendSubItem(item->textCell(), huge);
+        item->appendSubItem(item->textCell(), huge);
+        list.insertItem(item);
+        list.insertItem(row(list, QStringLiteral("short")));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCurrentItem(0);
+        QTimer *timer = fastMarquee(list);
+        QVERIFY(timer);
+        QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 10, 20000);
+        QVERIFY(!list.grab().isNull());
+        KeyDriver::click(&list, Qt::Key_Down);
+        QCOMPARE(list.currentItem(), 1);
+        QCOMPARE(list.getSubItemText(0, 1, 0), huge);
     }
 
     // The marquee rests on the end of a name as long as on its start.
