@@ -6,6 +6,9 @@
 #                                      gives each user a program folder of their own
 #                                      under $XDG_DATA_HOME/ezxsuite/ and starts the
 #                                      program on it (see packaging/ezxsuite-start)
+#   <prefix>/lib/ezxsuite/ezxsuite-device
+#                                      starts a program on the framebuffer and keypad
+#   <prefix>/share/ezxsuite/keypad.qmap the keypad's keymap for Qt's evdev keyboard
 #   <prefix>/bin/<program>             the starter of each program
 #   <prefix>/share/applications/, <prefix>/share/icons/hicolor/{48x48,scalable}/apps/,
 #   <prefix>/share/man/man1/, <prefix>/share/doc/ezxsuite/
@@ -152,6 +155,13 @@ string(TIMESTAMP SUITE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${SUITE_PACKAGING_DIR}/changelog.in ${SUITE_STAGING_DIR}/changelog @ONLY)
 suite_gzip(${SUITE_STAGING_DIR}/changelog ${SUITE_STAGING_DIR}/changelog.gz)
 install(FILES ${SUITE_STAGING_DIR}/changelog.gz DESTINATION ${SUITE_DOC_DIR})
+
+# Device mode (packaging/device/): the starter on the framebuffer and keypad, the
+# keypad's keymap, and examples for starting a program at boot.
+install(PROGRAMS ${SUITE_PACKAGING_DIR}/device/ezxsuite-device DESTINATION ${SUITE_INSTALL_DIR})
+install(FILES ${SUITE_KEYMAP} DESTINATION share/ezxsuite)
+install(FILES ${SUITE_PACKAGING_DIR}/device/ezxsuite-device@.service ${SUITE_PACKAGING_DIR}/device/inittab.example
+  ${SUITE_PACKAGING_DIR}/device/ezxsuite-device.default DESTINATION ${SUITE_DOC_DIR}/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ezxsuite)

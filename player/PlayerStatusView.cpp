@@ -39,9 +39,10 @@ QString soundOf(const PlayerStatus &status)
 {
     if (status.noSoundDevice())
         return QStringLiteral("No sound device could be opened.");
-    const QString volume = status.volume() < 0 ? QStringLiteral("Volume \u2014")
-                                               : QStringLiteral("Volume %1 %").arg(status.volume());
-    return status.muted() ? volume + QStringLiteral(", muted") : volume;
+    // MPlayer answers volume 0 while muted, so a muted player shows just that.
+    if (status.muted())
+        return QStringLiteral("Muted");
+    return status.volume() < 0 ? QStringLiteral("Volume \u2014") : QStringLiteral("Volume %1 %").arg(status.volume());
 }
 
 QString metadataOf(const PlayerStatus &status)

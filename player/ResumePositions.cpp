@@ -51,7 +51,11 @@ void ResumePositions::write(const QList<Entry> &entries) const
     for (const Entry &e : entries)
         text += QByteArray::number(e.seconds, 'f', 1) + ' ' + e.file.toHex() + '\n';
     QDir().mkpath(QFileInfo(m_path).path());
-    ZAtomicFile::replace(QFile::encodeName(m_path), text);
+    // Which files the user played is the user's own business.
+    ZAtomicFile file(QFile::encodeName(m_path));
+    file.setExactMode(0600);
+    if (file.open() && file.write(text.constData(), text.size()))
+        file.commit();
 }
 
 double ResumePositions::positionOf(const QByteArray &file) const

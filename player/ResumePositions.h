@@ -6,7 +6,8 @@
 
 // Where files were left, so that they start there next time: a small file of
 // the user's, one "<seconds> <path in hex>" line per file, the latest first, at
-// most maxFiles of them. Every change replaces the file atomically; a file that
+// most maxFiles of them, readable by the user alone (0600). Every change
+// replaces the file atomically; a file that
 // is not a regular file or is larger than it could be is taken as empty.
 class ResumePositions
 {

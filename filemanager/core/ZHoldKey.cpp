@@ -32,6 +32,7 @@ ZHoldKey *ZHoldKey::of(QWidget *widget)
 ZHoldKey::ZHoldKey(QWidget *window)
     : QObject(window)
     , m_window(window)
+    , m_unflaggedPairs(QGuiApplication::platformName() == QLatin1String("xcb"))
 {
     m_timer.setSingleShot(true);
     m_releaseTimer.setSingleShot(true);
@@ -68,7 +69,7 @@ void ZHoldKey::finish(const QKeyEvent *release, const Action &shortPress, const 
     m_act = m_timer.isActive() ? shortPress : longPress;
     m_releaseScanCode = release->nativeScanCode();
     m_releaseTime = release->timestamp();
-    if (m_releaseScanCode != 0 && m_releaseTime != 0) {
+    if (m_unflaggedPairs && m_releaseScanCode != 0 && m_releaseTime != 0) {
         m_state = Releasing;
         m_releaseTimer.start();
     } else {

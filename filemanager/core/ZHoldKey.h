@@ -21,10 +21,12 @@ class QWidget;
 //
 // X repeats a held key as a release and a press with the same time stamp, and
 // Qt's xcb flags the pair as a repeat only when the press was already read when
-// it handled the release. So a release of a real keyboard (scan code and time
-// stamp set) ends the hold only once no press of the same key with the same
-// time stamp follows within a few milliseconds; such a press makes the pair a
-// repeat, which neither ends nor restarts the hold. Repeats of the key that come
+// it handled the release. So on xcb a release of a real keyboard (scan code and
+// time stamp set) ends the hold only once no press of the same key with the
+// same time stamp follows within a few milliseconds; such a press makes the
+// pair a repeat, which neither ends nor restarts the hold. Elsewhere repeats
+// always come flagged (evdev on a framebuffer sends only presses, Wayland
+// flagged pairs), so a release acts at once. Repeats of the key that come
 // while its action runs (a box it opened) are used up before they reach it.
 class ZHoldKey : public QObject
 {
@@ -45,6 +47,9 @@ public:
     // Milliseconds a key must be held for its long action; unset, the
     // program's hold time applies (1000 where it has none).
     void setHoldTime(int ms) { m_holdTime = ms; }
+    // Whether a release may be the first half of an unflagged repeat pair;
+    // true on xcb, where that happens, unless set.
+    void setUnflaggedRepeatPairs(bool possible) { m_unflaggedPairs = possible; }
     // Where every window's hold time comes from, asked at each press: the
     // settings, which lie above the key tables, set it.
     static void setHoldTimeSource(const HoldTime &source);
@@ -78,6 +83,7 @@ private:
     // Runs the action of a release that no repeat press followed.
     QTimer m_releaseTimer;
     int m_holdTime = -1;
+    bool m_unflaggedPairs;
     State m_state = Idle;
     int m_key = 0;
     quint32 m_scanCode = 0;

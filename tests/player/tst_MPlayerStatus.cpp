@@ -149,14 +149,15 @@ private slots:
         const QByteArray mute = s.truth("mute");
         QTRY_VERIFY_WITH_TIMEOUT(s.window.status().unanswered() == 0 && !s.window.status().paused() != pausedNow, 3000);
         const QString sound = s.window.statusView()->soundText();
-        if (volume == "(error)") {
+        if (mute == "yes") {
+            QCOMPARE(sound, QString("Muted"));
+        } else if (volume == "(error)") {
             QVERIFY2(sound.startsWith(QString::fromUtf8("Volume \u2014")), qPrintable(sound));
         } else {
             const QString expected = QString("Volume %1 %").arg(std::lround(volume.toDouble()));
             QTRY_VERIFY2_WITH_TIMEOUT(s.window.statusView()->soundText().startsWith(expected),
                                       qPrintable(s.window.statusView()->soundText() + " / " + expected), 3000);
         }
-        QCOMPARE(s.window.statusView()->soundText().endsWith(", muted"), mute == "yes");
         if (key == Qt::Key_F25)
             QCOMPARE(mute, QByteArray("yes"));
         QCOMPARE(s.window.statusView()->timeText().section(" / ", 1), PlayerStatus::timeText(s.truth("length").toDouble()));

@@ -2,6 +2,7 @@
 // of every key in both modes, the flags, focus loss and the power tool. What
 // ends the process (the quit key, a failed write) is in tst_vantor.
 
+#include "FolderPlaylist.h"
 #include "KeyDriver.h"
 #include "MyZDialog.h"
 #include "PlayerState.h"
@@ -9,12 +10,14 @@
 #include "RecordingPmtool.h"
 #include "StdoutCapture.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -321,7 +324,7 @@ private slots:
         QVERIFY2(got.startsWith("pause\n" + expected), got.constData());
         w.playerOutput("ANS_time_pos=12.4\nANS_length=20.0\nANS_pause=yes\nANS_volume=88.0\nANS_mute=yes\n");
         QCOMPARE(view->stateText(), QString::fromUtf8("\u2016 Paused"));
-        QCOMPARE(view->soundText(), QString("Volume 88 %, muted"));
+        QCOMPARE(view->soundText(), QString("Muted"));
         QVERIFY(view->endText().isEmpty());
         w.playerOutput("\n\nExiting... (End of file)\n");
         w.playerEnded(0);
@@ -391,6 +394,79 @@ private slots:
         QCOMPARE(got.size(), filler.size() + commands.size());
         QVERIFY(got.startsWith(filler));
         QCOMPARE(got.mid(filler.size()), commands);
+    }
+
+    // With a picked folder, 9 and 7 start the next and the previous file (the
+    // state line says which of how many), a resume position starts a file
+    // where it was left, and a file's end starts the next one.
+    void folderKeys()
+    {
+        QTemporaryDir media;
+        for (const char *name : {"a.wav", "b.wav", "c.wav"})
+            QVERIFY(QFile(media.filePath(name)).open(QIODevice::WriteOnly));
+        QVERIFY(QDir(media.path()).mkdir("folder"));
+        const FolderPlaylist order = FolderPlaylist::around(QFile::encodeName(media.filePath("a.wav")));
+        QCOMPARE(order.count(), 3);
+        QList<QByteArray> files;
+        for (int i = 0; i < 3; ++i)
+            files << FolderPlaylist(order).step(i - int(order.index()));
+        ResumePositions positions(m_tmp.filePath("positions"));
+        positions.remember(files[1], 42.5);
+        QList<QPair<QByteArray, double>> started;
+        MyZDialog w;
+        w.show();
+        QVERIFY(w.playFolder(files[0], [&](const QByteArray &f, double at) {
+            started.append({f, at});
+            return true;
+        }, PlayerSettings(), positions));
+        m_writeEnd = -1; // closed by the window, as the pipe of a player before the next
+        QCOMPARE(started, (QList<QPair<QByteArray, double>>{{files[0], -1}}));
+        QVERIFY(w.statusView()->stateText().endsWith("1 of 3"));
+        KeyDriver::click(&w, Qt::Key_7); // nothing before the first
+        KeyDriver::click(&w, Qt::Key_9);
+        QCOMPARE(started.size(), 2);
+        QCOMPARE(started.last(), qMakePair(files[1], 42.5));
+        QVERIFY(w.statusView()->stateText().endsWith("2 of 3"));
+        // Played to its end the file is forgotten, and the next one starts.
+        w.playerOutput("Playing " + files[1] + ".\nStarting playback...\nExiting... (End of file)\n");
+        w.playerEnded(0);
+        QCOMPARE(started.size(), 3);
+        QCOMPARE(started.last(), qMakePair(files[2], -1.0));
+        QCOMPARE(positions.positionOf(files[1]), -1.0);
+        KeyDriver::click(&w, Qt::Key_9); // nothing after the last
+        QCOMPARE(started.size(), 3);
+        QVERIFY(w.statusView()->stateText().endsWith("3 of 3"));
+        QCOMPARE(pipeFd, -1);
+    }
+
+    // Positions are kept per file (names with any bytes), the latest first and
+    // at most a hundred, in a file replaced whole; nonsense in it is passed over.
+    void resumePositions()
+    {
+        const QString path = m_tmp.filePath("state/positions");
+        ResumePositions positions(path);
+        QCOMPARE(positions.positionOf("/m/a.wav"), -1.0);
+        const QByteArray odd("/m/line\nbreak \xff.wav");
+        positions.remember("/m/a.wav", 12.5);
+        positions.remember(odd, 61);
+        QCOMPARE(positions.positionOf("/m/a.wav"), 12.5);
+        QCOMPARE(ResumePositions(path).positionOf(odd), 61.0);
+        struct stat st;
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        positions.forget("/m/a.wav");
+        QCOMPARE(positions.positionOf("/m/a.wav"), -1.0);
+        for (int i = 0; i < ResumePositions::maxFiles + 20; ++i)
+            positions.remember("/m/" + QByteArray::number(i), i + 1);
+        QCOMPARE(positions.positionOf("/m/0"), -1.0);
+        QCOMPARE(positions.positionOf("/m/" + QByteArray::number(ResumePositions::maxFiles + 19)),
+                 double(ResumePositions::maxFiles + 20));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nonsense\n-3 2f6d2f61\ninf 2f6d2f61\n5.5 2f6d2f62\n");
+        f.close();
+        QCOMPARE(positions.positionOf("/m/a"), -1.0);
+        QCOMPARE(positions.positionOf("/m/b"), 5.5);
     }
 };
 

@@ -43,8 +43,25 @@ cd "$work"
 "$shoot" key:Right shot:"$docs/tablaunch-navmenus.png" -- "$build/programs/tablaunch-navmenus/tablaunch-navmenus"
 cp -r "$build/programs/vantor/demo-media" "$work/Media"
 "$shoot" key:Down shot:"$docs/vantor-picker.png" -- "$build/programs/vantor/vantor" -p /bin/true -d "$work/Media"
-# vantor on the real MPlayer (sound and picture off): playing with the volume up
-# twice, paused and muted, then after a seek past the end.
-"$shoot" wait:1200 key:PgUp key:PgUp wait:400 shot:"$docs/vantor-playing.png" key:M key:Return wait:700 \
-    shot:"$docs/vantor-paused.png" key:Return wait:300 key:Right wait:1500 shot:"$docs/vantor-ended.png" -- \
+# vantor on the real MPlayer (sound and picture off), on a picked folder of two
+# tones: playing with the volume up twice, then paused and muted.
+mkdir "$work/Music"
+cp "$work/Media/Tone 440 Hz.wav" "$work/Media/Tones/Tone 880 Hz.wav" "$work/Music/"
+"$shoot" key:Down key:Return wait:1500 key:PgUp key:PgUp wait:600 shot:"$docs/vantor-playing.png" key:M \
+    key:Return wait:900 shot:"$docs/vantor-paused.png" -- \
+    "$build/programs/vantor/vantor" -p "$(command -v mplayer)" -h "$work/" -d "$work/Music" -- -ao null -vo null
+# A file given alone, after a seek past its end.
+"$shoot" wait:1200 key:Right wait:1500 shot:"$docs/vantor-ended.png" -- \
     "$build/programs/vantor/vantor" -p "$(command -v mplayer)" -h "$work/" -- -ao null -vo null "$work/Media/Tone 440 Hz.wav"
+# A picture inside vantor's window: 64 x 48 frames of noise (YUV4MPEG2).
+video=$work/Media/noise.y4m
+printf 'YUV4MPEG2 W64 H48 F10:1 Ip A1:1 C420jpeg\n' >"$video"
+i=0
+while [ $i -lt 100 ]; do
+    printf 'FRAME\n' >>"$video"
+    head -c 3072 /dev/urandom >>"$video"
+    head -c 1536 /dev/zero | tr '\0' '\200' >>"$video"
+    i=$((i + 1))
+done
+"$shoot" wait:2000 shot:"$docs/vantor-video.png" -- \
+    "$build/programs/vantor/vantor" -p "$(command -v mplayer)" -h "$work/" -- -ao null -vo x11 "$video"

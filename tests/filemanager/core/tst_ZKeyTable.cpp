@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -255,6 +256,7 @@ private slots:
         QFETCH(QString, expected);
         Keyed w;
         w.hold()->setHoldTime(holdMs);
+        w.hold()->setUnflaggedRepeatPairs(true);
         w.table.onHold(Qt::Key_7, log("new folder"), log("open in the other panel"));
         w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
         Keyboard keys(&w);
@@ -268,12 +270,56 @@ private slots:
         QVERIFY(!w.hold()->keyHeld());
     }
 
+    // Qt's evdev keyboard (a framebuffer device) repeats a held key as presses
+    // flagged as repeats, with no release between them, and gives every event
+    // the scan code and a time stamp: the real release acts at once, by the
+    // whole hold time. A press and release with no repeat at all act the same.
+    void evdevKeyRepeat_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tapped") << 1000 << 0 << "new folder";
+        QTest::newRow("repeating, short") << 1000 << 400 << "new folder";
+        QTest::newRow("repeating, long") << 150 << 400 << "open in the other panel";
+    }
+    void evdevKeyRepeat()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(int, heldMs);
+        QFETCH(QString, expected);
+        Keyed w;
+        w.hold()->setHoldTime(holdMs);
+        w.table.onHold(Qt::Key_7, log("new folder"), log("open in the other panel"));
+        QElapsedTimer clock;
+        clock.start();
+        const auto send = [&](QEvent::Type type, bool autoRepeat) {
+            QKeyEvent e(type, Qt::Key_7, Qt::NoModifier, 16, 0, 0, QStringLiteral("7"), autoRepeat);
+            e.setTimestamp(quint64(clock.elapsed()) + 1);
+            QApplication::sendEvent(&w, &e);
+        };
+        send(QEvent::KeyPress, false);
+        if (heldMs > 0) {
+            // The kernel's repeat: after 250 ms, every 33 ms.
+            QTest::qWait(250);
+            while (clock.elapsed() < heldMs) {
+                send(QEvent::KeyPress, true);
+                QTest::qWait(33);
+            }
+        }
+        QVERIFY(done.isEmpty());
+        send(QEvent::KeyRelease, false);
+        QCOMPARE(done, QStringList{expected});
+        QVERIFY(!w.hold()->keyHeld());
+    }
+
     // "*" held as Shift+8 and repeating, Shift let go first: the repeats and the
     // release then come as 8; the hold still ends at the real release with the
     // action of "*", and 8 (delete) never runs.
     void starRepeatingLetGoAsEight()
     {
         Keyed w;
+        w.hold()->setUnflaggedRepeatPairs(true);
         w.table.onHold(Qt::Key_Asterisk, log("select all"), log("same extension"));
         w.table.onPress(Qt::Key_8, log("delete"));
         Keyboard keys(&w);
@@ -312,6 +358,7 @@ private slots:
         QFETCH(int, pairGapMs);
         Keyed w;
         w.hold()->setHoldTime(1000);
+        w.hold()->setUnflaggedRepeatPairs(true);
         w.show();
         QString typed;
         w.table.onHold(Qt::Key_7, [&] {
@@ -404,6 +451,7 @@ private slots:
         QFETCH(int, heldMs);
         QFETCH(QString, expected);
         Keyed w;
+        w.hold()->setUnflaggedRepeatPairs(true);
         w.table.onHold(Qt::Key_Asterisk, log("select all"), log("same extension"));
         w.table.onPress(Qt::Key_8, log("delete"));
         w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
