@@ -141,7 +141,7 @@ void MyZDialog::setPlayer(PlayerProcess *player)
 
 WId MyZDialog::videoWindow() const
 {
-    return m_view->videoArea()->winId();
+    return m_view->videoArea()->videoWindow()->winId();
 }
 
 bool MyZDialog::playFolder(const QByteArray &file, PlayerStarter starter, const PlayerSettings &settings,

@@ -104,6 +104,8 @@ void PlayerStatus::startFile(const QByteArray &name)
     m_artist.clear();
     m_started = m_video = m_paused = m_noSoundDevice = false;
     m_position = m_length = -1;
+    m_aspect = 0;
+    m_videoWidth = m_videoHeight = 0;
 }
 
 bool PlayerStatus::takeLine(const QByteArray &raw)
@@ -168,6 +170,16 @@ bool PlayerStatus::takeIdentify(const QByteArray &name, const QByteArray &value)
     if (name == "VIDEO_ID") {
         m_video = true;
         return true;
+    }
+    // MPlayer tells the aspect once the decoder knows it (0.0000 before), and
+    // the frame size; the aspect counts where it is known.
+    if (name == "VIDEO_ASPECT")
+        return toSeconds(value, &m_aspect);
+    if (name == "VIDEO_WIDTH" || name == "VIDEO_HEIGHT") {
+        bool ok = false;
+        const int pixels = value.toInt(&ok);
+        (name == "VIDEO_WIDTH" ? m_videoWidth : m_videoHeight) = ok && pixels > 0 ? pixels : 0;
+        return ok;
     }
     if (name == "EXIT") {
         if (!m_exitReason.isEmpty())
@@ -250,6 +262,13 @@ void PlayerStatus::setEnded(int waitStatus, int startError)
     m_startError = startError;
     m_paused = false;
     m_pending.clear();
+}
+
+double PlayerStatus::videoAspect() const
+{
+    if (m_aspect > 0)
+        return m_aspect;
+    return m_videoWidth > 0 && m_videoHeight > 0 ? double(m_videoWidth) / m_videoHeight : 0;
 }
 
 bool PlayerStatus::endedAtEndOfFile() const

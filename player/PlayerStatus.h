@@ -40,6 +40,8 @@ public:
     QString artist() const { return m_artist; }
     bool playing() const { return m_started; } // playback of the file began
     bool hasVideo() const { return m_video; }
+    // Width over height of the picture as -identify tells it; 0 unknown.
+    double videoAspect() const;
     double position() const { return m_position; } // seconds, -1 unknown
     double length() const { return m_length; }     // seconds, -1 unknown
     bool paused() const { return m_paused; }
@@ -91,6 +93,9 @@ private:
     QByteArray m_clipInfoName;
     bool m_started = false;
     bool m_video = false;
+    double m_aspect = 0;
+    int m_videoWidth = 0;
+    int m_videoHeight = 0;
     double m_position = -1;
     double m_length = -1;
     bool m_paused = false;

@@ -93,6 +93,7 @@ void PlayerStatusView::showStatus(const PlayerStatus &status)
 {
     m_fileName = status.fileName();
     showFileName();
+    m_video->setAspect(status.videoAspect());
     const QString metadata = metadataOf(status);
     m_metadata->setText(metadata);
     m_metadata->setVisible(!metadata.isEmpty() && !status.ended());

@@ -18,12 +18,13 @@
 namespace {
 // What the front-end adds to the player's arguments: the -identify lines the
 // status display reads, and on X the picture inside the window, with MPlayer's
-// own keys off so that the keypad only reaches it through the window.
+// own keys off so that the keypad only reaches it through the window, scaled
+// to that window (-zoom, for the x11 output; the others scale anyway).
 QList<QByteArray> frontEndArguments(const MyZDialog &window)
 {
     QList<QByteArray> args{"-identify"};
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        args << "-wid" << QByteArray::number(quint64(window.videoWindow())) << "-input"
+        args << "-wid" << QByteArray::number(quint64(window.videoWindow())) << "-zoom" << "-input"
              << "nodefault-bindings:conf=/dev/null";
     return args;
 }

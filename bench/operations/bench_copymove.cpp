@@ -5,22 +5,18 @@
 // runs of orvane and of the reference take turns.
 // Usage: bench_copymove [work-folder]   (default: a temporary folder)
 
+#include "KeyedCommands.h"
 #include "TakingTurns.h"
 #include "ZCopyMove.h"
-#include "ZOperationScreen.h"
-#include "ZPanelActions.h"
 #include "ZPanelState.h"
-#include "ZRunningDialogs.h"
 #include "ZUtils.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QPair>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -31,47 +27,6 @@
 namespace {
 
 constexpr int Runs = 5;
-
-// The panel the command was started from: nothing to show here.
-class QuietPanel : public ZPanelActions
-{
-public:
-    QWidget *dialogParent() override { return nullptr; }
-    ZOperationObserver &observer() override { return screen; }
-    void listFolder(const QString &) override {}
-    void listFolderKeepingRow(const QString &) override {}
-    void refresh() override {}
-    void leaveMultiSelect() override {}
-
-private:
-    ZOperationScreen screen{nullptr};
-};
-
-// Answers the question of the command with the select key, as the user does;
-// a notice instead means the work failed.
-class Answerer : public QObject
-{
-public:
-    Answerer()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            QWidget *top = ZRunningDialogs::top();
-            if (!top || top->objectName() == QLatin1String("zpd") || top->objectName() == QLatin1String("znd"))
-                return;
-            if (top->objectName() != QLatin1String("dlgw"))
-                failed = true;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(top, &press);
-            QApplication::sendEvent(top, &release);
-        });
-        m_poll.start(0);
-    }
-    bool failed = false;
-
-private:
-    QTimer m_poll;
-};
 
 bool writeFile(const QString &path, qint64 size, char fill)
 {

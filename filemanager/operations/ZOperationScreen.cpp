@@ -11,19 +11,44 @@
 #include <QApplication>
 #include <QLineEdit>
 
+namespace {
+int boxDelayMs = 200;
+}
+
 ZOperationScreen::ZOperationScreen(QWidget *dialogParent, QObject *parent)
     : QObject(parent)
     , m_dialogParent(dialogParent)
 {
+    m_delay.setSingleShot(true);
+    connect(&m_delay, &QTimer::timeout, this, &ZOperationScreen::showBox);
 }
 
 ZOperationScreen::~ZOperationScreen() = default;
 
+void ZOperationScreen::setBoxDelay(int ms)
+{
+    boxDelayMs = ms;
+}
+
 void ZOperationScreen::runStarted(ZOperationControl &control, const QString &title)
 {
     m_control = &control;
+    m_title = title;
+    m_text.clear();
+    m_percent = 0;
+    m_fileStarted = false;
+    if (boxDelayMs > 0)
+        m_delay.start(boxDelayMs); // fires at one of the run's pulses
+    else
+        showBox();
+}
+
+void ZOperationScreen::showBox()
+{
+    if (!m_control || m_box)
+        return;
     if (zUtils->ProgressBar == 1) {
-        m_progress = new ZProgressDlg(title, QStringLiteral(" "), 0, -1, m_dialogParent, "zpd", true, {});
+        m_progress = new ZProgressDlg(m_title, QStringLiteral(" "), 0, -1, m_dialogParent, "zpd", true, {});
         m_box.reset(m_progress);
         ZSoftKey *keys = m_progress->getSoftKey();
         keys->setClickedSlot(ZSoftKey::LEFT, this, &ZOperationScreen::hideRun);
@@ -32,7 +57,7 @@ void ZOperationScreen::runStarted(ZOperationControl &control, const QString &tit
         m_progress->setMMAlign(4);
         m_progress->setAutoPercentFlag(true);
     } else {
-        m_notice = new ZNoticeDlg(1, title, QString(), m_dialogParent, "znd", true, {}, false);
+        m_notice = new ZNoticeDlg(1, m_title, QString(), m_dialogParent, "znd", true, {}, false);
         m_box.reset(m_notice);
     }
     if (zUtils->FontSize != 0) {
@@ -40,11 +65,18 @@ void ZOperationScreen::runStarted(ZOperationControl &control, const QString &tit
         font.setPointSize(zUtils->FontSize);
         m_box->setInstructFont(font);
     }
+    if (!m_text.isEmpty())
+        runText(m_text);
+    if (m_progress && m_fileStarted) {
+        m_progress->setProgressTotalStep(100);
+        m_progress->setProgress(m_percent);
+    }
     m_box->show();
 }
 
 void ZOperationScreen::runText(const QString &text)
 {
+    m_text = text;
     if (m_progress)
         m_progress->setInstructText(text);
     else if (m_notice)
@@ -53,24 +85,29 @@ void ZOperationScreen::runText(const QString &text)
 
 void ZOperationScreen::sourceStarted()
 {
+    m_percent = 0;
+    m_fileStarted = false;
     if (m_progress)
         m_progress->reset();
 }
 
 void ZOperationScreen::fileStarted()
 {
+    m_fileStarted = true;
     if (m_progress)
         m_progress->setProgressTotalStep(100);
 }
 
 void ZOperationScreen::filePercent(int percent)
 {
+    m_percent = percent;
     if (m_progress)
         m_progress->setProgress(percent);
 }
 
 void ZOperationScreen::runEnded()
 {
+    m_delay.stop();
     m_progress = nullptr;
     m_notice = nullptr;
     m_box.reset();

@@ -53,6 +53,22 @@ class tst_OrvaneFileSafety : public QObject
 
     void key(const QString &name) { m_orvane->key(name); }
 
+    // A notice over the main window; the progress box comes first and stays up
+    // while the destination is synced, which takes seconds on a busy disk.
+    bool noticeShowing()
+    {
+        const QString progress = QStringLiteral("Moving..."); // IDS_MOVEING in English.lng
+        for (int i = 0; i < 2400; ++i) {
+            const QStringList shown = m_screen.windowsOf(m_orvane->pid());
+            if (shown.size() == 2
+                && m_screen.xdotool({QStringLiteral("getwindowname"), shown.last()}) != progress
+                && m_screen.xdotool({QStringLiteral("getwindowname"), shown.first()}) != progress)
+                return showing(2);
+            QTest::qWait(25);
+        }
+        return false;
+    }
+
     // Multi-select mode, then the check box of each row given (".." is row 0).
     void check(const QList<int> &rows)
     {
@@ -134,7 +150,8 @@ private slots:
         QVERIFY(grow.open(QIODevice::Append));
         QCOMPARE(grow.write("new bytes"), qint64(9));
         grow.close();
-        QVERIFY2(showing(2), "the kept source was not told");
+        for (int i = 0; i < 60; ++i) { QStringList n; for (const QString &w : m_screen.windowsOf(m_orvane->pid())) n << m_screen.xdotool({QStringLiteral("getwindowname"), w}); qWarning() << i << n; QTest::qWait(250);}
+        QVERIFY2(noticeShowing(), "the kept source was not told");
         key(QStringLiteral("Return"));
         QVERIFY(showing(1));
         QTRY_VERIFY(!QFileInfo::exists(m_phone + QStringLiteral("/b")));

@@ -2,6 +2,7 @@
 
 #include "Orvane.h"
 #include "TempTree.h"
+#include "ZOperationScreen.h"
 #include "ZUtils.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ struct OrvaneFixture : TempTree
     // settings: text of Selvant.cfg, %1 standing for the temporary folder.
     void reset(const QByteArray &settings = QByteArray(), const QByteArray &lang = QByteArray())
     {
+        ZOperationScreen::setBoxDelay(0); // the tests look at the boxes of runs of a few files
         delete zUtils;
         removeAll();
         QDir().mkpath(tmp.path());

@@ -9,12 +9,15 @@
 #include "PlayerStatusView.h"
 #include "RecordingPmtool.h"
 #include "StdoutCapture.h"
+#include "VideoArea.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -330,6 +333,23 @@ private slots:
         w.playerEnded(0);
         QCOMPARE(view->stateText(), QString::fromUtf8("\u25A0 Stopped"));
         QVERIFY2(view->endText().startsWith("End of file.") && view->endText().contains("F2"), qPrintable(view->endText()));
+    }
+
+    // The native window MPlayer draws into keeps the picture's shape, centred
+    // in the room between the name and the time.
+    void videoWindowKeepsTheShape()
+    {
+        MyZDialog w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const VideoArea *area = w.statusView()->videoArea();
+        QCOMPARE(area->videoWindow()->geometry(), area->rect());
+        QVERIFY(w.videoWindow() != 0);
+        w.playerOutput("Playing /m/v.avi.\nID_VIDEO_ID=0\nID_VIDEO_ASPECT=2.0000\n");
+        const QRect shown = area->videoWindow()->geometry();
+        QCOMPARE(shown.width(), area->width());
+        QVERIFY(std::abs(shown.width() - 2 * shown.height()) <= 1);
+        QVERIFY(std::abs(shown.center().y() - area->rect().center().y()) <= 1);
     }
 
     // A long name keeps its beginning and its extension; a line break shows as a mark.

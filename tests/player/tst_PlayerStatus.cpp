@@ -102,6 +102,21 @@ private slots:
         QVERIFY(status.title().isEmpty());
     }
 
+    // The picture's shape: the frame size, until the aspect is known.
+    void videoAspect()
+    {
+        PlayerStatus status;
+        QCOMPARE(status.videoAspect(), 0.0);
+        status.feed("Playing v.avi.\nID_VIDEO_ID=0\nID_VIDEO_ASPECT=0.0000\nID_VIDEO_WIDTH=64\nID_VIDEO_HEIGHT=48\n");
+        QVERIFY(status.hasVideo());
+        QCOMPARE(status.videoAspect(), 64.0 / 48);
+        status.feed("ID_VIDEO_ASPECT=1.7778\n");
+        QCOMPARE(status.videoAspect(), 1.7778);
+        status.feed("Playing a.wav.\n");
+        QCOMPARE(status.videoAspect(), 0.0);
+        QVERIFY(!status.hasVideo());
+    }
+
     void endMessages_data()
     {
         QTest::addColumn<QByteArray>("output");

@@ -28,7 +28,9 @@ private slots:
     {
         // Players orphaned by an ended vantor come to this process, which can then
         // tell how they ended.
-        QCOMPARE(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        // qemu-user (the armhf build's tests) has no subreapers.
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
+            QSKIP("this kernel (or emulator) cannot make the test a subreaper (PR_SET_CHILD_SUBREAPER)");
         QVERIFY(QFile::exists(SUITE_PROGRAMS_DIR "/vantor/vantor"));
     }
 

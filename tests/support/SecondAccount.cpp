@@ -32,10 +32,16 @@ SecondAccount::SecondAccount()
         return;
     }
     m_name = QStringLiteral("ezxadv%1").arg(::getpid());
-    if (QProcess::execute(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
-                                                      QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
-                                                      QStringLiteral("--user-group"), m_name})
-        != 0) {
+    const QStringList add{QStringLiteral("--system"), QStringLiteral("--no-create-home"), QStringLiteral("--shell"),
+                          QStringLiteral("/usr/sbin/nologin"), QStringLiteral("--user-group"), m_name};
+    // Tests running side by side may hold the lock of the account files a moment.
+    int status = -1;
+    for (int attempt = 0; attempt < 20 && status != 0 && status != -2; ++attempt) {
+        status = QProcess::execute(QStringLiteral("useradd"), add);
+        if (status != 0)
+            ::usleep(100 * 1000);
+    }
+    if (status != 0) {
         m_why = QStringLiteral("useradd could not add an account");
         m_name.clear();
         return;
@@ -51,8 +57,11 @@ SecondAccount::SecondAccount()
 
 SecondAccount::~SecondAccount()
 {
-    if (!m_name.isEmpty())
-        QProcess::execute(QStringLiteral("userdel"), {m_name});
+    for (int attempt = 0; attempt < 20 && !m_name.isEmpty(); ++attempt) {
+        if (QProcess::execute(QStringLiteral("userdel"), {m_name}) == 0 || !::getpwnam(m_name.toLatin1().constData()))
+            break;
+        ::usleep(100 * 1000);
+    }
 }
 
 pid_t SecondAccount::start(const std::function<int()> &work) const

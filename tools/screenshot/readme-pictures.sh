@@ -63,5 +63,5 @@ while [ $i -lt 100 ]; do
     head -c 1536 /dev/zero | tr '\0' '\200' >>"$video"
     i=$((i + 1))
 done
-"$shoot" wait:2000 shot:"$docs/vantor-video.png" -- \
+"$shoot" wait:3500 shot:"$docs/vantor-video.png" -- \
     "$build/programs/vantor/vantor" -p "$(command -v mplayer)" -h "$work/" -- -ao null -vo x11 "$video"

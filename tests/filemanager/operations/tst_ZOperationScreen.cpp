@@ -6,6 +6,7 @@
 #include "ZProgressDlg.h"
 #include "ZRunningDialogs.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTest>
 
@@ -53,6 +54,44 @@ private slots:
         QPointer<QWidget> shown(box);
         screen.runEnded();
         QVERIFY(!shown);
+        QVERIFY(!ZRunningDialogs::top());
+    }
+
+    void boxOnlyOnceARunGoesOn()
+    {
+        zUtils->ProgressBar = 1;
+        ZOperationScreen::setBoxDelay(100);
+        ZOperationScreen screen(nullptr);
+        Control control;
+        QElapsedTimer since;
+        since.start();
+        screen.runStarted(control, "Copying...");
+        screen.runText("a rename");
+        QCoreApplication::processEvents();
+        const bool shortRun = since.elapsed() < 100;
+        if (shortRun)
+            QVERIFY(!ZRunningDialogs::top());
+        screen.runEnded();
+        QTest::qWait(200);
+        QVERIFY(!ZRunningDialogs::top()); // the run is over: no box after it
+
+        screen.runStarted(control, "Moving...");
+        screen.sourceStarted();
+        screen.fileStarted();
+        screen.runText("from\nto");
+        screen.filePercent(42);
+        QTRY_VERIFY(ZRunningDialogs::top());
+        QVERIFY(since.elapsed() >= 100);
+        auto *box = qobject_cast<ZProgressDlg *>(ZRunningDialogs::top());
+        QVERIFY(box);
+        QCOMPARE(box->title(), QString("Moving..."));
+        QCOMPARE(box->instructText(), QString("from\nto"));
+        QCOMPARE(box->progress(), 42);
+        screen.filePercent(43);
+        QCOMPARE(box->progress(), 43);
+        KeyDriver::click(box, Qt::Key_Escape);
+        QCOMPARE(control.asked, QStringList{"stop"});
+        screen.runEnded();
         QVERIFY(!ZRunningDialogs::top());
     }
 

@@ -2,6 +2,7 @@
 
 #include "FileBrowser.h"
 #include "TempTree.h"
+#include "ZOperationScreen.h"
 #include "ZUtils.h"
 
 #include <QStringList>
@@ -13,6 +14,7 @@ struct PanelFixture : TempTree
 {
     void reset()
     {
+        ZOperationScreen::setBoxDelay(0); // the tests look at the boxes of runs of a few files
         delete zUtils;
         zUtils = new ZUtils(tmp.path() + QStringLiteral("/prog/orvane"));
         zUtils->LoadSettings(tmp.path() + QStringLiteral("/prog/Selvant.cfg"));
