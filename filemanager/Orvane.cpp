@@ -5,7 +5,6 @@
 #include "ZAppInfoArea.h"
 #include "ZApplication.h"
 #include "ZBookmarks.h"
-#include "ZFileCommands.h"
 #include "ZFileName.h"
 #include "ZHelpDialog.h"
 #include "ZKeyTable.h"
@@ -96,41 +95,6 @@ void Orvane::CreateWindow(QWidget *parent)
     CreateSoftKey(parent);
 }
 
-namespace {
-// The two options menus, item by item; ids equal positions.
-enum MenuKind { Command, Separator, SubMenu, Quit };
-struct MenuItem
-{
-    MenuKind kind;
-    const char *picture;
-    MessageId text;
-    void (Orvane::*slot)();
-};
-const MenuItem optionsItems[] = {
-    {Command, "img/about.png", IDS_ABOUT, &Orvane::about},
-    {Command, "img/help.png", IDS_HELP, &Orvane::slot_showhelp},
-    {Command, "img/options.png", IDS_OPTIONS_TITLE, &Orvane::slot_options},
-    {Separator, nullptr, IDS_CONTROL, nullptr},
-    {SubMenu, "img/control.png", IDS_CONTROL, nullptr},
-    {Command, "img/fullscreen.png", IDS_FULLSCREEN, &Orvane::switchToFullScreen},
-    {Command, "img/fs.png", IDS_FS, &Orvane::slot_freespaces},
-    {Command, "img/bookmarks.png", IDS_BOOKMARKS, &Orvane::slot_bookmarks},
-    {Command, "img/history.png", IDS_HISTORY, &Orvane::slot_history},
-    {Separator, nullptr, IDS_CONTROL, nullptr},
-    {Command, "img/hideapp.png", IDS_HIDEAPP, &Orvane::slot_hideApp},
-    {Quit, "img/exit.png", IDS_EXIT, nullptr},
-};
-const MenuItem controlItems[] = {
-    {Command, "img/remove.png", IDS_DELETE, &Orvane::slot_remove},
-    {Command, "img/copy.png", IDS_COPY, &Orvane::slot_copy},
-    {Command, "img/cut.png", IDS_MOVE, &Orvane::slot_move},
-    {Command, "img/rename.png", IDS_RENAME, &Orvane::slot_rename},
-    {Command, "img/attr.png", IDS_ATTRS, &Orvane::slot_attrs},
-    {Command, "img/properties.png", IDS_PROPERTIES, &Orvane::slot_properties},
-    {Command, "img/mkdir.png", IDS_MKDIR, &Orvane::slot_mkdir},
-};
-}
-
 void Orvane::CreateMenu(QWidget *parent)
 {
     // Without a parent of their own the menus belong to the window, so they end with it.
@@ -139,24 +103,23 @@ void Orvane::CreateMenu(QWidget *parent)
     controlMenu = new ZOptionsMenu(QRect(), owner, nullptr, {}, 54);
     optionsMenu->setItemSpacing(10);
     controlMenu->setItemSpacing(10);
-    auto fill = [this](ZOptionsMenu *menu, const MenuItem *items, int count) {
-        for (int pos = 0; pos < count; ++pos) {
-            const MenuItem &item = items[pos];
-            if (item.kind == Separator) {
+    // Ids equal positions.
+    auto fill = [this](ZOptionsMenu *menu, ZCommandTable::Menu which) {
+        for (int pos = 0; pos < ZCommandTable::menuSize(which); ++pos) {
+            const ZCommandTable::Row *item = ZCommandTable::menuItem(which, pos);
+            if (!item) {
                 menu->insertSeparator(pos, pos);
                 continue;
             }
-            const QPixmap picture = ZPicture::load(programDir + QLatin1String(item.picture));
-            menu->insertItem(zUtils->msg(item.text), item.kind == SubMenu ? controlMenu : nullptr, &picture, true, pos,
-                             pos);
-            if (item.kind == Command)
-                menu->connectItem(pos, this, item.slot);
-            else if (item.kind == Quit)
-                menu->connectItem(pos, qApp, &QCoreApplication::quit);
+            const QPixmap picture = ZPicture::load(programDir + QLatin1String(item->picture));
+            const bool sub = item->id == ZCommandTable::Control;
+            menu->insertItem(zUtils->msg(item->menuText), sub ? controlMenu : nullptr, &picture, true, pos, pos);
+            if (!sub)
+                menu->connectItem(pos, this, [this, id = item->id] { run(id); });
         }
     };
-    fill(optionsMenu, optionsItems, int(std::size(optionsItems)));
-    fill(controlMenu, controlItems, int(std::size(controlItems)));
+    fill(optionsMenu, ZCommandTable::OptionsMenu);
+    fill(controlMenu, ZCommandTable::ControlMenu);
 }
 
 void Orvane::placePanels()
@@ -192,29 +155,18 @@ void Orvane::CreateSoftKey(QWidget *parent)
 void Orvane::setupKeys()
 {
     m_keys = std::make_unique<ZKeyTable>(this);
-    m_keys->onHold(Qt::Key_1, [this] { slot_attrs(); }, [this] { slot_showhelp(); });
-    m_keys->onHold(Qt::Key_5, [this] { slot_copy(); }, [this] { copyWithNewName(); });
-    m_keys->onHold(Qt::Key_7, [this] { slot_mkdir(); }, [this] { slot_setSamePanel(); });
-    m_keys->onHold(Qt::Key_9, [this] { slot_bookmarks(); }, [this] {
-        if (ask(zUtils->msg(IDS_BOOKMARKS), zUtils->msg(IDS_BOOKMARKS_ADD_Q)))
-            slot_addbookmark();
-    });
-    m_keys->onPress(Qt::Key_Left, [this] { SwitchPage(); });
-    m_keys->onPress(Qt::Key_Right, [this] { SwitchPage(); });
-    m_keys->onHold(Qt::Key_F1, [this] { switchToFullScreen(); }, [this] {
-        if (ask(QStringLiteral("Orvane"), zUtils->msg(IDS_HIDEAPP_Q)))
-            slot_hideApp();
-    });
+    ZCommandTable::bindKeys(ZCommandTable::WindowKeys, *m_keys, [this]() -> FileBrowser & { return *activeBrowser; },
+                            this);
+}
+
+void Orvane::run(ZCommandTable::Id command)
+{
+    ZCommandTable::run(command, *activeBrowser, this);
 }
 
 bool Orvane::ask(const QString &title, const QString &text)
 {
     return ZOperationDialogs::ask(this, title, text, "dlgw");
-}
-
-void Orvane::prepareTimer()
-{
-    m_keys->prepareTimer();
 }
 
 bool Orvane::eventFilter(QObject *watched, QEvent *event)
@@ -375,63 +327,6 @@ void Orvane::slot_showhelp()
 void Orvane::slot_options()
 {
     runDialog<ZOptions>();
-}
-
-// The file commands act on the active panel's state, with the other panel's
-// state as destination, and tell the active panel what changed.
-ZFileCommands Orvane::commands() const
-{
-    return ZFileCommands(activeBrowser->state(), otherBrowser()->state(), *activeBrowser);
-}
-
-void Orvane::slot_copy()
-{
-    commands().copy();
-}
-
-void Orvane::slot_move()
-{
-    commands().move();
-}
-
-void Orvane::copyWithNewName()
-{
-    commands().copyWithNewName();
-}
-
-void Orvane::slot_mkdir()
-{
-    commands().mkdir();
-}
-
-void Orvane::slot_remove()
-{
-    commands().remove(true);
-}
-
-void Orvane::slot_rename()
-{
-    commands().rename();
-}
-
-void Orvane::slot_attrs()
-{
-    commands().attrs();
-}
-
-void Orvane::slot_properties()
-{
-    commands().properties();
-}
-
-void Orvane::slot_freespaces()
-{
-    commands().freeSpaces();
-}
-
-void Orvane::slot_history()
-{
-    activeBrowser->slot_history();
 }
 
 void Orvane::slot_bookmarks()

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ZCommandTable.h"
 #include "ZKbMainWidget.h"
+#include "ZWindowCommands.h"
 
 #include <memory>
 
 class FileBrowser;
 class ZAppInfoArea;
-class ZFileCommands;
 class ZKeyTable;
 class ZOptionsMenu;
 class ZScrollView;
@@ -16,11 +17,12 @@ class ZSoftKey;
 // folder and tab picture) as title bar, the two panels in a scroll view, the
 // soft keys. It decides which panel is active and lays the panels out for one
 // or two panels and for full screen; the keypad's window keys come here through
-// a key table once the focused panel has left them. The options menu and the
-// window keys reach the active panel through the command slots; the close key
+// a key table once the focused panel has left them. The options menus and the
+// window's key table are made from the command table (ZCommandTable), whose
+// rows run on the active panel or on the window's own commands; the close key
 // is caught for every window of the program by the window's application-wide
 // event filter.
-class Orvane : public ZKbMainWidget
+class Orvane : public ZKbMainWidget, public ZWindowCommands
 {
     Q_OBJECT
 public:
@@ -29,9 +31,9 @@ public:
     explicit Orvane(QWidget *parent = nullptr, const char *name = nullptr, unsigned flags = 0);
     ~Orvane() override;
 
-    void SwitchPage();
-    // Starts timing a hold of a window key.
-    void prepareTimer();
+    void SwitchPage() override;
+    // Runs the command of the table on the active panel.
+    void run(ZCommandTable::Id command);
 
     FileBrowser *panel1 = nullptr;
     FileBrowser *panel2 = nullptr;
@@ -44,26 +46,27 @@ public:
     ZScrollView *scrollView = nullptr;
 
 public slots:
-    void about();
+    void about() override;
     void updateAIA(const QString &path);
-    void switchToFullScreen();
-    void slot_copy();
-    void slot_move();
-    void slot_mkdir();
-    void slot_remove();
-    void slot_rename();
-    void slot_attrs();
-    void slot_properties();
-    void slot_freespaces();
-    void slot_options();
-    void slot_bookmarks();
-    void slot_addbookmark();
-    void slot_showhelp();
-    void slot_history();
-    void slot_hideApp();
+    void switchToFullScreen() override;
+    // The file commands by their slot names: each runs its row of the command table.
+    void slot_copy() { run(ZCommandTable::Copy); }
+    void slot_move() { run(ZCommandTable::Move); }
+    void slot_mkdir() { run(ZCommandTable::MakeFolder); }
+    void slot_remove() { run(ZCommandTable::Delete); }
+    void slot_rename() { run(ZCommandTable::Rename); }
+    void slot_attrs() { run(ZCommandTable::Attributes); }
+    void slot_properties() { run(ZCommandTable::Properties); }
+    void slot_freespaces() { run(ZCommandTable::FileSystems); }
+    void slot_history() { run(ZCommandTable::History); }
+    void slot_options() override;
+    void slot_bookmarks() override;
+    void slot_addbookmark() override;
+    void slot_showhelp() override;
+    void slot_hideApp() override;
     void slot_Raise();
     void slot_ReturnToIdle(int reason);
-    void slot_setSamePanel();
+    void slot_setSamePanel() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,10 +81,8 @@ private:
     void setupKeys();
     void layoutPanels();
     void setTabPicture();
-    bool ask(const QString &title, const QString &text);
+    bool ask(const QString &title, const QString &text) override;
     FileBrowser *otherBrowser() const;
-    ZFileCommands commands() const;
-    void copyWithNewName();
 
     std::unique_ptr<ZKeyTable> m_keys;
     // The close-key press that was let through: the same event passes the filter

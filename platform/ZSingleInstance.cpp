@@ -55,10 +55,17 @@ ZSingleInstance::ZSingleInstance(const QString &programDir, QObject *parent)
                             << "), so a second start cannot bring this one to the front" << Qt::endl;
     }
     m_lockPath = base.isEmpty() ? programDir + QStringLiteral("/.ezx-instance") + LockSuffix : base + LockSuffix;
-    switch (takeLock()) {
+    Lock lock = takeLock();
+    if (lock == Held) {
+        m_raisedRunning = !base.isEmpty() && sendRaise(base + SocketSuffix);
+        // A start that clears stale files holds each lock for a moment: one
+        // that nobody answers behind may be free by now.
+        if (!m_raisedRunning)
+            lock = takeLock();
+    }
+    switch (lock) {
     case Held:
         m_first = false;
-        m_raisedRunning = !base.isEmpty() && sendRaise(base + SocketSuffix);
         return;
     case Failed:
         QTextStream(stderr) << QCoreApplication::applicationName() << ": cannot lock " << m_lockPath

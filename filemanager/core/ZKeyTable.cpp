@@ -64,8 +64,3 @@ bool ZKeyTable::keyRelease(QKeyEvent *event)
     }
     return true;
 }
-
-void ZKeyTable::prepareTimer()
-{
-    hold()->prepareTimer(nullptr);
-}

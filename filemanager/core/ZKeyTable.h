@@ -33,9 +33,6 @@ public:
     bool keyPress(QKeyEvent *event);
     bool keyRelease(QKeyEvent *event);
 
-    // Starts timing a hold unless one is being timed already.
-    void prepareTimer();
-
     ZHoldKey *hold() const;
 
 private:

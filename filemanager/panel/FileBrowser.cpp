@@ -1,11 +1,17 @@
 #include "FileBrowser.h"
 
+#include "ZAttributes.h"
+#include "ZCommandTable.h"
+#include "ZCopyMove.h"
+#include "ZCopyRun.h"
+#include "ZDeletion.h"
 #include "ZDirListing.h"
-#include "ZFileCommands.h"
+#include "ZFSPropsDialog.h"
 #include "ZFileName.h"
 #include "ZFileOpener.h"
 #include "ZKeyTable.h"
 #include "ZListBoxItem.h"
+#include "ZNameCommands.h"
 #include "ZMessageDlg.h"
 #include "ZOperationScreen.h"
 #include "ZPanelRows.h"
@@ -132,16 +138,7 @@ QString FileBrowser::getProgramDir(const QString &path)
 
 void FileBrowser::setupKeys()
 {
-    m_keys->onHold(Qt::Key_2, [this] { slot_properties(); }, [this] { slot_refreshCurrentDir(); });
-    m_keys->onPress(Qt::Key_3, [this] { slot_viewfile(); });
-    m_keys->onHold(Qt::Key_6, [this] { slot_move(); }, [this] { slot_rename(); });
-    m_keys->onPress(Qt::Key_8, [this] { slot_rmdir(); });
-    m_keys->onPress(Qt::Key_0, [this] { setCheckedListBox(); });
-    m_keys->onHold(Qt::Key_Asterisk, [this] { setAllSelected(); }, [this] { setSameSelected(); });
-    m_keys->onPress(Qt::Key_NumberSign, [this] { setInverseSelection(); });
-    m_keys->onPress(Qt::Key_PageUp, [this] { pageUp(); });
-    m_keys->onPress(Qt::Key_PageDown, [this] { pageDown(); });
-    m_keys->onHold(Qt::Key_F3, [this] { GoBack(); }, [this] { slot_history(); });
+    ZCommandTable::bindKeys(ZCommandTable::PanelKeys, *m_keys, [this]() -> FileBrowser & { return *this; }, nullptr);
 }
 
 void FileBrowser::showEvent(QShowEvent *event)
@@ -475,34 +472,29 @@ ZOperationObserver &FileBrowser::observer()
     return *m_screen;
 }
 
-ZFileCommands FileBrowser::commands()
-{
-    return ZFileCommands(state(), otherPanel(), *this);
-}
-
 void FileBrowser::slot_copy()
 {
-    commands().copy();
+    ZCopyMove(state(), otherPanel(), *this).copy();
 }
 
 void FileBrowser::slot_move()
 {
-    commands().move();
+    ZCopyMove(state(), otherPanel(), *this).move();
 }
 
 void FileBrowser::CopyMove(bool move)
 {
-    commands().copyMove(move);
+    ZCopyMove(state(), otherPanel(), *this).CopyMove(move);
 }
 
 void FileBrowser::copyFiles(const QStringList &sources, const QString &destination, bool move, const QString &newName)
 {
-    commands().copyFiles(sources, destination, move, newName);
+    ZCopyMove(state(), otherPanel(), *this).copyFiles(sources, destination, move, newName);
 }
 
-void FileBrowser::slotHideButtClicked()
+void FileBrowser::slot_copyWithNewName()
 {
-    leaveMultiSelect();
+    ZCopyMove(state(), otherPanel(), *this).copyWithNewName();
 }
 
 void FileBrowser::slot_rmdir()
@@ -512,35 +504,32 @@ void FileBrowser::slot_rmdir()
 
 void FileBrowser::removeSelected(bool confirm)
 {
-    commands().remove(confirm);
+    ZDeletion(state(), *this).removeSelected(confirm);
 }
 
 void FileBrowser::slot_rename()
 {
-    commands().rename();
-}
-
-void FileBrowser::slot_copyWithNewName()
-{
-    commands().copyWithNewName();
+    ZNameCommands(state(), *this).rename();
 }
 
 void FileBrowser::slot_mkdir()
 {
-    commands().mkdir();
+    ZNameCommands(state(), *this).mkdir();
 }
 
 void FileBrowser::slot_attrs()
 {
-    commands().attrs();
+    ZAttributes(state().highlighted, this).attrs();
 }
 
 void FileBrowser::slot_properties()
 {
-    commands().properties();
+    ZAttributes(state().highlighted, this).properties();
 }
 
 void FileBrowser::slot_freespaces()
 {
-    commands().freeSpaces();
+    qDebug() << "*** slot_freespaces() running...";
+    ZFSPropsDialog dlg;
+    dlg.exec();
 }

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class ZFileCommands;
 class ZKeyTable;
 class ZOperationScreen;
 class ZPanelRows;
@@ -96,14 +95,17 @@ public slots:
     void itemHighlighted(int row);
     void itemSelected(int row);
     void setPrevCurrentItem(const QString &path);
+    // The cursor one page up or down.
+    void pageUp();
+    void pageDown();
 
-    // File operations (filemanager/operations/).
+    // The file operations (filemanager/operations/) on this panel's state, the
+    // other panel's folder as destination.
     void slot_copy();
     void slot_move();
     void CopyMove(bool move);
     void copyFiles(const QStringList &sources, const QString &destination, bool move,
                    const QString &newName = QString());
-    void slotHideButtClicked();
     void slot_rmdir();
     void removeSelected(bool confirm);
     void slot_rename();
@@ -123,10 +125,7 @@ private:
     // The rows of the last listing (null when none could be read).
     const ZPanelRows *rows() const;
     void listPending();
-    void pageUp();
-    void pageDown();
     int pageSize() const;
-    ZFileCommands commands();
     void storeOpenedPath(const QString &path);
     QString &lastPath() const;
     const ZPanelState &otherPanel() const;

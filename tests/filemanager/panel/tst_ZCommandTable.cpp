@@ -1,0 +1,187 @@
+#include "../OrvaneFixture.h"
+#include "TestFile.h"
+#include "ZCommandTable.h"
+#include "ZDetailItem.h"
+#include "ZDetailView.h"
+#include "ZHelpDialog.h"
+#include "ZOptionsMenu.h"
+
+#include <QTest>
+
+namespace {
+
+using T = ZCommandTable;
+
+struct Item
+{
+    MessageId text; // NoText: a separator
+    const char *picture;
+};
+
+// The menus and the help as the program has always shown them.
+const QList<Item> optionsMenu = {
+    {IDS_ABOUT, "about"},     {IDS_HELP, "help"},         {IDS_OPTIONS_TITLE, "options"},
+    {T::NoText, nullptr},     {IDS_CONTROL, "control"},   {IDS_FULLSCREEN, "fullscreen"},
+    {IDS_FS, "fs"},           {IDS_BOOKMARKS, "bookmarks"}, {IDS_HISTORY, "history"},
+    {T::NoText, nullptr},     {IDS_HIDEAPP, "hideapp"},   {IDS_EXIT, "exit"},
+};
+const QList<Item> controlMenu = {
+    {IDS_DELETE, "remove"}, {IDS_COPY, "copy"},   {IDS_MOVE, "cut"},     {IDS_RENAME, "rename"},
+    {IDS_ATTRS, "attr"},    {IDS_PROPERTIES, "properties"}, {IDS_MKDIR, "mkdir"},
+};
+const QList<QPair<QString, MessageId>> helpRows = {
+    {"1", IDS_HELP_KEY_01},      {"1+", IDS_HELP_KEY_01_H},       {"2", IDS_HELP_KEY_02},
+    {"2+", IDS_HELP_KEY_02_H},   {"3", IDS_HELP_KEY_03},          {"5", IDS_HELP_KEY_05},
+    {"5+", IDS_HELP_KEY_05_H},   {"6", IDS_HELP_KEY_06},          {"6+", IDS_HELP_KEY_06_H},
+    {"7", IDS_HELP_KEY_07},      {"7+", IDS_HELP_KEY_07_H},       {"8", IDS_HELP_KEY_08},
+    {"9", IDS_HELP_KEY_09},      {"9+", IDS_HELP_KEY_09_H},       {"0", IDS_HELP_KEY_00},
+    {"*", IDS_HELP_KEY_ASTERISK}, {"*+", IDS_HELP_KEY_ASTERISK_H}, {"#", IDS_HELP_KEY_POUND},
+    {"C", IDS_HELP_KEY_CLEAR},   {"C+", IDS_HELP_KEY_CLEAR_H},    {"CALL", IDS_HELP_KEY_GREEN},
+    {"CALL+", IDS_HELP_KEY_GREEN_H}, {"Up+", IDS_HELP_KEY_UP_H},  {"Down+", IDS_HELP_KEY_DOWN_H},
+};
+
+// The key tables as the program has always had them: key, when it acts, the
+// command of a press (or short press) and of a long press.
+struct Binding
+{
+    int key;
+    bool held;
+    T::Id press;
+    T::Id longPress;
+};
+const QList<Binding> panelKeys = {
+    {Qt::Key_2, true, T::Properties, T::Refresh},       {Qt::Key_3, false, T::View, T::View},
+    {Qt::Key_6, true, T::Move, T::Rename},              {Qt::Key_8, false, T::Delete, T::Delete},
+    {Qt::Key_0, false, T::MultiSelect, T::MultiSelect}, {Qt::Key_Asterisk, true, T::SelectAll, T::SelectSameExtension},
+    {Qt::Key_NumberSign, false, T::InvertSelection, T::InvertSelection},
+    {Qt::Key_PageUp, false, T::PageUp, T::PageUp},      {Qt::Key_PageDown, false, T::PageDown, T::PageDown},
+    {Qt::Key_F3, true, T::FolderUp, T::History},
+};
+const QList<Binding> windowKeys = {
+    {Qt::Key_1, true, T::Attributes, T::Help},          {Qt::Key_5, true, T::Copy, T::CopyUnderNewName},
+    {Qt::Key_7, true, T::MakeFolder, T::FolderToOtherPanel}, {Qt::Key_9, true, T::Bookmarks, T::AddBookmark},
+    {Qt::Key_Left, false, T::PreviousPanel, T::PreviousPanel}, {Qt::Key_Right, false, T::NextPanel, T::NextPanel},
+    {Qt::Key_F1, true, T::FullScreen, T::HideAsked},
+};
+
+QList<Binding> bindingsOf(T::Keys keys)
+{
+    QList<Binding> out;
+    for (const T::Row *r = T::begin(); r != T::end(); ++r) {
+        if (r->keys != keys)
+            continue;
+        auto it = std::find_if(out.begin(), out.end(), [r](const Binding &b) { return b.key == r->key; });
+        if (it == out.end())
+            it = out.insert(out.end(), Binding{r->key, r->press != T::AtPress, r->id, r->id});
+        if (r->press == T::LongPress)
+            it->longPress = r->id;
+        else
+            it->press = r->id;
+    }
+    return out;
+}
+
+// A key table has no order of its own.
+QList<Binding> byKey(QList<Binding> bindings)
+{
+    std::sort(bindings.begin(), bindings.end(), [](const Binding &a, const Binding &b) { return a.key < b.key; });
+    return bindings;
+}
+
+bool operator==(const Binding &a, const Binding &b)
+{
+    return a.key == b.key && a.held == b.held && a.press == b.press && a.longPress == b.longPress;
+}
+
+}
+
+// The menus, the key tables and the help are made from the command table, and
+// come out as they always were, in either language.
+class tst_ZCommandTable : public QObject
+{
+    Q_OBJECT
+    OrvaneFixture fx;
+
+    void start(const QByteArray &lang)
+    {
+        fx.reset("[General]\nTwoPanels = 1\nLang = test.lng\n[Panel1]\nDefault = %1/left\n[Panel2]\nDefault = %1/right\n",
+                 lang);
+        fx.mkdir("left");
+        fx.mkdir("right");
+    }
+
+    void compareMenu(ZOptionsMenu *menu, const QList<Item> &items, T::Menu which)
+    {
+        QCOMPARE(menu->count(), items.size());
+        QCOMPARE(T::menuSize(which), items.size());
+        for (int pos = 0; pos < items.size(); ++pos) {
+            const Item &item = items.at(pos);
+            const T::Row *row = T::menuItem(which, pos);
+            if (item.text == T::NoText) {
+                QVERIFY(menu->isSeparator(pos));
+                QVERIFY(!row);
+                continue;
+            }
+            QVERIFY(row);
+            QCOMPARE(row->menuText, item.text);
+            QCOMPARE(menu->indexOf(pos), pos);
+            QCOMPARE(menu->text(pos), zUtils->msg(item.text));
+            const QImage picture(fx.prog + QStringLiteral("/img/%1.png").arg(QLatin1String(item.picture)));
+            QVERIFY(!picture.isNull());
+            QCOMPARE(menu->pixmap(pos).toImage().convertToFormat(QImage::Format_ARGB32),
+                     picture.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
+private slots:
+    void languages_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("built-in") << QByteArray() << QString::fromUtf8("Копировать");
+        QTest::newRow("English.lng") << TestFile::read(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"))
+                                     << QString("Copy");
+    }
+    void languages()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, copy);
+        start(lang);
+        QCOMPARE(zUtils->msg(IDS_COPY), copy);
+        QScopedPointer<Orvane> w(fx.window());
+        compareMenu(w->optionsMenu, optionsMenu, T::OptionsMenu);
+        compareMenu(w->controlMenu, controlMenu, T::ControlMenu);
+        QCOMPARE(w->optionsMenu->subMenu(4), w->controlMenu);
+
+        ZHelpDialog help;
+        ZDetailView *view = help.detailView;
+        QCOMPARE(view->count(), 2 + 2 * helpRows.size() - 1);
+        for (int i = 0; i < helpRows.size(); ++i) {
+            ZDetailItem *row = view->item(2 + 2 * i);
+            QCOMPARE(row->title(), zUtils->msg(IDS_HELP_KEY_LABEL).arg(helpRows.at(i).first));
+            QCOMPARE(row->text(), zUtils->msg(helpRows.at(i).second));
+        }
+    }
+
+    void keyTables()
+    {
+        QCOMPARE(byKey(bindingsOf(T::PanelKeys)), byKey(panelKeys));
+        QCOMPARE(byKey(bindingsOf(T::WindowKeys)), byKey(windowKeys));
+    }
+
+    // Every command is reached some way, and each way once.
+    void everyRowIsReachable()
+    {
+        QSet<QPair<int, int>> keys;
+        for (const T::Row *r = T::begin(); r != T::end(); ++r) {
+            QCOMPARE(&T::row(r->id), r);
+            QVERIFY(r->key != 0 || r->menu != T::NoMenu);
+            if (r->key != 0)
+                QVERIFY2(!keys.contains({r->key, int(r->press)}) || r->keys == T::NoKeys, qPrintable(QString::number(r->key)));
+            keys.insert({r->key, int(r->press)});
+        }
+    }
+};
+
+QTEST_MAIN(tst_ZCommandTable)
+#include "tst_ZCommandTable.moc"
