@@ -69,13 +69,8 @@ function(suite_install_program target)
   get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
   get_filename_component(name ${folder} NAME)
   set(dest ${SUITE_INSTALL_DIR}/${name})
-  # The binary goes as a target, so that it can be stripped; the compilers'
-  # version notes (.comment), which strip keeps, are no part of it either.
+  # The binary goes as a target, so that it can be stripped.
   install(TARGETS ${target} DESTINATION ${dest})
-  if(CMAKE_OBJCOPY)
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}>)
-  endif()
   list(TRANSFORM ARG_SHIP PREPEND ${folder}/)
   list(TRANSFORM ARG_SHIP_FOLDERS PREPEND ${folder}/)
   if(ARG_SHIP)
@@ -157,6 +152,7 @@ suite_install_program(ezx-am MANUAL ezx-am.1)
 
 set(SUITE_DOC_DIR share/doc/ezxsuite)
 install(FILES ${SUITE_PACKAGING_DIR}/copyright DESTINATION ${SUITE_DOC_DIR})
+install(FILES ${SUITE_PACKAGING_DIR}/lintian-overrides DESTINATION share/lintian/overrides RENAME ezxsuite)
 string(TIMESTAMP SUITE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${SUITE_PACKAGING_DIR}/changelog.in ${SUITE_STAGING_DIR}/changelog @ONLY)
 suite_gzip(${SUITE_STAGING_DIR}/changelog ${SUITE_STAGING_DIR}/changelog.gz)
