@@ -4,7 +4,7 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build
-"$here/scripts/setup.sh" "$build"
+"$here/scripts/setup.sh" --programs "$build"
 program=$build/programs/orvane/orvane
 
 # On a Wayland desktop, Qt's wayland platform (X through Xwayland only if that fails).

@@ -1,8 +1,14 @@
 #!/bin/sh
 # Installs what a fresh Debian machine lacks, then configures and builds the suite.
-# Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]
+# Usage: scripts/setup.sh [--programs] [build-dir] [extra cmake arguments...]
+#   --programs  builds only the programs and what they need, not the tests
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+targets=""
+if [ "${1:-}" = "--programs" ]; then
+    targets="--target programs"
+    shift
+fi
 build=${1:-$here/build}
 [ $# -gt 0 ] && shift
 
@@ -19,6 +25,8 @@ packages="$packages clang libclang-rt-14-dev"   # sanitizer and libFuzzer runtim
 packages="$packages dpkg-dev"                   # the package's library dependencies
 packages="$packages librsvg2-bin"               # the package's 48 px icons
 packages="$packages desktop-file-utils lintian" # the package's checks
+packages="$packages acl attr"                   # setfacl and setfattr for the file-operation tests
+packages="$packages nnn"                        # the reference of the panel benchmarks (bench/)
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
@@ -31,4 +39,5 @@ if [ -n "$missing" ]; then
 fi
 
 cmake -S "$here" -B "$build" -G Ninja "$@" >/dev/null
-cmake --build "$build" --parallel
+# shellcheck disable=SC2086
+cmake --build "$build" --parallel $targets

@@ -70,6 +70,14 @@ orvaneFolder() {
 final.txt"
     printf 'Music||%s\nPhotos||%s\nCard||/mmc/mmca1\nPhone||%s\n' "$demo/mmca1/Music" "$demo/mmca1/Photos" \
         "$demo/ezxlocal" >"$prog/bookmarks.lst"
+    # Sixty photos whose long names differ only near their end, and a name
+    # with a right-to-left override (U+202E) that would disguise its extension.
+    i=1
+    while [ $i -le 60 ]; do
+        : >"$demo/mmca1/Photos/Summer holiday at the seaside with the family, number $(printf %02d $i).jpg"
+        i=$((i + 1))
+    done
+    : >"$demo/mmca1/Books/photo$(printf '\342\200\256')gpj.exe"
     if [ "$2" = en ]; then lng=English.lng; else lng=; fi
     cat >"$prog/Selvant.cfg" <<END
 [General]
@@ -77,7 +85,8 @@ TwoPanels = 1
 UseLastPath = 0
 SecondLine = 1
 ShowDate = 1
-FontSize = 16
+FontSize = ${3:-16}
+ActivePanelW = ${4:-120}
 Lang = $lng
 [Panel1]
 Default = $demo/ezxlocal
@@ -91,6 +100,10 @@ for lang in ru en; do
     orvaneFolder "$work/orvane-$lang" $lang
     # The copy changes the right panel's folder: it has a folder of its own.
     orvaneFolder "$work/orvane-$lang-copy" $lang
+    # Narrow panels: the narrowest active panel, and the widest with the
+    # largest font (the other panel is then 40 pixels wide).
+    orvaneFolder "$work/orvane-$lang-narrow" $lang 16 50
+    orvaneFolder "$work/orvane-$lang-wide" $lang 20 200
     # Rows of the left panel: .. download many mystuff holiday.mp4 notes↵final.txt
     o=$work/orvane-$lang/orvane
     shot orvane-panels
@@ -143,9 +156,34 @@ for lang in ru en; do
     add key:Down key:Down key:Down key:Down key:5; shot orvane-copy-question
     add key:Return wait:600; shot orvane-copy-progress
     run "$work/orvane-$lang-copy/orvane"
+    # Right panel rows: .. Books Music Photos
+    add key:Right key:Down key:Down key:Down key:Return key:Down key:Down key:Down key:Down; shot orvane-long-names
+    add key:0; shot orvane-long-names-checked
+    run "$o"
+    add key:Right key:Down key:Return key:Down; shot orvane-bidi-name
+    add key:2; shot orvane-bidi-properties
+    run "$o"
+    add key:Right key:Down key:Down key:Down key:Return key:F3 hold:F3; shot orvane-history-picker
+    run "$o"
+    # The panel width's number picker: the digits as typed, then the nearest
+    # bound once the field is left.
+    add key:F10 key:Down key:Down key:Return
+    add key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down
+    add key:2 key:5 key:0; shot orvane-number-typed
+    add key:Up; shot orvane-number-left
+    run "$o"
+    add key:Down key:Down key:Down key:Down; shot orvane-narrow-50
+    add key:Right; shot orvane-narrow-50-other
+    run "$work/orvane-$lang-narrow/orvane"
+    add key:Down key:Down key:Down key:Down; shot orvane-narrow-200-font20
+    add key:Right; shot orvane-narrow-40-font20
+    run "$work/orvane-$lang-wide/orvane"
 done
 
 cp -r "$build/programs/vantor/demo-media" "$work/Media"
+# The picker with a long name and one with a right-to-left override.
+: >"$work/Media/Summer holiday at the seaside with the family, number 07.wav"
+: >"$work/Media/song$(printf '\342\200\256')vaw.exe"
 # The launchers and vantor take their texts from their configuration; their
 # pictures are made once, into each language's folder.
 for lang in ru en; do
