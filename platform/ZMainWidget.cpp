@@ -122,22 +122,10 @@ void ZMainWidget::updateBars()
 void ZMainWidget::keyPressEvent(QKeyEvent *event)
 {
     ZSoftKey *keys = getSoftKey(false);
-    switch (event->key()) {
-    case Qt::Key_F10:
-    case Qt::Key_Menu:
-        if (keys) {
-            keys->click(ZSoftKey::LEFT);
-            return;
-        }
-        break;
-    case Qt::Key_Escape:
-        if (keys) {
-            keys->click(ZSoftKey::RIGHT);
-            return;
-        }
-        break;
-    default:
-        break;
+    ZSoftKey::KEY_IDX soft;
+    if (keys && ZSoftKey::softKeyOf(event->key(), ZSoftKey::SelectApart, &soft)) {
+        keys->click(soft);
+        return;
     }
     QWidget::keyPressEvent(event);
 }

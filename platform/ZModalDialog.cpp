@@ -2,6 +2,7 @@
 
 #include "ZMainWidget.h"
 #include "ZRunningDialogs.h"
+#include "ZSoftKey.h"
 
 #include <QKeyEvent>
 
@@ -22,16 +23,13 @@ int ZModalDialog::exec()
 
 void ZModalDialog::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F10:
-    case Qt::Key_Menu:
-    case Qt::Key_Return:
-        accept();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    default:
+    ZSoftKey::KEY_IDX soft;
+    if (!ZSoftKey::softKeyOf(event->key(), ZSoftKey::SelectIsLeft, &soft)) {
         QDialog::keyPressEvent(event);
+        return;
     }
+    if (soft == ZSoftKey::LEFT)
+        accept();
+    else
+        reject();
 }

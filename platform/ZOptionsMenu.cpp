@@ -374,17 +374,15 @@ void ZOptionsMenu::keyPressEvent(QKeyEvent *event)
     static const QHash<int, Action> actions = {
         {Qt::Key_Up, &ZOptionsMenu::highlightPrevious},
         {Qt::Key_Down, &ZOptionsMenu::highlightNext},
-        {Qt::Key_Return, &ZOptionsMenu::chooseHighlighted},
-        {Qt::Key_Enter, &ZOptionsMenu::chooseHighlighted},
-        {Qt::Key_F10, &ZOptionsMenu::chooseHighlighted},
-        {Qt::Key_Menu, &ZOptionsMenu::chooseHighlighted},
-        {Qt::Key_Escape, &ZOptionsMenu::closeInnermost},
         {Qt::Key_Right, &ZOptionsMenu::openSubMenu},
         {Qt::Key_Left, &ZOptionsMenu::leaveSubMenu},
     };
     // An open menu has every key: none may reach the window below it.
     event->accept();
-    if (const Action action = actions.value(event->key()))
+    ZSoftKey::KEY_IDX soft;
+    if (ZSoftKey::softKeyOf(event->key(), ZSoftKey::SelectAndEnterAreLeft, &soft))
+        soft == ZSoftKey::LEFT ? chooseHighlighted() : closeInnermost();
+    else if (const Action action = actions.value(event->key()))
         (this->*action)();
 }
 

@@ -155,18 +155,11 @@ int ZPopup::exec()
 
 void ZPopup::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F10:
-    case Qt::Key_Menu:
-    case Qt::Key_Return:
-        m_softKey->click(ZSoftKey::LEFT);
-        return;
-    case Qt::Key_Escape:
-        m_softKey->click(ZSoftKey::RIGHT);
-        return;
-    default:
+    ZSoftKey::KEY_IDX soft;
+    if (ZSoftKey::softKeyOf(event->key(), ZSoftKey::SelectIsLeft, &soft))
+        m_softKey->click(soft);
+    else
         QDialog::keyPressEvent(event);
-    }
 }
 
 void ZPopup::showEvent(QShowEvent *event)

@@ -121,3 +121,24 @@ void ZSoftKey::click(int key)
     }
     emit clicked(key);
 }
+
+bool ZSoftKey::softKeyOf(int key, SelectKey select, KEY_IDX *soft)
+{
+    switch (key) {
+    case Qt::Key_F10:
+    case Qt::Key_Menu:
+        *soft = LEFT;
+        return true;
+    case Qt::Key_Escape:
+        *soft = RIGHT;
+        return true;
+    case Qt::Key_Return:
+        *soft = LEFT;
+        return select != SelectApart;
+    case Qt::Key_Enter:
+        *soft = LEFT;
+        return select == SelectAndEnterAreLeft;
+    default:
+        return false;
+    }
+}

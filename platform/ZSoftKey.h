@@ -20,6 +20,15 @@ class ZSoftKey : public QWidget
     Q_OBJECT
 public:
     enum KEY_IDX { LEFT = 0, RIGHT = 1 };
+    // Whether the select key counts as the left soft key where a key is read:
+    // not in a main window (its content has the select key), yes in a box, and
+    // in an open menu keypad Enter as well.
+    enum SelectKey { SelectApart, SelectIsLeft, SelectAndEnterAreLeft };
+
+    // The one mapping of keyboard keys to soft keys that every window and box
+    // uses: F10 and the Menu key press the left one, Escape the right one.
+    // The soft key goes into *soft; false for any other key.
+    static bool softKeyOf(int key, SelectKey select, KEY_IDX *soft);
 
     // The handset passes a resource name and two widgets; the first widget is the
     // parent, the rest is accepted and ignored.

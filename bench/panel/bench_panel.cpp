@@ -9,6 +9,7 @@
 // the folders of a million entries are best kept in memory)
 
 #include "FileBrowser.h"
+#include "ZRunningDialogs.h"
 #include "ZUtils.h"
 
 #include <QApplication>
@@ -19,10 +20,15 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTextStream>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
+#include <sys/select.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -155,6 +161,80 @@ Start nnnStart(const QString &dir, const QString &home)
     ::waitpid(pid, nullptr, 0);
     ::close(master);
     return result;
+}
+
+// nnn in a 80 x 24 terminal on dir: once its first row is drawn, the time from
+// keys to the first output holding expected (ms, -1 when it never shows).
+double nnnKey(const QString &dir, const QString &home, const QByteArray &keys, const QByteArray &expected)
+{
+    struct winsize size = {24, 80, 0, 0};
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        setenv("TERM", "xterm", 1);
+        setenv("HOME", QFile::encodeName(home).constData(), 1);
+        const QByteArray d = QFile::encodeName(dir);
+        execlp("nnn", "nnn", d.constData(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    double ms = -1;
+    QByteArray seen;
+    char buf[65536];
+    QElapsedTimer t;
+    t.start();
+    bool sent = false;
+    while (t.elapsed() < 60000) {
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        seen.append(buf, n);
+        if (!sent && seen.contains("file_")) {
+            QThread::msleep(200); // its first screen is whole
+            while (true) { // what it drew meanwhile
+                fd_set in;
+                FD_ZERO(&in);
+                FD_SET(master, &in);
+                struct timeval none = {0, 0};
+                if (::select(master + 1, &in, nullptr, nullptr, &none) <= 0 || ::read(master, buf, sizeof buf) <= 0)
+                    break;
+            }
+            seen.clear();
+            t.restart();
+            if (::write(master, keys.constData(), size_t(keys.size())) != keys.size())
+                break;
+            sent = true;
+        } else if (sent && seen.contains(expected)) {
+            ms = t.nsecsElapsed() / 1e6;
+            break;
+        }
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(master);
+    return ms;
+}
+
+// A key pressed and released on the panel, with the repaint the user sees, until
+// done() holds (ms). held: the key stays down past the hold time first.
+double panelKey(FileBrowser &panel, int key, int holdMs, const std::function<bool()> &done)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&panel, &press);
+    if (holdMs > 0) {
+        QEventLoop held;
+        QTimer::singleShot(holdMs, &held, &QEventLoop::quit);
+        held.exec();
+    }
+    QElapsedTimer t;
+    t.start();
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&panel, &release);
+    while (!done() && t.elapsed() < 10000)
+        QApplication::processEvents();
+    panel.viewport()->repaint();
+    return t.nsecsElapsed() / 1e6;
 }
 
 // The real orvane, one panel on dir: time to its first painted frame.
@@ -356,9 +436,58 @@ int main(int argc, char **argv)
     keyTimes(*panel, Qt::Key_Down, 2000, QStringLiteral("cursor one row down, 1,000,000 rows"));
     keyTimes(*panel, Qt::Key_PageDown, 500, QStringLiteral("page down, 1,000,000 rows"));
     keyTimes(*panel, Qt::Key_PageUp, 500, QStringLiteral("page up, 1,000,000 rows"));
+    const QString home = tmp.path() + QStringLiteral("/home");
+    QDir().mkpath(home);
+    // The last of 100,000 rows in one key: End (Down held on the keypad) beside nnn's G.
+    panel->setDir(large);
+    QVector<double> ends, nnnEnds;
+    for (int i = 0; i < Runs; ++i) {
+        panel->setCurrentItem(0);
+        ends << panelKey(*panel, Qt::Key_End, 0, [&] { return panel->currentItem() == panel->count() - 1; });
+        nnnEnds << nnnKey(large, home, "G", "file_99999");
+    }
+    out << "last of 100,000 rows in one key: orvane End " << QString::number(median(ends), 'f', 2) << " ms, nnn G "
+        << QString::number(median(nnnEnds), 'f', 2) << " ms" << Qt::endl;
+    out << "BENCH|last of 100,000 rows, one key|" << QString::number(median(ends), 'f', 2) << "|ms|nnn G|"
+        << QString::number(median(nnnEnds), 'f', 2) << "|<=1.2" << Qt::endl;
+
+    // Up one folder (C, a key with a long press, short here) beside nnn's h, and
+    // key to screen for a plain key (Down) and for a long press (C held: history).
+    const QString inner = small + QStringLiteral("/inner");
+    QDir().mkpath(inner);
+    makeFiles(inner, 10);
+    QVector<double> ups, nnnUps, downs, longs;
+    for (int i = 0; i < Runs; ++i) {
+        panel->setDir(inner);
+        ups << panelKey(*panel, Qt::Key_F3, 0, [&] { return panel->currentDir == small; });
+        nnnUps << nnnKey(inner, home, "h", "file_10");
+        downs << panelKey(*panel, Qt::Key_Down, 0, [] { return true; });
+        bool shown = false;
+        QTimer close;
+        QObject::connect(&close, &QTimer::timeout, [&] {
+            if (QWidget *top = ZRunningDialogs::top()) {
+                shown = true;
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(top, &esc);
+            }
+        });
+        close.start(0);
+        longs << panelKey(*panel, Qt::Key_F3, zUtils->HoldTime + 50, [&] { return shown; });
+    }
+    out << "up one folder (C): orvane " << QString::number(median(ups), 'f', 2) << " ms, nnn h "
+        << QString::number(median(nnnUps), 'f', 2) << " ms; key to screen: plain key (Down) "
+        << QString::number(median(downs), 'f', 2) << " ms, short press (C) " << QString::number(median(ups), 'f', 2)
+        << " ms, long press (C held, release to the history box) " << QString::number(median(longs), 'f', 2) << " ms"
+        << Qt::endl;
+    out << "BENCH|up one folder (C, short press)|" << QString::number(median(ups), 'f', 2) << "|ms|nnn h|"
+        << QString::number(median(nnnUps), 'f', 2) << "|<=1.2" << Qt::endl;
+    out << "BENCH|key to screen, plain key (Down)|" << QString::number(median(downs), 'f', 2) << "|ms|-|-|<16" << Qt::endl;
+    out << "BENCH|key to screen, long press (C held)|" << QString::number(median(longs), 'f', 2) << "|ms|-|-|<50"
+        << Qt::endl;
     panel->setDir(QDir::rootPath());
 
     out << Qt::endl << "first frame of orvane and first row of nnn (80 x 24 terminal), warm cache" << Qt::endl;
+    againstNnn(QStringLiteral("10,000 entries"), small, tmp.path(), 1.2, 0);
     againstNnn(QStringLiteral("100,000 entries"), large, tmp.path(), 0.8, 0);
     againstNnn(QStringLiteral("1,000,000 entries"), huge, tmp.path(), 0.5, 1.5);
 

@@ -51,8 +51,18 @@ void ZCopyMove::CopyMove(bool move)
                 || ((o == ZCopyRun::Partial || o == ZCopyRun::NoSpace) && !run->notCopied().isEmpty());
             untold |= kept.contains(list.at(i)) && !told;
         }
-        if (untold && !run->quitRequested())
+        if (run->quitRequested()) {
+            // the program is closing: no more notices
+        } else if (run->stopRequested()) {
+            tellStopped(*run, kept);
+        } else if (untold) {
             m_panel.observer().tell(zUtils->msg(IDS_ERROR), zUtils->msg(IDS_UNABLE_DELETE), "dlgz");
+        }
+        if (!run->quitRequested() && !run->lostAttributes().isEmpty())
+            m_panel.observer().tell(zUtils->msg(IDS_ERROR),
+                                    zUtils->msg(IDS_ATTRS_NOT_KEPT) + QLatin1Char('\n')
+                                        + ZDeletion::namesText(run->lostAttributes()),
+                                    "dlgz");
         m_panel.listFolderKeepingRow(ZUtils::ExtractFilePath(list.first()));
     }
     m_panel.leaveMultiSelect();
@@ -68,6 +78,7 @@ std::unique_ptr<ZCopyRun> ZCopyMove::copyFiles(const QStringList &sources, const
     run->setCopyToText(zUtils->msg(IDS_COPY_TO));
     run->setMove(move);
     run->setRenameFirst(move);
+    run->setDeleteTitle(zUtils->msg(IDS_DELETING));
     QObject::connect(run.get(), &ZCopyRun::hideRequested, run.get(), [this] { m_panel.leaveMultiSelect(); });
     switch (run->run()) {
     case ZCopyRun::NothingToDo:
@@ -94,7 +105,24 @@ std::unique_ptr<ZCopyRun> ZCopyMove::copyFiles(const QStringList &sources, const
         m_panel.observer().tell(zUtils->msg(IDS_ERROR),
                                 zUtils->msg(IDS_NOT_COPIED) + QLatin1Char('\n') + ZDeletion::namesText(run->notCopied()),
                                 "dlgz");
+    if (!move && run->stopRequested()) {
+        QStringList unfinished;
+        for (int i = 0; i < sources.size(); ++i) {
+            const ZCopyRun::Outcome o = run->outcome(i);
+            if (o == ZCopyRun::NotReached || o == ZCopyRun::Partial)
+                unfinished.append(sources.at(i));
+        }
+        tellStopped(*run, unfinished);
+    }
     return run;
+}
+
+void ZCopyMove::tellStopped(const ZCopyRun &run, const QStringList &unfinished)
+{
+    QString text = zUtils->msg(IDS_STOPPED).arg(run.copiedEntries());
+    if (!unfinished.isEmpty())
+        text += QLatin1Char('\n') + ZDeletion::namesText(unfinished);
+    m_panel.observer().tell(zUtils->msg(IDS_WARNING), text, "dlgz");
 }
 
 void ZCopyMove::copyWithNewName()

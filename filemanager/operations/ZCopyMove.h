@@ -33,6 +33,9 @@ public:
     static QString destinationOf(const QString &otherPanelPath);
 
 private:
+    // One notice after Stop: how many entries were copied, which sources were not finished.
+    void tellStopped(const ZCopyRun &run, const QStringList &unfinished);
+
     const ZPanelState &m_source;
     const ZPanelState &m_destination;
     ZPanelActions &m_panel;

@@ -1,6 +1,7 @@
 #include "ZCopyRun.h"
 
 #include "ZAtomicFile.h"
+#include "ZExtendedAttributes.h"
 #include "ZFileCopier.h"
 #include "ZFileId.h"
 #include "ZFileName.h"
@@ -12,6 +13,8 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -122,10 +125,13 @@ ZCopyRun::Start ZCopyRun::run()
     struct statfs fs;
     if (::statfs(destination.constData(), &fs) != 0)
         return FreeSpaceUnknown;
-    // What the user may fill, not the blocks kept for root.
-    const quint64 freeBytes = quint64(fs.f_bavail) * quint64(fs.f_bsize);
+    // What the user may fill, not the blocks kept for root; a file system that
+    // counts no blocks at all (ramfs) is limited by memory only.
+    const quint64 freeBytes = fs.f_blocks == 0 ? ~quint64(0) : quint64(fs.f_bavail) * quint64(fs.f_bsize);
     m_stop = false;
+    m_copyStopped = false;
     m_quit = false;
+    m_copiedEntries = 0;
     // What a killed copy left: its files and the folders it was filling.
     for (const QByteArray &folder : ZAtomicFile::removeLeftovers(destination))
         ZRemover::DeleteFile(ZFileName::decode(destination + '/' + folder));
@@ -166,7 +172,8 @@ ZCopyRun::Start ZCopyRun::run()
         else
             copyFolder(source, target, freeBytes, &result);
     }
-    finishFolders();
+    m_madePaths.clear();
+    forgetLinked();
     qApp->removeEventFilter(this);
     m_observer.runEnded();
     return Ran;
@@ -181,8 +188,10 @@ void ZCopyRun::renameSources(const QByteArray &destination)
             return; // the run ends there; the copy pass says so
         const QByteArray target = destination + '/' + name;
         showCopying(source, target, false);
-        if (renameInto(source, target, destination))
+        if (renameInto(source, target, destination)) {
             m_results[i].outcome = Renamed;
+            ++m_copiedEntries;
+        }
     }
 }
 
@@ -243,17 +252,26 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
         noteSource(top);
         return;
     }
-    const ZTreeWalk walk(source, m_move ? ZTreeWalk::KeepLinks : ZTreeWalk::FollowLinks,
-                         [this] { return pulse() && !m_stop; }, walked);
-    if (walk.stopped()) {
+    // A move deletes exactly what it copied, so it keeps the entries; a copy
+    // only counts here and walks again as it writes (copyFolder), holding the
+    // names of one folder per level however large the tree.
+    const ZTreeWalk::Pulse goOn = [this] { return pulse() && !m_stop; };
+    const ZTreeWalk::Links links = m_move ? ZTreeWalk::KeepLinks : ZTreeWalk::FollowLinks;
+    const std::unique_ptr<ZTreeWalk> walk = m_move
+        ? std::make_unique<ZTreeWalk>(source, links, goOn, walked)
+        : std::make_unique<ZTreeWalk>(source, links, goOn, walked, [this](ZTreeEntry &e) {
+              noteSource(e);
+              return true;
+          });
+    if (walk->stopped()) {
         m_stop = true;
         return;
     }
-    result.entries = walk.entries();
-    result.size = walk.totalSize();
-    result.allocated = walk.allocatedSize();
-    result.walkedWhole = walk.complete();
-    for (const QByteArray &missed : walk.missed())
+    result.entries = walk->entries();
+    result.size = walk->totalSize();
+    result.allocated = walk->allocatedSize();
+    result.walkedWhole = walk->complete();
+    for (const QByteArray &missed : walk->missed())
         reportNotCopied(missed);
     for (const ZTreeEntry &e : std::as_const(result.entries))
         noteSource(e);
@@ -261,40 +279,85 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
 
 void ZCopyRun::noteSource(const ZTreeEntry &entry)
 {
-    if (!entry.link) {
-        m_sourceIds.insert(ZFileId::of(entry.dev, entry.ino));
+    if (entry.link) {
+        struct stat st;
+        if (::stat(entry.path.constData(), &st) == 0)
+            m_sourceIds.insert(ZFileId::of(st));
         return;
     }
-    struct stat st;
-    if (::stat(entry.path.constData(), &st) == 0)
-        m_sourceIds.insert(ZFileId::of(st));
+    // A file of one name is known by its folder (targetIsSource), so that what
+    // is kept grows with the folders, not with the files.
+    if (entry.kind == ZTreeEntry::Folder || entry.relative.isEmpty() || entry.names != 1)
+        m_sourceIds.insert(ZFileId::of(entry.dev, entry.ino));
 }
 
 bool ZCopyRun::targetIsSource(const ZPlace &target) const
 {
     struct stat st;
-    return ::fstatat(target.folder, target.path(), &st, 0) == 0 && m_sourceIds.contains(ZFileId::of(st));
+    if (::fstatat(target.folder, target.path(), &st, 0) != 0)
+        return false;
+    if (m_sourceIds.contains(ZFileId::of(st)))
+        return true;
+    if (S_ISDIR(st.st_mode) || st.st_nlink != 1)
+        return false;
+    // The one name of the file it resolves to lies in a source folder?
+    const QByteArray reached = target.folder == AT_FDCWD
+        ? target.name
+        : "/proc/self/fd/" + QByteArray::number(target.folder) + '/' + target.name;
+    char real[PATH_MAX];
+    if (!::realpath(reached.constData(), real))
+        return false;
+    struct stat holder;
+    return ::stat(ZPlace::folderOf(QByteArray(real)).constData(), &holder) == 0
+        && m_sourceIds.contains(ZFileId::of(holder));
 }
 
-QStringList ZCopyRun::removeCompletedSources() const
+QStringList ZCopyRun::removeCompletedSources()
 {
     // The copies are on the disk before any source goes.
-    bool copied = false;
-    for (const Result &r : m_results)
-        copied |= r.outcome == Complete;
-    const int fd = copied ? ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    qint64 total = 0;
+    qint64 sources = 0;
+    for (const Result &r : m_results) {
+        total += r.outcome == Complete ? r.entries.size() : 0;
+        sources += r.outcome == Complete ? 1 : 0;
+    }
+    const int fd = total > 0 ? ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (fd >= 0) {
         ::syncfs(fd);
         ::close(fd);
     }
+    // A tree's delete has a box of its own, and its own Stop: what is not
+    // deleted by then stays, copied. Single entries go at once, with no box.
+    m_copyStopped = m_stop;
+    m_stop = false;
+    const bool box = total > sources && !m_quit;
+    m_pendingFrom = QByteArray(); // the copy's last text is not this box's
+    if (box) {
+        m_observer.runStarted(*this, m_deleteTitle);
+        m_observer.sourceStarted();
+        m_observer.fileStarted();
+        pulse(true);
+    }
+    qint64 done = 0;
+    int shown = -1;
+    const ZRemover::GoOn goOn = [&] {
+        const int percent = int(done++ * 100 / total);
+        if (percent != shown)
+            m_observer.filePercent(shown = percent);
+        return pulse() && !m_stop;
+    };
     QStringList kept;
     for (int i = 0; i < m_sources.size(); ++i) {
         const Result &r = m_results.at(i);
         if (r.outcome == Renamed)
             continue; // nothing left of it here
-        if (r.outcome != Complete || !ZRemover::removeCopied(r.entries))
+        if (r.outcome == Complete && box && !m_stop && !m_quit)
+            showCopying(ZFileName::encode(m_sources.at(i)), QByteArray(), true);
+        if (r.outcome != Complete || m_stop || m_quit || !ZRemover::removeCopied(r.entries, {}, goOn))
             kept.append(m_sources.at(i));
     }
+    if (box)
+        m_observer.runEnded();
     return kept;
 }
 
@@ -326,9 +389,12 @@ void ZCopyRun::showPending()
 {
     if (m_pendingFrom.isNull())
         return;
-    // Both names at once, so that a "%2" inside the first cannot be replaced again.
-    const QString text = m_copyTo.arg(shortened(ZFileName::shown(ZFileName::decode(m_pendingFrom))),
-                                      shortened(ZFileName::shown(ZFileName::decode(m_pendingTo))));
+    // Both names at once, so that a "%2" inside the first cannot be replaced
+    // again; a source being deleted alone.
+    const QString from = shortened(ZFileName::shown(ZFileName::decode(m_pendingFrom)));
+    const QString text = m_pendingTo.isNull()
+        ? from
+        : m_copyTo.arg(from, shortened(ZFileName::shown(ZFileName::decode(m_pendingTo))));
     m_pendingFrom = QByteArray();
     m_observer.runText(text);
 }
@@ -359,9 +425,12 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     const ZFileCopier::Target place = m_unseen ? ZFileCopier::InUnseenFolder
         : isNew                                 ? ZFileCopier::InNewFolder
                                                 : ZFileCopier::AnyTarget;
+    bool lost = false;
     const ZFileCopier::Result result = ZFileCopier::copy(from, to, progress,
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
-                                                         place);
+                                                         place, &lost);
+    if (result == ZFileCopier::Copied && lost)
+        m_lostAttributes.append(ZFileName::decode(entry->path));
     if (result == ZFileCopier::Copied && !entry->link)
         entry->describe(state);
     if (result == ZFileCopier::Failed || result == ZFileCopier::Changed)
@@ -374,7 +443,9 @@ bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPla
     bool done = false;
     switch (entry->kind) {
     case ZTreeEntry::File:
-        return copyFile(entry, target, from, to) == ZFileCopier::Copied;
+        done = copyFile(entry, target, from, to) == ZFileCopier::Copied;
+        m_copiedEntries += done ? 1 : 0;
+        return done;
     case ZTreeEntry::Link:
         done = copyLink(from, to);
         if (done && m_move)
@@ -392,6 +463,7 @@ bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPla
     }
     if (!done)
         reportNotCopied(entry->path);
+    m_copiedEntries += done ? 1 : 0;
     return done;
 }
 
@@ -399,10 +471,11 @@ mode_t ZCopyRun::keptMode(uid_t uid, gid_t gid, mode_t mode, const ZPlace &made)
 {
     // As mv: owner and group where the process may give them, and a set-ID
     // bit only with the owner or group it was for.
-    if (::fchownat(made.folder, made.path(), uid, gid, AT_SYMLINK_NOFOLLOW) != 0)
-        (void)::fchownat(made.folder, made.path(), uid_t(-1), gid, AT_SYMLINK_NOFOLLOW);
+    const int flags = AT_SYMLINK_NOFOLLOW | (made.name.isEmpty() ? AT_EMPTY_PATH : 0);
+    if (::fchownat(made.folder, made.path(), uid, gid, flags) != 0)
+        (void)::fchownat(made.folder, made.path(), uid_t(-1), gid, flags);
     struct stat st;
-    if (::fstatat(made.folder, made.path(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(made.folder, made.path(), &st, flags) != 0)
         return mode & ~mode_t(S_ISUID | S_ISGID);
     if (st.st_uid != uid)
         mode &= ~mode_t(S_ISUID);
@@ -411,25 +484,37 @@ mode_t ZCopyRun::keptMode(uid_t uid, gid_t gid, mode_t mode, const ZPlace &made)
     return mode;
 }
 
-bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to)
+bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to,
+                          ZFolderChain::Finish *finish)
 {
-    // Made open for the copy to write into; its own bits are set at the end.
+    // Made open for the copy to write into; its own bits are set once it is filled.
     const mode_t first = m_move ? S_IRWXU : ((entry.mode & 0777) | S_IRWXU);
     if (::mkdirat(to.folder, to.path(), first) == 0) {
-        Made made;
-        made.path = target;
         struct stat st;
         const mode_t got = ::fstatat(to.folder, to.path(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? (st.st_mode & 07777) : first;
         if ((got & S_IRWXU) != S_IRWXU)
             ::fchmodat(to.folder, to.path(), got | S_IRWXU, 0); // a umask that shuts out the owner
         // As cp: the source's bits less the umask (what mkdir left of them).
-        made.mode = m_move ? entry.mode : mode_t(got & ~(S_IRWXU & ~entry.mode));
-        made.mtimeNs = entry.mtimeNs;
-        made.uid = entry.uid;
-        made.gid = entry.gid;
-        made.keep = m_move;
-        m_madeFolders.append(made);
+        const mode_t mode = m_move ? entry.mode : mode_t(got & ~(S_IRWXU & ~entry.mode));
+        const bool keep = m_move;
+        const uid_t uid = entry.uid;
+        const gid_t gid = entry.gid;
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {time_t(entry.mtimeNs / 1000000000), long(entry.mtimeNs % 1000000000)}};
+        const QByteArray source = entry.path;
+        *finish = [this, mode, keep, uid, gid, times, source](int from, int fd) {
+            // Owner before bits, as a change of owner clears the set-ID bits;
+            // the access lists after them.
+            ::fchmod(fd, keep        ? keptMode(uid, gid, mode, ZPlace(fd, QByteArray()))
+                         : from >= 0 ? ZExtendedAttributes::narrowed(from, mode)
+                                     : mode);
+            if (keep && (from < 0 || !ZExtendedAttributes::copy(from, fd)))
+                m_lostAttributes.append(ZFileName::decode(source));
+            if (keep)
+                ::futimens(fd, times);
+        };
         m_madePaths.insert(target);
+        ++m_copiedEntries;
         return true;
     }
     struct stat st;
@@ -442,19 +527,37 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
     return false;
 }
 
-void ZCopyRun::finishFolders()
+bool ZCopyRun::linkAgain(const ZTreeEntry &entry, const ZPlace &to)
 {
-    // Deepest first, so a shut folder never stops its contents being finished.
-    for (auto it = m_madeFolders.crbegin(); it != m_madeFolders.crend(); ++it) {
-        // Its owner last of all, as a folder of another's may shut this user out.
-        ::chmod(it->path.constData(), it->keep ? keptMode(it->uid, it->gid, it->mode, it->path) : it->mode);
-        if (it->keep) {
-            const struct timespec times[2] = {{0, UTIME_OMIT}, {it->mtimeNs / 1000000000, long(it->mtimeNs % 1000000000)}};
-            ::utimensat(AT_FDCWD, it->path.constData(), times, 0);
-        }
+    const auto it = m_linked.find(ZFileId::of(entry.dev, entry.ino));
+    if (it == m_linked.end())
+        return false;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(it->fd);
+    const bool linked = ::linkat(AT_FDCWD, self.constData(), to.folder, to.path(), AT_SYMLINK_FOLLOW) == 0;
+    if (!linked || --it->left == 0) {
+        ::close(it->fd);
+        m_linked.erase(it);
     }
-    m_madeFolders.clear();
-    m_madePaths.clear();
+    return linked;
+}
+
+void ZCopyRun::noteLinked(const ZTreeEntry &entry, const ZPlace &to)
+{
+    // A bounded number held: past it, further names get copies of their own.
+    constexpr int MaxLinked = 64;
+    const ZFileId id = ZFileId::of(entry.dev, entry.ino);
+    if (m_linked.size() >= MaxLinked || m_linked.contains(id))
+        return;
+    const int fd = ::openat(to.folder, to.path(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0)
+        m_linked.insert(id, {fd, entry.links - 1});
+}
+
+void ZCopyRun::forgetLinked()
+{
+    for (const Linked &l : std::as_const(m_linked))
+        ::close(l.fd);
+    m_linked.clear();
 }
 
 void ZCopyRun::copyOne(const QByteArray &target, Result *result)
@@ -470,6 +573,7 @@ void ZCopyRun::copyOne(const QByteArray &target, Result *result)
     }
     switch (copyFile(&entry, target, entry.path, target)) {
     case ZFileCopier::Copied:
+        ++m_copiedEntries;
         result->outcome = Complete;
         return;
     case ZFileCopier::SameFile:
@@ -507,46 +611,69 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
     struct stat there;
     const bool unseen = ::lstat(target.constData(), &there) != 0 && errno == ENOENT;
     const QByteArray filled = unseen ? ZAtomicFile::temporaryIn(ZPlace::folderOf(target)) : target;
-    QList<ZTreeEntry> &entries = result->entries;
     ZFolderChain chain;
     m_unseen = unseen;
-    int done = 0;
-    for (; done < entries.size(); ++done) {
-        ZTreeEntry &e = entries[done];
+    bool cut = false; // the run ended with entries still to copy
+    bool stopAfter = false;
+    auto copy = [&](ZTreeEntry &e) {
+        if (stopAfter) {
+            cut = true;
+            return false;
+        }
         const QByteArray to = e.relative.isEmpty() ? filled : filled + '/' + e.relative;
-        if (done > 0 && belowFailed(e.relative)) {
+        if (!e.relative.isEmpty() && belowFailed(e.relative)) {
             whole = false; // its folder is reported already
-            continue;
+            return true;
         }
         chain.reach(e);
         const ZPlace from = chain.source(e);
         const ZPlace into = chain.target(e, to);
         if (e.kind == ZTreeEntry::Folder) {
-            if (makeFolder(e, to, into)) {
-                chain.enter(e, from, into);
+            ZFolderChain::Finish finish;
+            if (makeFolder(e, to, into, &finish)) {
+                chain.enter(e, from, into, finish);
             } else {
                 failedFolders.append(e.relative);
                 whole = false;
             }
-            continue;
+            return true;
         }
         showCopying(e.path, unseen ? target + '/' + e.relative : to, false);
-        if (m_stop || m_quit)
-            break;
-        whole = copyEntry(&e, to, from, into) && whole;
         if (m_stop || m_quit) {
-            ++done;
-            break;
+            cut = true;
+            return false;
         }
+        const bool linkable = m_move && e.kind == ZTreeEntry::File && e.links > 1;
+        if (linkable && linkAgain(e, into)) {
+            ++m_copiedEntries;
+            return true;
+        }
+        const bool copied = copyEntry(&e, to, from, into);
+        if (linkable && copied)
+            noteLinked(e, into);
+        whole = copied && whole;
+        stopAfter = m_stop || m_quit;
+        return true;
+    };
+    if (m_move) {
+        for (ZTreeEntry &e : result->entries) {
+            if (!copy(e))
+                break;
+        }
+    } else {
+        // The second walk of the copy, in the order of the first.
+        const ZTreeWalk walk(source, ZTreeWalk::FollowLinks, [this] { return pulse() && !m_stop; }, &m_copyWalked,
+                             copy);
+        cut = cut || walk.stopped();
     }
     m_unseen = false;
+    chain.leaveAll(); // every folder made gets its bits and time
     if (unseen && m_madePaths.contains(filled)) {
-        finishFolders();
         if (!reveal(filled, target)) {
             ZRemover::DeleteFile(ZFileName::decode(filled));
             reportNotCopied(source);
             whole = false;
         }
     }
-    result->outcome = whole && done == entries.size() ? Complete : Partial;
+    result->outcome = whole && !cut ? Complete : Partial;
 }

@@ -2,10 +2,12 @@
 
 #include "ZFileCopier.h"
 #include "ZFileId.h"
+#include "ZFolderChain.h"
 #include "ZOperationControl.h"
 #include "ZTreeEntry.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -60,11 +62,20 @@ public:
     // For a move, after the run: deletes every source that was copied in full
     // (and only what of it was copied and is still as it was copied); returns
     // the sources that were kept.
-    QStringList removeCompletedSources() const;
+    // A tree's delete shows its own box (title setDeleteTitle) with the source being
+    // deleted and the share of entries done; its Stop leaves the rest, copied.
+    QStringList removeCompletedSources();
+    void setDeleteTitle(const QString &title) { m_deleteTitle = title; }
     // The sources and entries that did not reach the destination (failed,
     // not fitting, refused, skipped as sockets or devices), in run order.
     QStringList notCopied() const { return m_notCopied; }
-    bool stopRequested() const { return m_stop; }
+    // The entries a move brought whose access lists or attributes the target
+    // could not hold all (they got the narrower bits).
+    QStringList lostAttributes() const { return m_lostAttributes; }
+    // The user pressed Stop, while copying or while deleting the sources.
+    bool stopRequested() const { return m_stop || m_copyStopped; }
+    // Entries (files, folders, links, FIFOs) that reached the destination.
+    int copiedEntries() const { return m_copiedEntries; }
     // The program is closing: the run ended at once, leaving no partial target.
     bool quitRequested() const { return m_quit; }
 
@@ -88,17 +99,6 @@ private:
         bool walkedWhole = true;
         bool folder = false;
     };
-    // A folder this run made, and the bits and time it gets once it is filled.
-    struct Made
-    {
-        QByteArray path;
-        mode_t mode = 0;
-        qint64 mtimeNs = 0;
-        uid_t uid = 0;
-        gid_t gid = 0;
-        bool keep = false; // a move's: owner, group and time as the source's
-    };
-
     void begin();
     bool pulse(bool now = false);
     void showCopying(const QByteArray &from, const QByteArray &to, bool now);
@@ -115,8 +115,14 @@ private:
     // Gives the entry made at made the owner and group of entry where it may;
     // returns the bits it is to get.
     static mode_t keptMode(uid_t uid, gid_t gid, mode_t mode, const ZPlace &made);
-    bool makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to);
-    void finishFolders();
+    // Makes the folder (or finds one there to merge into); *finish gives a
+    // folder it made its bits (and, for a move, owner and time) once filled.
+    bool makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to, ZFolderChain::Finish *finish);
+    // A move keeps hard links: a file met again by another name is linked
+    // to its first copy, which is held open (O_PATH) while names are left.
+    bool linkAgain(const ZTreeEntry &entry, const ZPlace &to);
+    void noteLinked(const ZTreeEntry &entry, const ZPlace &to);
+    void forgetLinked();
     void copyOne(const QByteArray &target, Result *result);
     void copyFolder(const QByteArray &source, const QByteArray &target, quint64 freeBytes, Result *result);
     void reportNotCopied(const QByteArray &path);
@@ -130,13 +136,24 @@ private:
     bool m_move = false;
     bool m_renameFirst = false;
     bool m_stop = false;
+    bool m_copyStopped = false; // Stop ended the copy (m_stop serves the delete)
+    int m_copiedEntries = 0;
+    QString m_deleteTitle;
     bool m_quit = false;
     bool m_unseen = false; // the folder tree being filled has a temporary name
     QList<Result> m_results;
     QStringList m_notCopied;
-    QSet<ZFileId> m_sourceIds; // what every source entry resolves to
-    QList<Made> m_madeFolders;    // folders made by this run, modes still to set
-    QSet<QByteArray> m_madePaths; // the same, by path: what goes into them is new
+    QStringList m_lostAttributes;
+    // What the sources' folders, links and files of several names resolve to.
+    QSet<ZFileId> m_sourceIds;
+    QSet<ZFileId> m_copyWalked; // the folders the copy's second walks have been in
+    struct Linked
+    {
+        int fd = -1;
+        nlink_t left = 0; // names still to meet
+    };
+    QHash<ZFileId, Linked> m_linked;
+    QSet<QByteArray> m_madePaths; // folders made by this run: what goes into them is new
     QElapsedTimer m_sincePulse;
     QByteArray m_pendingFrom; // the file whose text is still to be shown
     QByteArray m_pendingTo;

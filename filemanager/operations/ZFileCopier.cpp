@@ -1,6 +1,7 @@
 #include "ZFileCopier.h"
 
 #include "ZAtomicFile.h"
+#include "ZExtendedAttributes.h"
 #include "ZFileId.h"
 #include "ZFileName.h"
 
@@ -88,12 +89,12 @@ bool writable(const ZPlace &target)
 
 ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destination,
                                       const Progress &progress, Modes modes, struct stat *sourceState,
-                                      Target target)
+                                      Target target, bool *attributesLost)
 {
     // A source written while it was read is read once more; changed again, it
     // is not called copied.
     for (int attempt = 0;; ++attempt) {
-        const Result result = copyOnce(source, destination, progress, modes, sourceState, target);
+        const Result result = copyOnce(source, destination, progress, modes, sourceState, target, attributesLost);
         if (result != Changed || attempt == 1)
             return result;
     }
@@ -101,7 +102,7 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
 
 ZFileCopier::Result ZFileCopier::copyOnce(const ZPlace &source, const ZPlace &destination,
                                           const Progress &progress, Modes modes, struct stat *sourceState,
-                                          Target target)
+                                          Target target, bool *attributesLost)
 {
     struct stat st;
     if (::fstatat(source.folder, source.path(), &st, 0) != 0 || !S_ISREG(st.st_mode))
@@ -132,10 +133,14 @@ ZFileCopier::Result ZFileCopier::copyOnce(const ZPlace &source, const ZPlace &de
     if (modes == KeepModes) {
         out.setOwner(st.st_uid, st.st_gid);
         out.setExactMode(st.st_mode & 07777);
-    } else
-        out.setNewMode(st.st_mode & 0777);
+    } else {
+        out.setNewMode(ZExtendedAttributes::narrowed(in.get(), st.st_mode) & 0777);
+    }
     if (!out.open())
         return Failed;
+    const bool kept = modes != KeepModes || ZExtendedAttributes::copy(in.get(), out.handle());
+    if (attributesLost)
+        *attributesLost = !kept;
     const Result moved = moveBytes(in.get(), out, st, progress);
     if (moved != Copied)
         return moved;

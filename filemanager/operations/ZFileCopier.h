@@ -67,14 +67,18 @@ public:
     // sourceState is the state of the source file when it was opened, for a move
     // to check that it is still the same before it deletes it.
     // Both may be named relative to open folders.
+    // With KeepModes the target also gets the source's access lists and user.*
+    // attributes; *attributesLost tells that the target could not hold them
+    // all. A new file never gets wider bits than the source's access list gave.
     static Result copy(const ZPlace &source, const ZPlace &destination, const Progress &progress = {},
-                       Modes modes = NewModes, struct stat *sourceState = nullptr, Target target = AnyTarget);
+                       Modes modes = NewModes, struct stat *sourceState = nullptr, Target target = AnyTarget,
+                       bool *attributesLost = nullptr);
 
     // The handset's form: true when the file was copied.
     static bool CopyFile(const QString &source, const QString &destination, const Progress &progress = {});
 
 private:
     static Result copyOnce(const ZPlace &source, const ZPlace &destination, const Progress &progress, Modes modes,
-                           struct stat *sourceState, Target target);
+                           struct stat *sourceState, Target target, bool *attributesLost);
     static Result moveBytes(int in, ZAtomicFile &out, const struct stat &st, const Progress &progress);
 };

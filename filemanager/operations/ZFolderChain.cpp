@@ -1,7 +1,5 @@
 #include "ZFolderChain.h"
 
-#include "ZFileId.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,21 +10,55 @@ int openFolder(const ZPlace &place, bool follow)
     return ::openat(place.folder, place.path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
 }
 
+ZFileId idOf(int fd)
+{
+    struct stat st;
+    return fd >= 0 && ::fstat(fd, &st) == 0 ? ZFileId::of(st) : ZFileId();
+}
+
 }
 
 ZFolderChain::~ZFolderChain()
+{
+    leaveAll();
+}
+
+void ZFolderChain::leaveAll()
 {
     while (!m_levels.isEmpty())
         leave();
 }
 
+void ZFolderChain::shut(Side *side)
+{
+    if (side->fd >= 0)
+        ::close(side->fd);
+    side->fd = -1;
+}
+
+void ZFolderChain::reopenAbove(Side *above, const Side &below)
+{
+    if (above->fd >= 0 || !above->id.isValid() || below.fd < 0 || below.link)
+        return;
+    above->fd = ::openat(below.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (idOf(above->fd) != above->id) {
+        shut(above);
+        above->id = ZFileId(); // moved or replaced meanwhile: not reached again
+    }
+}
+
 void ZFolderChain::leave()
 {
-    const Level level = m_levels.takeLast();
-    if (level.source >= 0)
-        ::close(level.source);
-    if (level.target >= 0)
-        ::close(level.target);
+    Level level = m_levels.takeLast();
+    if (!m_levels.isEmpty()) {
+        Level &up = m_levels.last();
+        reopenAbove(&up.source, level.source);
+        reopenAbove(&up.target, level.target);
+    }
+    if (level.finish && level.target.fd >= 0)
+        level.finish(level.source.fd, level.target.fd);
+    shut(&level.source);
+    shut(&level.target);
 }
 
 void ZFolderChain::reach(const ZTreeEntry &entry)
@@ -38,37 +70,48 @@ void ZFolderChain::reach(const ZTreeEntry &entry)
 
 ZPlace ZFolderChain::source(const ZTreeEntry &entry) const
 {
-    if (m_levels.isEmpty() || m_levels.last().source < 0)
+    if (m_levels.isEmpty() || m_levels.last().source.fd < 0)
         return ZPlace(entry.path);
-    return ZPlace(m_levels.last().source, entry.name());
+    return ZPlace(m_levels.last().source.fd, entry.name());
 }
 
 ZPlace ZFolderChain::target(const ZTreeEntry &entry, const QByteArray &target) const
 {
-    if (m_levels.isEmpty() || m_levels.last().target < 0)
+    if (m_levels.isEmpty() || m_levels.last().target.fd < 0)
         return ZPlace(target);
-    return ZPlace(m_levels.last().target, entry.name());
+    return ZPlace(m_levels.last().target.fd, entry.name());
 }
 
-void ZFolderChain::enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to)
+void ZFolderChain::enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to, const Finish &finish)
 {
     Level level;
     level.relative = entry.relative;
-    if (m_levels.size() < MaxLevels) {
-        level.source = openFolder(from, entry.link);
-        struct stat st;
-        // Only the folder that was walked: one swapped in since is reached by
-        // its path, as any folder deeper than the levels kept.
-        if (level.source >= 0 && !entry.link
-            && (::fstat(level.source, &st) != 0 || ZFileId::of(st) != ZFileId::of(entry.dev, entry.ino))) {
-            ::close(level.source);
-            level.source = -1;
-        }
-        level.target = level.source >= 0 ? openFolder(to, false) : -1;
-        if (level.target < 0 && level.source >= 0) {
-            ::close(level.source);
-            level.source = -1;
-        }
+    level.finish = finish;
+    level.source.fd = openFolder(from, entry.link);
+    level.source.link = entry.link;
+    level.source.id = idOf(level.source.fd);
+    // Only the folder that was walked: one swapped in since is not copied from.
+    if (!entry.link && level.source.id != ZFileId::of(entry.dev, entry.ino)) {
+        shut(&level.source);
+        level.source.id = ZFileId();
     }
+    level.target.fd = level.source.fd >= 0 ? openFolder(to, false) : -1;
+    level.target.id = idOf(level.target.fd);
+    if (level.target.fd < 0) {
+        shut(&level.source);
+        level.source.id = ZFileId();
+    }
+    const bool opened = level.target.fd >= 0;
     m_levels.append(level);
+    // The folders far above are opened again on the way back, through a
+    // folder below that is open and reached by no link.
+    const int far = m_levels.size() - 1 - OpenLevels;
+    if (opened && far >= 0) {
+        Level &old = m_levels[far];
+        const Level &next = m_levels.at(far + 1);
+        if (next.source.fd >= 0 && !next.source.link)
+            shut(&old.source);
+        if (next.target.fd >= 0)
+            shut(&old.target);
+    }
 }

@@ -1,19 +1,28 @@
 #pragma once
 
+#include "ZFileId.h"
 #include "ZPlace.h"
 #include "ZTreeEntry.h"
 
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 // The folders a tree copy is in, from the top of the tree down to the one being
-// filled, each held open on the source side and on the target side. Entries
-// are then reached by their own names from their folders' descriptors, so no
-// call walks a deep path again. A level that could not be opened (or lies
-// deeper than the descriptors kept) is reached by full paths, as before.
+// filled, on the source side and on the target side. Entries are reached by
+// their own names from their folders' descriptors, so no call walks a path
+// again and a tree of any depth is copied. Only the deepest OpenLevels folders
+// are held open (and any folder reached through a link): a folder further up
+// is opened again through ".." of the one below when the copy climbs back to
+// it, and only if it is still the folder that was left.
 class ZFolderChain
 {
 public:
+    // Called with the descriptors of the source folder (-1 when it is not
+    // open) and of the target folder once its entries are in.
+    using Finish = std::function<void(int source, int target)>;
+
     ZFolderChain() = default;
     ~ZFolderChain();
     ZFolderChain(const ZFolderChain &) = delete;
@@ -21,24 +30,35 @@ public:
 
     // Leaves the folders that do not hold entry, which comes in walk order.
     void reach(const ZTreeEntry &entry);
-    // Where entry is read from and where it goes (target is its full path).
+    // Where entry is read from and where it goes (target is its full path,
+    // used only where its folder could not be opened).
     ZPlace source(const ZTreeEntry &entry) const;
     ZPlace target(const ZTreeEntry &entry, const QByteArray &target) const;
     // The folder entry, at from, was made or found at to (never through a
-    // link): its entries follow.
-    void enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to);
+    // link): its entries follow. finish, if any, runs when it is left.
+    void enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to, const Finish &finish = {});
+    // Leaves every folder.
+    void leaveAll();
 
-    // Descriptors kept for the levels nearest the top (two per level).
-    static constexpr int MaxLevels = 256;
+    static constexpr int OpenLevels = 16;
 
 private:
+    struct Side
+    {
+        int fd = -1;
+        ZFileId id; // valid once opened: it may be closed and opened again
+        bool link = false; // reached through a link: ".." does not lead back
+    };
     struct Level
     {
         QByteArray relative; // the folder's path below the top
-        int source = -1;
-        int target = -1;
+        Side source;
+        Side target;
+        Finish finish;
     };
     void leave();
+    static void shut(Side *side);
+    static void reopenAbove(Side *above, const Side &below);
 
     QList<Level> m_levels;
 };

@@ -15,12 +15,6 @@
 
 namespace {
 
-std::function<void(const QByteArray &)> &descendHook()
-{
-    static std::function<void(const QByteArray &)> hook;
-    return hook;
-}
-
 bool exists(const QByteArray &path)
 {
     struct stat st;
@@ -52,10 +46,10 @@ bool unchanged(const ZTreeEntry &e, const struct stat &now)
 // *fd is -1 when the way back was lost.
 template<typename Work>
 bool descend(int *fd, const struct stat &self, const QByteArray &name, const QByteArray &path,
-             const struct stat *expected, Work work)
+             const struct stat *expected, const ZRemover::Descend &entering, Work work)
 {
-    if (descendHook())
-        descendHook()(path);
+    if (entering)
+        entering(path);
     const int child = ::openat(*fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (child < 0)
         return false;
@@ -80,10 +74,10 @@ bool descend(int *fd, const struct stat &self, const QByteArray &name, const QBy
     return true;
 }
 
-// Empties the folder open at *fd (its path only for the hook). The listing's
+// Empties the folder open at *fd (its path only for entering). The listing's
 // types are trusted, as rm does: a name is unlinked without a stat, a folder
 // opened with O_NOFOLLOW, and either call fails where the type changed since.
-bool clearFolder(int *fd, const QByteArray &path)
+bool clearFolder(int *fd, const QByteArray &path, const ZRemover::Descend &entering)
 {
     bool opened = false;
     bool all = true;
@@ -113,8 +107,8 @@ bool clearFolder(int *fd, const QByteArray &path)
         }
         bool inner = true;
         const QByteArray childPath = path + '/' + c.name;
-        const bool entered = descend(fd, self, c.name, childPath, nullptr,
-                                     [&](int *child) { inner = clearFolder(child, childPath); });
+        const bool entered = descend(fd, self, c.name, childPath, nullptr, entering,
+                                     [&](int *child) { inner = clearFolder(child, childPath, entering); });
         if (*fd < 0)
             return false;
         if (!entered && errno == ENOENT)
@@ -132,13 +126,19 @@ bool clearFolder(int *fd, const QByteArray &path)
 using Children = QHash<QByteArray, QList<int>>;
 
 // Deletes the listed children of the folder relative, open at *fd.
-void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &entries, const Children &children)
+// goOn is asked before each entry; false ends the whole delete (*stopped).
+void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &entries, const Children &children,
+                  const ZRemover::Descend &entering, const ZRemover::GoOn &goOn, bool *stopped)
 {
     const QList<int> mine = children.value(relative);
     struct stat self;
     if (::fstat(*fd, &self) != 0)
         return;
-    for (auto it = mine.crbegin(); it != mine.crend() && *fd >= 0; ++it) {
+    for (auto it = mine.crbegin(); it != mine.crend() && *fd >= 0 && !*stopped; ++it) {
+        if (goOn && !goOn()) {
+            *stopped = true;
+            return;
+        }
         const ZTreeEntry &e = entries.at(*it);
         const QByteArray name = e.name();
         struct stat now;
@@ -148,21 +148,16 @@ void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &
             ::unlinkat(*fd, name.constData(), 0);
             continue;
         }
-        descend(fd, self, name, e.path, &now,
-                [&](int *child) { removeListed(child, e.relative, entries, children); });
-        if (*fd >= 0)
+        descend(fd, self, name, e.path, &now, entering,
+                [&](int *child) { removeListed(child, e.relative, entries, children, entering, goOn, stopped); });
+        if (*fd >= 0 && !*stopped)
             ::unlinkat(*fd, name.constData(), AT_REMOVEDIR); // fails, as meant, when something new is inside
     }
 }
 
 }
 
-void ZRemover::setDescendHook(const std::function<void(const QByteArray &path)> &hook)
-{
-    descendHook() = hook;
-}
-
-bool ZRemover::DeleteFile(const QString &path)
+bool ZRemover::DeleteFile(const QString &path, const Descend &entering)
 {
     const QByteArray native = ZFileName::encode(path);
     struct stat lst;
@@ -177,14 +172,14 @@ bool ZRemover::DeleteFile(const QString &path)
     int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat opened;
     if (fd >= 0 && ::fstat(fd, &opened) == 0 && sameObject(opened, lst))
-        clearFolder(&fd, native);
+        clearFolder(&fd, native, entering);
     if (fd >= 0)
         ::close(fd);
     ::rmdir(native.constData());
     return !exists(native);
 }
 
-bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries)
+bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries, const Descend &entering, const GoOn &goOn)
 {
     if (entries.isEmpty())
         return false;
@@ -203,10 +198,12 @@ bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries)
     }
     int fd = ::open(top.path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat opened;
+    bool stopped = false;
     if (fd >= 0 && ::fstat(fd, &opened) == 0 && sameObject(opened, now))
-        removeListed(&fd, QByteArray(), entries, children);
+        removeListed(&fd, QByteArray(), entries, children, entering, goOn, &stopped);
     if (fd >= 0)
         ::close(fd);
-    ::rmdir(top.path.constData());
+    if (!stopped)
+        ::rmdir(top.path.constData());
     return !exists(top.path);
 }

@@ -31,8 +31,10 @@ struct ZTreeEntry
     qint64 mtimeNs = 0;
     qint64 ownSize = 0;
     mode_t mode = 0;     // permission bits, after following links
+    nlink_t names = 1;   // the entry's own number of hard links
     uid_t uid = 0;       // the entry's own owner and group
     gid_t gid = 0;
+    nlink_t links = 1;   // its names, in the tree and out of it
 
     // The entry's own name, and the path below the top of the folder it is in
     // (empty for the top's own entries).
@@ -50,7 +52,9 @@ struct ZTreeEntry
         ino = own.st_ino;
         mtimeNs = qint64(own.st_mtim.tv_sec) * 1000000000 + own.st_mtim.tv_nsec;
         ownSize = own.st_size;
+        names = own.st_nlink;
         uid = own.st_uid;
         gid = own.st_gid;
+        links = own.st_nlink;
     }
 };

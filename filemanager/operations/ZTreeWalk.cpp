@@ -32,14 +32,11 @@ bool sameObject(const struct stat &a, const struct stat &b)
 }
 
 // Opens the folder name of the folder at parent, which must still be the one
-// listed as expected; where the process runs out of descriptors (a very deep
-// tree) the full path is opened instead, with the same check.
-int openFolder(int parent, const QByteArray &name, const QByteArray &path, bool follow, const struct stat &expected)
+// listed as expected.
+int openFolder(int parent, const QByteArray &name, bool follow, const struct stat &expected)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
-    int fd = ::openat(parent, name.constData(), flags);
-    if (fd < 0 && (errno == EMFILE || errno == ENFILE))
-        fd = ::open(path.constData(), flags);
+    const int fd = ::openat(parent, name.constData(), flags);
     struct stat st;
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !sameObject(st, expected))) {
         ::close(fd);
@@ -48,12 +45,47 @@ int openFolder(int parent, const QByteArray &name, const QByteArray &path, bool 
     return fd;
 }
 
+ZFileId idOf(int fd)
+{
+    struct stat st;
+    return fd >= 0 && ::fstat(fd, &st) == 0 ? ZFileId::of(st) : ZFileId();
+}
+
 }
 
 ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<ZFileId> *walked)
     : m_links(links)
     , m_pulse(pulse)
     , m_walked(walked ? walked : &m_ownWalked)
+{
+    start(top);
+}
+
+ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<ZFileId> *walked,
+                     const Visit &visit)
+    : m_links(links)
+    , m_pulse(pulse)
+    , m_visit(visit)
+    , m_keep(false)
+    , m_walked(walked ? walked : &m_ownWalked)
+{
+    start(top);
+}
+
+bool ZTreeWalk::take(ZTreeEntry &entry)
+{
+    if (m_stopped)
+        return false;
+    if (m_keep)
+        m_entries.append(entry);
+    else if (m_visit && !m_visit(entry))
+        m_stopped = true;
+    if (m_stopped)
+        m_complete = false;
+    return !m_stopped;
+}
+
+void ZTreeWalk::start(const QByteArray &top)
 {
     struct stat st;
     struct stat lst;
@@ -67,8 +99,9 @@ ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSe
     self.link = S_ISLNK(lst.st_mode);
     self.describe(lst);
     self.mode = st.st_mode & 07777;
-    m_entries.append(self);
-    const int fd = openFolder(AT_FDCWD, top, top, true, st);
+    if (!take(self))
+        return;
+    int fd = openFolder(AT_FDCWD, top, true, st);
     if (fd < 0) {
         m_complete = false;
         m_missed.append(top);
@@ -77,22 +110,26 @@ ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSe
     const ZFileId id = ZFileId::of(st);
     m_walked->insert(id);
     m_ancestors.append(id);
-    walk(fd, top, QByteArray(), false);
-    ::close(fd);
+    walk(&fd, top, QByteArray(), false);
+    if (fd >= 0)
+        ::close(fd);
 }
 
-void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink)
+void ZTreeWalk::walk(int *fd, const QByteArray &path, const QByteArray &relative, bool belowLink)
 {
     bool opened = false;
+    // Only a walk that gives its entries out keeps their order: totals need none.
+    const bool ordered = m_keep || m_visit;
     QList<Listed> names;
-    for (const QByteArray &name : childNames(fd, &opened))
-        names.append({name, ZFileName::decode(name)});
+    for (const QByteArray &name : childNames(*fd, &opened))
+        names.append({name, ordered ? ZFileName::decode(name) : QString()});
     if (!opened) {
         m_complete = false;
         m_missed.append(path);
         return;
     }
-    std::sort(names.begin(), names.end(), byName);
+    if (ordered)
+        std::sort(names.begin(), names.end(), byName);
 
     QList<ZTreeEntry> files;
     for (const Listed &n : std::as_const(names)) {
@@ -111,7 +148,7 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
         entry.relative = relative.isEmpty() ? n.name : relative + '/' + n.name;
         entry.belowLink = belowLink;
         struct stat lst;
-        if (::fstatat(fd, n.name.constData(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(*fd, n.name.constData(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the listing: nothing left to copy of it
         entry.describe(lst);
         entry.link = S_ISLNK(lst.st_mode);
@@ -121,7 +158,7 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
             continue;
         }
         struct stat st = lst;
-        if (entry.link && ::fstatat(fd, n.name.constData(), &st, 0) != 0) {
+        if (entry.link && ::fstatat(*fd, n.name.constData(), &st, 0) != 0) {
             files.append(entry); // a dangling link
             continue;
         }
@@ -139,8 +176,9 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
                 continue;
             }
             entry.kind = ZTreeEntry::Folder;
-            m_entries.append(entry);
-            const int child = openFolder(fd, n.name, entry.path, entry.link, st);
+            if (!take(entry))
+                return;
+            int child = openFolder(*fd, n.name, entry.link, st);
             if (child < 0) {
                 m_complete = false;
                 m_missed.append(entry.path);
@@ -148,9 +186,30 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
             }
             m_walked->insert(id);
             m_ancestors.append(id);
-            walk(child, entry.path, entry.relative, belowLink || entry.link);
+            // Deep down, this folder is closed while the sub-folder is walked
+            // and opened again through its "..": a fixed number stay open.
+            const bool shut = m_ancestors.size() > OpenLevels && !entry.link;
+            const ZFileId self = shut ? idOf(*fd) : ZFileId();
+            if (shut) {
+                ::close(*fd);
+                *fd = -1;
+            }
+            walk(&child, entry.path, entry.relative, belowLink || entry.link);
             m_ancestors.removeLast();
-            ::close(child);
+            if (shut && child >= 0) {
+                *fd = ::openat(child, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (*fd >= 0 && idOf(*fd) != self) {
+                    ::close(*fd);
+                    *fd = -1;
+                }
+            }
+            if (child >= 0)
+                ::close(child);
+            if (*fd < 0) { // moved away meanwhile: the rest of this folder is not reached
+                m_complete = false;
+                m_missed.append(path);
+                break;
+            }
             continue;
         }
         if (S_ISREG(st.st_mode)) {
@@ -165,7 +224,10 @@ void ZTreeWalk::walk(int fd, const QByteArray &path, const QByteArray &relative,
         }
         files.append(entry);
     }
-    m_entries.append(files);
+    for (ZTreeEntry &file : files) {
+        if (!take(file))
+            return;
+    }
 }
 
 qint64 ZTreeWalk::GetFolderSize(const QString &path)

@@ -11,7 +11,8 @@
 
 // Walks a folder tree once, working relative to the descriptors of the folders
 // it lists, so that a folder swapped for a link while it walks cannot lead it
-// out of the tree. Links to folders are followed as the copy does, each real
+// out of the tree, and a tree of any depth is walked with a fixed number of
+// descriptors. Links to folders are followed as the copy does, each real
 // folder at most once (a later link to one already walked is kept as a link),
 // and never into a folder that is already on the way down (a link cycle). Every
 // folder is listed before its contents: first its sub-trees, then its other
@@ -23,8 +24,16 @@ public:
     // Called now and then while the walk goes on; false stops it.
     using Pulse = std::function<bool()>;
 
+    // Given each entry in walk order as it is reached; false stops the walk.
+    using Visit = std::function<bool(ZTreeEntry &entry)>;
+
     explicit ZTreeWalk(const QByteArray &top, Links links = FollowLinks, const Pulse &pulse = {},
                        QSet<ZFileId> *walked = nullptr);
+    // The same walk without keeping the entries (entries() stays empty): each
+    // goes to visit as it is reached, or, without visit, only the totals and
+    // the folders missed are kept. What the walk holds is then the names of
+    // one folder per level, however large the tree.
+    ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<ZFileId> *walked, const Visit &visit);
 
     const QList<ZTreeEntry> &entries() const { return m_entries; }
     qint64 totalSize() const { return m_size; }
@@ -60,10 +69,18 @@ public:
     static QList<Child> children(int fd, bool *opened = nullptr);
 
 private:
-    void walk(int fd, const QByteArray &path, const QByteArray &relative, bool belowLink);
+    void start(const QByteArray &top);
+    // Folders held open on the way down; deeper ones are opened again through "..".
+    static constexpr int OpenLevels = 16;
+    // *fd is -1 afterwards when the folder could not be reached again.
+    void walk(int *fd, const QByteArray &path, const QByteArray &relative, bool belowLink);
+    // The entry is reached: kept, or given to the visit; false once the walk stops.
+    bool take(ZTreeEntry &entry);
 
     Links m_links;
     Pulse m_pulse;
+    Visit m_visit;
+    bool m_keep = true;
     QSet<ZFileId> m_ownWalked;
     QSet<ZFileId> *m_walked;
     QList<ZTreeEntry> m_entries;

@@ -103,12 +103,6 @@ QString ZDirListing::name(int entry) const
     return ZFileName::decode(QByteArray(bytes(e), e.length));
 }
 
-QByteArray ZDirListing::encodedName(int entry) const
-{
-    const Entry &e = m_entries[size_t(entry)];
-    return QByteArray(bytes(e), e.length);
-}
-
 int ZDirListing::find(const QByteArray &name) const
 {
     for (size_t i = 0; i < m_entries.size(); ++i) {

@@ -37,7 +37,6 @@ public:
     // Entries [0, folderCount()) are folders, the rest files.
     int folderCount() const { return m_folders; }
     QString name(int entry) const;
-    QByteArray encodedName(int entry) const;
     // Folder, FolderLink, File or FileLink; Executable comes from facts().
     Kind kind(int entry) const { return Kind(m_entries[size_t(entry)].kind); }
     bool isFolder(int entry) const { return entry < m_folders; }

@@ -152,6 +152,9 @@ constexpr Message Messages[] = {
     {"IDS_ABOUT_BASE", "Qt 6 Widgets и собственная платформенная прослойка набора", false},
     {"IDS_ABOUT_CONTACT_LABEL", "Связь:", false},
     {"IDS_ABOUT_CONTACT", "система задач репозитория набора Orvane", false},
+    {"IDS_DELETING", "Удаление...", false},
+    {"IDS_STOPPED", "Остановлено. Скопировано объектов: %1. Не завершено:", false},
+    {"IDS_ATTRS_NOT_KEPT", "Списки доступа и атрибуты не сохранены, права сужены:", false},
 };
 static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry per message key");
 

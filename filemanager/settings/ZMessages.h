@@ -148,6 +148,12 @@ enum MessageId {
     IDS_ABOUT_BASE,
     IDS_ABOUT_CONTACT_LABEL,
     IDS_ABOUT_CONTACT,
+    // Ours: a move's delete phase, a run cut short by Stop (%1 the entries
+    // copied; the entries not finished follow), and the entries a move gave
+    // narrower rights because the target keeps no access lists (they follow).
+    IDS_DELETING,
+    IDS_STOPPED,
+    IDS_ATTRS_NOT_KEPT,
     IDS_COUNT
 };
 

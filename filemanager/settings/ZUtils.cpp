@@ -178,11 +178,6 @@ QString ZUtils::panel1SavedItem() const
     return panelState(1).savedItem;
 }
 
-QString ZUtils::panel2SavedItem() const
-{
-    return panelState(2).savedItem;
-}
-
 void ZUtils::LoadLang(const QString &path)
 {
     messages.load(path);

@@ -77,7 +77,6 @@ public:
     QStringList panel2Highlighted() const;
     // The entry the panel's cursor returns to after a switch re-read both panels.
     QString panel1SavedItem() const;
-    QString panel2SavedItem() const;
 
     // ---- Data (declaration order as the settings file describes them) ---------
     QString programDir;

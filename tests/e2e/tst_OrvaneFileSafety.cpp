@@ -150,11 +150,11 @@ private slots:
         QVERIFY(grow.open(QIODevice::Append));
         QCOMPARE(grow.write("new bytes"), qint64(9));
         grow.close();
-        for (int i = 0; i < 60; ++i) { QStringList n; for (const QString &w : m_screen.windowsOf(m_orvane->pid())) n << m_screen.xdotool({QStringLiteral("getwindowname"), w}); qWarning() << i << n; QTest::qWait(250);}
+        // The sources copied whole go before the kept one is told.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_phone + QStringLiteral("/b")), 60000);
         QVERIFY2(noticeShowing(), "the kept source was not told");
         key(QStringLiteral("Return"));
         QVERIFY(showing(1));
-        QTRY_VERIFY(!QFileInfo::exists(m_phone + QStringLiteral("/b")));
         QCOMPARE(TestFile::read(m_phone + QStringLiteral("/a")), a + "new bytes");
         QCOMPARE(TestFile::read(m_card + QStringLiteral("/a")), a);
         QVERIFY(TestFile::read(m_card + QStringLiteral("/b")) == b);

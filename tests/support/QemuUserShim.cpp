@@ -32,7 +32,8 @@ extern "C" long syscall(long number, ...) noexcept
     return next(number, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
 }
 
-// Programs the tests start (the build machine's among them) do not inherit it.
+// The build machine's programs a test starts do not inherit it; the 32-bit
+// ones get it again from qemu-user (QEMU_SET_ENV).
 __attribute__((constructor)) static void forgetPreload()
 {
     unsetenv("LD_PRELOAD");

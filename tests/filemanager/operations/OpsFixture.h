@@ -61,20 +61,29 @@ inline bool exists(const QByteArray &path)
     return ::lstat(path.constData(), &st) == 0;
 }
 
-// Removes a tree whatever its names and modes, links as links.
-inline void removeAll(const QByteArray &path)
+// Removes a tree whatever its names, modes and depth, links as links.
+inline void removeAt(int folder, const QByteArray &name)
 {
     struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;
     if (!S_ISDIR(st.st_mode)) {
-        ::unlink(path.constData());
+        ::unlinkat(folder, name.constData(), 0);
         return;
     }
-    ::chmod(path.constData(), 0700);
-    for (const QByteArray &n : ZTreeWalk::childNames(path))
-        removeAll(path + '/' + n);
-    ::rmdir(path.constData());
+    ::fchmodat(folder, name.constData(), 0700, 0);
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        for (const QByteArray &n : ZTreeWalk::childNames(fd))
+            removeAt(fd, n);
+        ::close(fd);
+    }
+    ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+}
+
+inline void removeAll(const QByteArray &path)
+{
+    removeAt(AT_FDCWD, path);
 }
 
 // Relative path -> "D" for a folder, "L:" + target for a link, "F:" + contents
@@ -129,14 +138,15 @@ inline QByteArray lostFiles(const Snapshot &before, const QByteArray &source, co
     return lost;
 }
 
-// A tmpfs of the given size of its own (its pages are taken only as used); needs root.
+// A tmpfs of the given size of its own (its pages are taken only as used), or
+// a ramfs (which holds no access lists or extended attributes); needs root.
 class SmallFileSystem
 {
 public:
-    explicit SmallFileSystem(const QByteArray &size)
+    explicit SmallFileSystem(const QByteArray &size, const char *type = "tmpfs")
     {
         if (::geteuid() == 0 && m_dir.isValid())
-            m_mounted = ::mount("tmpfs", path().constData(), "tmpfs", 0, ("size=" + size).constData()) == 0;
+            m_mounted = ::mount(type, path().constData(), type, 0, ("size=" + size).constData()) == 0;
     }
     ~SmallFileSystem()
     {

@@ -3,6 +3,7 @@
 #include "OpsPanel.h"
 #include "PlainPanel.h"
 #include "ZCopyMove.h"
+#include "ZDeletion.h"
 #include "ZProgressDlg.h"
 
 #include <QApplication>
@@ -167,7 +168,7 @@ private slots:
 
     // Stop on the real progress box in the middle of a multi-file move: the
     // file being copied completes and goes, the others stay where they were,
-    // and the user is told that they were kept.
+    // and one notice tells how many entries were copied and which were not.
     void stopInTheMiddleOfAMove()
     {
         if (!destinationElsewhere())
@@ -187,8 +188,10 @@ private slots:
         script.answer("dlgz", Qt::Key_Return);
         ops.panel->CopyMove(true);
         QVERIFY(script.done());
-        QCOMPARE(script.seen().last().title, zUtils->msg(IDS_ERROR));
-        QCOMPARE(script.seen().last().text, zUtils->msg(IDS_UNABLE_DELETE));
+        QCOMPARE(script.seen().last().title, zUtils->msg(IDS_WARNING));
+        QCOMPARE(script.seen().last().text,
+                 zUtils->msg(IDS_STOPPED).arg(1) + "\n" + ZDeletion::namesText({src + "/b", src + "/c"}));
+        QCOMPARE(script.names(), (QStringList{"zpd", "dlgz"}));
         QCOMPARE(readFile(QFile::encodeName(dst) + "/a"), QByteArray(2 << 20, 'a'));
         QVERIFY(!QFile::exists(src + "/a"));
         QCOMPARE(readFile(QFile::encodeName(src) + "/b"), QByteArray(2 << 20, 'b'));
@@ -196,6 +199,36 @@ private slots:
         QVERIFY(!QFile::exists(dst + "/b"));
         QVERIFY(!ops.panel->checkedListBox);
         QCOMPARE(PanelFixture::names(*ops.panel), (QStringList{"..", "b", "c"}));
+    }
+
+    // A folder copy cut short by Stop keeps what it made (the file on its way
+    // completes) and says so: the entries copied, the folder not finished.
+    void stopInTheMiddleOfAFolder()
+    {
+        ops.fx.mkdir("src/d");
+        for (int i = 0; i < 10; ++i)
+            ops.fx.write(QString("src/d/f%1").arg(i), QByteArray(4 << 20, char('0' + i)));
+        ops.reset(src, dst);
+        QVERIFY(ops.select("d"));
+        DialogScript script;
+        script.onShow("zpd", [](QWidget *box) {
+            auto *progress = qobject_cast<ZProgressDlg *>(box);
+            // Stop while the sixth file is on its way.
+            QObject::connect(progress, &ZProgressDlg::progressSet, progress, [progress, started = 0](int step) mutable {
+                if (step == 0 && ++started == 6)
+                    QApplication::postEvent(progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            });
+        });
+        script.answer("dlgz", Qt::Key_Return);
+        ops.panel->CopyMove(false);
+        QVERIFY(script.done());
+        QCOMPARE(script.names(), (QStringList{"zpd", "dlgz"}));
+        QCOMPARE(script.seen().last().title, zUtils->msg(IDS_WARNING));
+        const QStringList copied = QDir(dst + "/d").entryList(QDir::Files);
+        // Stop is heard at the run's next pulse, some milliseconds on.
+        QVERIFY2(copied.size() >= 6 && copied.size() < 10, qPrintable(copied.join(' ')));
+        QCOMPARE(script.seen().last().text,
+                 zUtils->msg(IDS_STOPPED).arg(copied.size() + 1) + "\n" + ZDeletion::namesText({src + "/d"}));
     }
 
     void leftSoftKeyLeavesMultiSelect()

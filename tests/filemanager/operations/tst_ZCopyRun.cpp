@@ -4,9 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
+#include <sys/resource.h>
+#include <sys/xattr.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <memory>
@@ -47,6 +51,114 @@ void bindSocket(const QByteArray &path)
     ::close(fd);
 }
 
+// A chain of levels folders named name below top, made one name at a time
+// (its paths pass what a path call takes), each with mode and an old time,
+// and a file at the bottom.
+void makeDeep(const QByteArray &top, const QByteArray &name, int levels, mode_t mode)
+{
+    QList<int> fds = {::open(top.constData(), O_RDONLY | O_DIRECTORY)};
+    for (int i = 0; i < levels; ++i) {
+        QVERIFY(::mkdirat(fds.last(), name.constData(), 0700) == 0);
+        fds.append(::openat(fds.last(), name.constData(), O_RDONLY | O_DIRECTORY));
+        QVERIFY(fds.last() >= 0);
+    }
+    const int f = ::openat(fds.last(), "bottom", O_WRONLY | O_CREAT, 0644);
+    QVERIFY(::write(f, "bottom", 6) == 6);
+    ::close(f);
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (int i = fds.size() - 1; i > 0; --i) {
+        ::fchmod(fds.at(i), mode);
+        ::futimens(fds.at(i), old);
+        ::close(fds.at(i));
+    }
+    ::close(fds.first());
+}
+
+// How many levels of name are below top, each with mode (and, when given, the
+// time 1000000000), down to a file "bottom" holding "bottom"; -1 when a level
+// differs or the bottom is not there.
+int deepLevels(const QByteArray &top, const QByteArray &name, mode_t mode, bool oldTimes)
+{
+    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+    int levels = 0;
+    for (;;) {
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (next < 0)
+            break;
+        ::close(fd);
+        fd = next;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || (st.st_mode & 07777) != mode || (oldTimes && st.st_mtime != 1000000000)) {
+            ::close(fd);
+            return -1;
+        }
+        ++levels;
+    }
+    char bytes[16] = {};
+    const int f = ::openat(fd, "bottom", O_RDONLY);
+    const bool bottom = f >= 0 && ::read(f, bytes, sizeof bytes) == 6 && QByteArray(bytes) == "bottom";
+    if (f >= 0)
+        ::close(f);
+    ::close(fd);
+    return bottom ? levels : -1;
+}
+
+// While it lives, the process may open only more descriptors beyond those it
+// has (none: no limit).
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit(int more)
+    {
+        if (more <= 0 || ::getrlimit(RLIMIT_NOFILE, &m_saved) != 0)
+            return;
+        const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+        struct rlimit lower = m_saved;
+        lower.rlim_cur = open + rlim_t(more);
+        m_set = ::setrlimit(RLIMIT_NOFILE, &lower) == 0;
+    }
+    ~DescriptorLimit()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    DescriptorLimit(const DescriptorLimit &) = delete;
+    DescriptorLimit &operator=(const DescriptorLimit &) = delete;
+
+private:
+    struct rlimit m_saved {};
+    bool m_set = false;
+};
+
+// The raw value of the extended attribute name of the entry at path (links
+// not followed); "-" when it has none.
+QByteArray attributeOf(const QByteArray &path, const char *name)
+{
+    char value[4096];
+    const ssize_t n = ::lgetxattr(path.constData(), name, value, sizeof value);
+    return n < 0 ? QByteArray("-") : QByteArray(value, int(n));
+}
+
+// Runs one of the access-list tools; false when it is not there or failed.
+bool runTool(const QString &tool, const QStringList &arguments)
+{
+    return !QStandardPaths::findExecutable(tool).isEmpty() && QProcess::execute(tool, arguments) == 0;
+}
+
+// An access list that gives the owning group nothing and nobody (65534) what
+// the bits would have given the group, and a user attribute, on f and on the
+// folder d (which has a default list too); false without setfacl and setfattr.
+bool giveAccessLists(const QByteArray &src)
+{
+    const QString f = QFile::decodeName(src + "/f");
+    const QString d = QFile::decodeName(src + "/d");
+    return runTool("setfacl", {"-m", "u::rw,g::-,u:65534:rw,o::-", f})
+        && runTool("setfacl", {"-m", "u::rwx,g::-,u:65534:rwx,o::-", d})
+        && runTool("setfacl", {"-d", "-m", "u:65534:rx", d})
+        && runTool("setfattr", {"-n", "user.note", "-v", "kept", f})
+        && runTool("setfattr", {"-n", "user.note", "-v", "kept too", d});
+}
+
 // One fault case: the trees, the sources, where they go and what must happen.
 struct Scene
 {
@@ -64,6 +176,8 @@ struct Scene
     Snapshot before;
     QByteArray skip;
     bool move = false;
+    int descriptors = 0; // when set: the run may open only this many more
+    QStringList lostAttributes; // what the run reported
     QList<QByteArray> keptAnyway; // copied in full, but no longer what was copied
 
     ~Scene()
@@ -78,11 +192,11 @@ struct Scene
         makeDirs(src);
         makeDirs(dest);
     }
-    void onSmallFs(const QByteArray &size)
+    void onSmallFs(const QByteArray &size, const char *type = "tmpfs")
     {
-        fs = std::make_unique<SmallFileSystem>(size);
+        fs = std::make_unique<SmallFileSystem>(size, type);
         if (!fs->mounted())
-            skip = "needs root to mount a small tmpfs";
+            skip = QByteArray("needs root to mount a small ") + type;
         dest = fs->path();
     }
     void onReservedFs(const QByteArray &size)
@@ -364,6 +478,23 @@ void build(const QByteArray &scenario, Scene &s)
             QCOMPARE(readFile(s.dest + "/d/w"), QByteArray("w bytes"));
             QCOMPARE(snapshot(s.dest).value("x"), "L:" + s.src + "/y");
         };
+    } else if (scenario == "destination names a source twice") {
+        // A second name of a source file, and a link to a file of one name in
+        // a source's sub-folder: neither is written.
+        makeDirs(src + "/d/sub");
+        writeFile(src + "/d/z", "z bytes");
+        writeFile(src + "/d/w", "w bytes");
+        writeFile(src + "/d/sub/v", "v bytes");
+        writeFile(src + "/d/sub/u", "u bytes");
+        makeDirs(s.dest + "/d/sub");
+        ::link((src + "/d/w").constData(), (s.dest + "/d/z").constData());
+        ::symlink((src + "/d/sub/u").constData(), (s.dest + "/d/sub/v").constData());
+        s.add("d", ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/d/w"), QByteArray("w bytes"));
+            QCOMPARE(readFile(s.dest + "/d/sub/u"), QByteArray("u bytes"));
+            QCOMPARE(snapshot(s.dest).value("d/sub/v"), "L:" + s.src + "/d/sub/u");
+        };
     } else if (scenario == "link to a folder") {
         const QByteArray outside = QFile::encodeName(s.work.path()) + "/outside";
         makeDirs(outside + "/in");
@@ -565,6 +696,88 @@ void build(const QByteArray &scenario, Scene &s)
             QVERIFY(!exists(s.dest + "/c"));
             QCOMPARE(readFile(s.src + "/c"), filled(4 << 20, 'c') + "newnew");
         };
+    } else if (scenario == "paths beyond 4096 bytes") {
+        // 400 levels of 15-byte names: about 6,400 bytes of path.
+        makeDirs(src + "/deep");
+        makeDeep(src + "/deep", "level-of-15-ch", 400, 0750);
+        s.add("deep", ZCopyRun::Complete);
+        s.descriptors = 100; // far fewer than the levels
+        s.check = [](Scene &s) {
+            const mode_t mask = ::umask(022);
+            ::umask(mask);
+            // Every level's bits, and for a move its time, at any depth.
+            QCOMPARE(deepLevels(s.dest + "/deep", "level-of-15-ch", s.move ? 0750 : 0750 & ~mask, s.move), 400);
+            if (s.move)
+                QVERIFY(!exists(s.src + "/deep"));
+            else
+                QCOMPARE(deepLevels(s.src + "/deep", "level-of-15-ch", 0750, true), 400);
+        };
+    } else if (scenario == "hard links in the tree") {
+        s.onSmallFs("64m"); // as across file systems
+        makeDirs(src + "/d/sub/deeper");
+        writeFile(src + "/d/a", filled(1 << 20, 'a'));
+        ::link((src + "/d/a").constData(), (src + "/d/sub/b").constData());
+        writeFile(src + "/d/c", "c");
+        ::link((src + "/d/c").constData(), (src + "/d/sub/c2").constData());
+        ::link((src + "/d/c").constData(), (src + "/d/sub/deeper/c3").constData());
+        s.add("d", ZCopyRun::Complete);
+        // A move keeps them (as mv), a copy makes files of their own (as cp -r).
+        s.check = [](Scene &s) {
+            const auto id = [](const QByteArray &path) {
+                struct stat st;
+                return ::lstat(path.constData(), &st) == 0 ? st.st_ino : ino_t(0);
+            };
+            QVERIFY(id(s.dest + "/d/a") && id(s.dest + "/d/c"));
+            QCOMPARE(id(s.dest + "/d/sub/b") == id(s.dest + "/d/a"), s.move);
+            QCOMPARE(id(s.dest + "/d/sub/c2") == id(s.dest + "/d/c"), s.move);
+            QCOMPARE(id(s.dest + "/d/sub/deeper/c3") == id(s.dest + "/d/c"), s.move);
+            QCOMPARE(readFile(s.dest + "/d/sub/b"), filled(1 << 20, 'a'));
+            QCOMPARE(readFile(s.dest + "/d/sub/deeper/c3"), QByteArray("c"));
+        };
+    } else if (scenario == "access lists and attributes") {
+        writeFile(src + "/f", "f");
+        makeDirs(src + "/d");
+        writeFile(src + "/d/g", "g");
+        if (!giveAccessLists(src))
+            s.skip = "needs setfacl and setfattr, and a disk that holds access lists";
+        QMap<QByteArray, QByteArray> lists;
+        for (const char *n : {"/f", "/d"}) {
+            lists[QByteArray(n) + " access"] = attributeOf(src + n, "system.posix_acl_access");
+            lists[QByteArray(n) + " note"] = attributeOf(src + n, "user.note");
+        }
+        lists["/d default"] = attributeOf(src + "/d", "system.posix_acl_default");
+        s.add("f", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        // A move keeps them (as mv); a copy has none (as cp) and never bits
+        // wider than the list gave: the owning group gets nothing.
+        s.check = [lists](Scene &s) {
+            for (const char *n : {"/f", "/d"}) {
+                const QByteArray name(n);
+                QCOMPARE(attributeOf(s.dest + n, "system.posix_acl_access"), s.move ? lists[name + " access"] : "-");
+                QCOMPARE(attributeOf(s.dest + n, "user.note"), s.move ? lists[name + " note"] : "-");
+                QCOMPARE(int(modeOf(s.dest + n) & S_IRWXG), s.move ? (n[1] == 'f' ? 0060 : 0070) : 0);
+            }
+            QCOMPARE(attributeOf(s.dest + "/d", "system.posix_acl_default"), s.move ? lists["/d default"] : "-");
+        };
+    } else if (scenario == "access lists onto a disk without them") {
+        s.onSmallFs("8m", "ramfs");
+        writeFile(src + "/f", "f");
+        makeDirs(src + "/d");
+        writeFile(src + "/d/g", "g");
+        if (!giveAccessLists(src))
+            s.skip = "needs setfacl and setfattr, and a disk that holds access lists";
+        s.add("f", ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
+        // The narrower bits, and the entries named.
+        s.check = [](Scene &s) {
+            for (const char *n : {"/f", "/d"}) {
+                QCOMPARE(attributeOf(s.dest + n, "system.posix_acl_access"), QByteArray("-"));
+                QCOMPARE(int(modeOf(s.dest + n) & S_IRWXG), 0);
+            }
+            if (s.move) {
+                QCOMPARE(s.lostAttributes, QStringList({QFile::decodeName(s.src + "/f"), QFile::decodeName(s.src + "/d")}));
+            }
+        };
     } else if (scenario == "empty and hidden files") {
         makeDirs(src + "/d/.hidden dir");
         writeFile(src + "/d/.hidden dir/.f", ".f");
@@ -611,10 +824,12 @@ private slots:
             "stop in the middle", "across file systems", "awkward names", "dangling link",
             "mode 000 folders", "50 levels", "empty and hidden files",
             "source changed after it was copied", "read-only and other users' targets",
-            "destination link resolving to a source", "link to a folder", "permission bits and times",
+            "destination link resolving to a source", "destination names a source twice", "link to a folder", "permission bits and times",
             "FIFOs, sockets and devices", "folder links fanning out",
             "destination link to a folder", "dangling links in the destination",
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
+            "paths beyond 4096 bytes", "hard links in the tree", "access lists and attributes",
+            "access lists onto a disk without them",
         };
         for (const QByteArray &s : scenarios) {
             QTest::newRow(("copy, " + s).constData()) << s << int(Copy);
@@ -649,10 +864,12 @@ private slots:
             PermissionBitsBind bind;
             if (s.bindPermissions && !bind.binding())
                 QSKIP("cannot make permission bits bind for root here");
+            DescriptorLimit limit(s.descriptors);
             QCOMPARE(run.run(), ZCopyRun::Ran);
             if (op == Move)
                 kept = run.removeCompletedSources();
         }
+        s.lostAttributes = run.lostAttributes();
         QVERIFY(!s.observer.running);
         QCOMPARE(s.observer.log.first(), QString(op == Move ? "start Moving..." : "start Copying..."));
         QCOMPARE(s.observer.log.last(), QString("end"));
@@ -915,6 +1132,39 @@ private slots:
         QCOMPARE(readFile(root + "/dst/tree"), QByteArray("someone else's"));
         QCOMPARE(run.removeCompletedSources(), QStringList{dir.path() + "/src/tree"});
         QCOMPARE(readFile(root + "/src/tree/big"), filled(4 << 20, 'b'));
+    }
+
+    // A move's delete phase has a box of its own (its title, the source being
+    // deleted, a percentage), and its Stop leaves the rest in place, copied.
+    void deletePhaseHasItsBoxAndStop()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/src/d") && makeDirs(root + "/dst"));
+        for (int i = 0; i < 400; ++i)
+            QVERIFY(writeFile(root + "/src/d/f" + QByteArray::number(i), QByteArray::number(i)));
+        const Snapshot before = snapshot(root + "/src");
+        RecordingObserver observer;
+        ZCopyRun run(observer, {dir.path() + "/src/d"}, dir.path() + "/dst");
+        run.setTitle("Moving...");
+        run.setDeleteTitle("Deleting...");
+        run.setMove(true);
+        QCOMPARE(run.run(), ZCopyRun::Ran);
+        QCOMPARE(run.outcome(0), ZCopyRun::Complete);
+        bool deleting = false;
+        observer.onStart = [&deleting](RecordingObserver &) { deleting = true; };
+        observer.onPercent = [&deleting](RecordingObserver &o, int percent) {
+            if (deleting && percent >= 40)
+                o.stop();
+        };
+        QCOMPARE(run.removeCompletedSources(), QStringList{dir.path() + "/src/d"});
+        QVERIFY(run.stopRequested());
+        QCOMPARE(observer.log.mid(observer.log.lastIndexOf("start Deleting...")).join('|'),
+                 QStringList({"start Deleting...", "source", "file", "text " + dir.path() + "/src/d", "end"}).join('|'));
+        QVERIFY(observer.percents.contains(40));
+        QCOMPARE(lostFiles(before, root + "/src", root + "/dst"), QByteArray());
+        const int left = snapshot(root + "/src/d").size() - 1;
+        QVERIFY2(left > 100 && left < 300, QByteArray::number(left).constData());
     }
 
     void freeSpaceUnknownCopiesNothing()

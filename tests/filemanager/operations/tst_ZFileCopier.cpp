@@ -92,6 +92,8 @@ private slots:
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2)
+            QSKIP("no seccomp filter can be set here (qemu-user has none)");
         QCOMPARE(WEXITSTATUS(status), 0);
         QCOMPARE(readFile(root + "/dst"), QByteArray("new contents"));
     }

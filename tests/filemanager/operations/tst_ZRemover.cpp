@@ -94,17 +94,16 @@ private slots:
         const ZTreeWalk walk(root + "/top");
         const Snapshot outside = snapshot(root + "/outside");
         int swaps = 0;
-        ZRemover::setDescendHook([&](const QByteArray &path) {
+        const auto swap = [&](const QByteArray &path) {
             if (path != root + "/top/sub" || swaps++ > 0)
                 return;
             QVERIFY(::rename(path.constData(), (root + "/moved").constData()) == 0);
             QVERIFY(::symlink((root + "/outside").constData(), path.constData()) == 0);
-        });
+        };
         if (afterMove)
-            ZRemover::removeCopied(walk.entries());
+            ZRemover::removeCopied(walk.entries(), swap);
         else
-            ZRemover::DeleteFile(QFile::decodeName(root + "/top"));
-        ZRemover::setDescendHook({});
+            ZRemover::DeleteFile(QFile::decodeName(root + "/top"), swap);
         QCOMPARE(swaps, 1);
         QCOMPARE(snapshot(root + "/outside"), outside);
         QCOMPARE(readFile(root + "/moved/deeper/g"), QByteArray("g"));

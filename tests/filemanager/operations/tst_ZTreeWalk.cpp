@@ -32,6 +32,42 @@ private slots:
         QVERIFY(ZTreeWalk(t).complete());
     }
 
+    // Handed out one by one, the walk gives the same entries in the same order
+    // and the same totals, and the visit can stop it.
+    void visitedAsKept()
+    {
+        QTemporaryDir dir;
+        const QByteArray t = QFile::encodeName(dir.path()) + "/top";
+        QVERIFY(makeDirs(t + "/B/deeper/deepest") && makeDirs(t + "/a") && makeDirs(t + "/outside"));
+        QVERIFY(writeFile(t + "/a/x", "1") && writeFile(t + "/B/deeper/y", "22") && writeFile(t + "/Z", "333"));
+        QVERIFY(::symlink("../outside", (t + "/a/link").constData()) == 0);
+        QVERIFY(::symlink("..", (t + "/B/deeper/up").constData()) == 0);
+        for (const ZTreeWalk::Links links : {ZTreeWalk::FollowLinks, ZTreeWalk::KeepLinks}) {
+            const ZTreeWalk kept(t, links);
+            QStringList visited;
+            const ZTreeWalk handed(t, links, {}, nullptr, [&](ZTreeEntry &e) {
+                visited << QFile::decodeName(e.path) + QString::number(e.kind) + QString::number(e.size);
+                return true;
+            });
+            QStringList expected;
+            for (const ZTreeEntry &e : kept.entries())
+                expected << QFile::decodeName(e.path) + QString::number(e.kind) + QString::number(e.size);
+            QCOMPARE(visited, expected);
+            QVERIFY(handed.entries().isEmpty());
+            QCOMPARE(handed.totalSize(), kept.totalSize());
+            QCOMPARE(handed.complete(), kept.complete());
+            QCOMPARE(handed.missed(), kept.missed());
+            const ZTreeWalk counted(t, links, {}, nullptr, {});
+            QCOMPARE(counted.totalSize(), qint64(6));
+            QVERIFY(counted.entries().isEmpty());
+        }
+        int seen = 0;
+        const ZTreeWalk stopped(t, ZTreeWalk::FollowLinks, {}, nullptr, [&](ZTreeEntry &) { return ++seen < 3; });
+        QCOMPARE(seen, 3);
+        QVERIFY(stopped.stopped());
+        QVERIFY(!stopped.complete());
+    }
+
     // A sparse 5 GiB file: sizes are 64-bit.
     void sizesAreWide()
     {

@@ -64,8 +64,9 @@ private slots:
         // seven soft-key texts of the platform's boxes, four for text a
         // line-based file cannot hold and a bookmark list not saved, and the
         // notice of entries not copied, the help rows of Up and Down held, the
-        // help rows' label and the about dialog's six texts.
-        QCOMPARE(int(IDS_COUNT), 137);
+        // help rows' label, the about dialog's six texts, and a move's delete
+        // box, the notice after Stop and that of access lists not kept.
+        QCOMPARE(int(IDS_COUNT), 140);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
@@ -75,7 +76,7 @@ private slots:
             if (ZMessages::takesLineBreaks(MessageId(i)))
                 lineBreaks << key;
         }
-        QCOMPARE(keys.size(), 137);
+        QCOMPARE(keys.size(), 140);
         QCOMPARE(lineBreaks, QStringList({"IDS_COPY_TO", "IDS_PROPERTIES_CONTENT", "IDS_RIGHTS",
                                           "IDS_BOOKMARKS_EXISTS", "IDS_TEXTVIEWER"}));
     }
