@@ -72,6 +72,45 @@ bool makeBigFile(const QString &path)
     return ok;
 }
 
+// A 2 GiB file holding 64 KiB of data at its start, middle and end: the rest
+// is holes.
+bool makeSparseFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const QByteArray data(64 << 10, 'd');
+    const qint64 size = 2LL << 30;
+    bool ok = fd >= 0;
+    for (qint64 at : {qint64(0), size / 2, size - data.size()})
+        ok = ok && ::pwrite(fd, data.constData(), size_t(data.size()), off_t(at)) == data.size();
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// The small-file tree of files files, each with a second name in top/links.
+bool makeLinkedTree(const QString &top, int files)
+{
+    if (!makeSmallFiles(top, files) || !QDir().mkpath(top + "/links"))
+        return false;
+    for (const QString &dir : QDir(top).entryList({"dir*"}, QDir::Dirs)) {
+        for (const QString &name : QDir(top + '/' + dir).entryList(QDir::Files)) {
+            const QByteArray from = QFile::encodeName(top + '/' + dir + '/' + name);
+            if (::link(from.constData(), QFile::encodeName(top + "/links/" + dir + '-' + name).constData()) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// What the tree at path takes on the disk, in KiB, as du counts it.
+QString diskUse(const QString &path)
+{
+    QProcess du;
+    du.start("du", {"-sk", path});
+    du.waitForFinished();
+    return QString::fromLocal8Bit(du.readAllStandardOutput()).section('\t', 0, 0);
+}
+
 bool run(const QString &program, const QStringList &args)
 {
     return QProcess::execute(program, args) == 0;
@@ -167,6 +206,22 @@ int main(int argc, char **argv)
                    [&] { return run("cp", {"-r", small, out + "/small"}); }),
            "cp -r", "<=1.3");
 
+    // A sparse file, and what each copy takes on the disk.
+    const QString sparse = work + "/sparse.bin";
+    if (makeSparseFile(sparse)) {
+        report("copy a 2 GiB sparse file (192 KiB of data)",
+               medians(emptyOut, [&] { return viaKeys(false, sparse, out); },
+                       [&] { return run("cp", {"-a", sparse, out + "/sparse.bin"}); }),
+               "cp -a", "<=2");
+        fresh(out);
+        viaKeys(false, sparse, out);
+        const QString ours = diskUse(out + "/sparse.bin");
+        fresh(out);
+        run("cp", {"-a", sparse, out + "/sparse.bin"});
+        std::printf("  on the disk: orvane %s KiB, cp -a %s KiB\n", qPrintable(ours), qPrintable(diskUse(out + "/sparse.bin")));
+        QFile::remove(sparse);
+    }
+
     // Moves within the disk's file system: the source is made again each run.
     const QString big = src + "/big.bin";
     auto bigFile = [&] { return fresh(src) && fresh(out) && makeBigFile(big); };
@@ -190,6 +245,20 @@ int main(int argc, char **argv)
                medians(ramTreeOf, [&] { return viaKeys(true, ramTree, out); },
                        [&] { return run("mv", {ramTree, out + "/tree"}); }),
                "mv", "<=1.5");
+        // Hard links kept across file systems: the move beside cp -a, which
+        // keeps them too; then what each took on the disk.
+        const QString linked = ram + "/linked";
+        auto linkedTree = [&] { return fresh(linked) && fresh(out) && makeLinkedTree(linked, 2000); };
+        report("move a hard-linked 2,000-file tree, tmpfs to disk",
+               medians(linkedTree, [&] { return viaKeys(true, linked, out); },
+                       [&] { return run("cp", {"-a", linked, out + "/linked"}); }),
+               "cp -a", "<=2");
+        linkedTree();
+        viaKeys(true, linked, out);
+        const QString ours = diskUse(out + "/linked");
+        linkedTree();
+        run("cp", {"-a", linked, out + "/linked"});
+        std::printf("  on the disk: orvane %s KiB, cp -a %s KiB\n", qPrintable(ours), qPrintable(diskUse(out + "/linked")));
         ::umount2(QFile::encodeName(ram).constData(), MNT_DETACH);
     } else {
         std::printf("move across file systems: skipped (needs root to mount a tmpfs)\n");
