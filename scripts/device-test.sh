@@ -53,16 +53,16 @@ case $BOARD_ARCH in
     *) echo "BOARD_ARCH: amd64 or armhf" >&2; exit 2 ;;
 esac
 [ "$ci" = yes ] && limit=300
+# Boots the kernel in folder $1 under KVM for a moment.
 probe_kvm() {
-    BOARD_IMAGE=/dev/null python3 "$here/scripts/board/drive.py" --probe-kvm "$board" >/dev/null 2>&1
+    BOARD_IMAGE=/dev/null python3 "$here/scripts/board/drive.py" --probe-kvm "$1" >/dev/null 2>&1
 }
 no_kvm="KVM does not start a guest on this machine (nested virtualisation?); the board under TCG takes longer than CI allows (run scripts/device-test.sh by hand)"
 [ "$ci" = yes ] && [ "$BOARD_ARCH" = armhf ] && skip "no /dev/kvm: the armhf board under TCG takes longer than CI allows"
 
 # A kernel kept from an earlier run tells at once whether KVM runs a guest here.
 if [ "$ci" = yes ] && [ -e "$cache/vmlinuz" ] && command -v $qemu >/dev/null; then
-    cp "$cache/vmlinuz" "$cache/initrd.img" "$board/"
-    probe_kvm || skip "$no_kvm"
+    probe_kvm "$cache" || skip "$no_kvm"
 fi
 
 missing=
@@ -74,6 +74,20 @@ if [ -n "$missing" ]; then
     { timeout 300 apt-get update -qq && DEBIAN_FRONTEND=noninteractive timeout 300 \
         apt-get install -y -qq --no-install-recommends $missing; } >"$board/install.log" 2>&1 \
         || skip "could not install$missing from the archive (see $board/install.log)"
+fi
+
+# Without a kept kernel CI fetches the kernel alone to ask KVM first, rather
+# than make the whole board for a machine that cannot run it in time.
+if [ "$ci" = yes ] && [ "$BOARD_ARCH" = amd64 ] && [ ! -e "$cache/vmlinuz" ]; then
+    probe=$board/probe
+    rm -rf "$probe" && mkdir -p "$probe"
+    image=$(apt-cache depends linux-image-amd64 2>/dev/null | sed -n 's/^ *Depends: \(linux-image-[0-9].*\)$/\1/p' | head -n 1)
+    if [ -n "$image" ] && (cd "$probe" && timeout 120 apt-get download -qq "$image" >/dev/null 2>&1); then
+        dpkg-deb --fsys-tarfile "$probe"/*.deb | tar -x -C "$probe" --wildcards './boot/vmlinuz-*'
+        cp "$probe"/boot/vmlinuz-* "$probe/vmlinuz"
+        probe_kvm "$probe" || { rm -rf "$probe"; skip "$no_kvm"; }
+    fi
+    rm -rf "$probe"
 fi
 
 if [ -z "$deb" ]; then
@@ -111,7 +125,7 @@ if [ "$(cat "$board/root.stamp" 2>/dev/null)" != "$stamp" ]; then
     echo "$stamp" >"$board/root.stamp"
 fi
 
-[ "$ci" = yes ] && { probe_kvm || skip "$no_kvm"; }
+[ "$ci" = yes ] && { probe_kvm "$board" || skip "$no_kvm"; }
 
 # A fresh copy of the image for every run: the run writes to it.
 cp --sparse=always "$board/root.img" "$board/run.img"

@@ -4,11 +4,15 @@
 #include "ZModeSetter.h"
 #include "ZNumModule.h"
 #include "ZNumPickerDlg.h"
+#include "ZOperationControl.h"
 #include "ZOperationDialogs.h"
+#include "ZOperationObserver.h"
 #include "ZPanelState.h"
 #include "ZUtils.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 
 #include <cstdio>
 #include <grp.h>
@@ -35,9 +39,22 @@ Status status(const QString &path)
 
 }
 
-ZAttributes::ZAttributes(const QString &entry, QWidget *dialogParent)
+namespace {
+
+// The Stop of the progress box while a tree gets its mode.
+struct StopFlag : ZOperationControl
+{
+    bool stopped = false;
+    void stop() override { stopped = true; }
+    void hide() override {}
+};
+
+}
+
+ZAttributes::ZAttributes(const QString &entry, QWidget *dialogParent, ZOperationObserver *observer)
     : m_entry(entry)
     , m_dialogParent(dialogParent)
+    , m_observer(observer)
 {
 }
 
@@ -60,8 +77,28 @@ void ZAttributes::attrs()
     module->setMaxValue(999);
     module->setMinValue(0);
     module->setValue(qMax(0, ZModeSetter::pickerValue(path)));
-    if (dlg.exec() != 0)
+    if (dlg.exec() == 0)
+        return;
+    if (!m_observer || !ZFileName::isFolder(path)) {
         ZModeSetter::apply(path, dlg.getNumValue());
+        return;
+    }
+    // A tree may take long: the box is up and events are answered between
+    // entries, every few milliseconds, as in a copy.
+    StopFlag flag;
+    m_observer->runStarted(flag, zUtils->msg(IDS_ATTRS));
+    m_observer->runText(ZFileName::shown(path));
+    QElapsedTimer since;
+    since.start();
+    QCoreApplication::processEvents();
+    ZModeSetter::apply(path, dlg.getNumValue(), [&] {
+        if (since.nsecsElapsed() >= 5 * 1000 * 1000) {
+            QCoreApplication::processEvents();
+            since.restart();
+        }
+        return !flag.stopped;
+    });
+    m_observer->runEnded();
 }
 
 QString ZAttributes::sizeText(qint64 bytes)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class ZOperationObserver;
 
 // The permission bits (number picker) and the properties notice of the entry
 // under the cursor.
@@ -10,8 +11,9 @@ class ZAttributes
 {
 public:
     // entry: the full path of the entry under the cursor; dialogParent: the
-    // parent of the properties notice.
-    ZAttributes(const QString &entry, QWidget *dialogParent);
+    // parent of the properties notice; observer, if any, shows the progress
+    // box (with Stop) while a folder gets its mode.
+    ZAttributes(const QString &entry, QWidget *dialogParent, ZOperationObserver *observer = nullptr);
 
     void attrs();
     void properties();
@@ -28,4 +30,5 @@ private:
 
     QString m_entry;
     QWidget *m_dialogParent;
+    ZOperationObserver *m_observer;
 };

@@ -34,16 +34,18 @@ int ZModeSetter::pickerValue(const QString &path)
     return int((st.st_mode >> 6) & 7) * 100 + int((st.st_mode >> 3) & 7) * 10 + int(st.st_mode & 7);
 }
 
-bool ZModeSetter::apply(const QString &path, int pickerValue)
+bool ZModeSetter::apply(const QString &path, int pickerValue, const GoOn &goOn)
 {
     const int mode = modeFromPicker(pickerValue);
     if (mode < 0)
         return false;
-    return applyAt(AT_FDCWD, ZFileName::encode(path).constData(), unsigned(mode), true);
+    return applyAt(AT_FDCWD, ZFileName::encode(path).constData(), unsigned(mode), true, goOn);
 }
 
-bool ZModeSetter::applyAt(int parentFd, const char *name, unsigned mode, bool follow)
+bool ZModeSetter::applyAt(int parentFd, const char *name, unsigned mode, bool follow, const GoOn &goOn)
 {
+    if (goOn && !goOn())
+        return false;
     // A descriptor of the entry itself, never of what a link leads to.
     const int fd = ::openat(parentFd, name, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0)
@@ -69,7 +71,7 @@ bool ZModeSetter::applyAt(int parentFd, const char *name, unsigned mode, bool fo
     const int list = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     bool opened = false;
     for (const QByteArray &child : ZTreeWalk::childNames(list, &opened))
-        all = applyAt(list, child.constData(), mode, false) && all;
+        all = applyAt(list, child.constData(), mode, false, goOn) && all;
     if (list >= 0)
         ::close(list);
     all = opened && all;

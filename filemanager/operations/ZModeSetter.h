@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Sets permission bits given as the handset's number picker shows them: the
 // decimal digits of the value are the octal digits of the mode (755 is
 // rwxr-xr-x). A folder gets the mode together with everything below it;
@@ -15,10 +17,13 @@ public:
     // The mode the picker shows for path (644 for rw-r--r--); -1 when nothing is there.
     static int pickerValue(const QString &path);
 
+    // Asked before each entry; false ends the walk there, the rest unchanged.
+    using GoOn = std::function<bool()>;
+
     // False, with nothing changed, for a value with a digit 8 or 9 or out of
     // range; otherwise true when every entry got the mode.
-    static bool apply(const QString &path, int pickerValue);
+    static bool apply(const QString &path, int pickerValue, const GoOn &goOn = {});
 
 private:
-    static bool applyAt(int parentFd, const char *name, unsigned mode, bool follow);
+    static bool applyAt(int parentFd, const char *name, unsigned mode, bool follow, const GoOn &goOn);
 };

@@ -519,7 +519,7 @@ void FileBrowser::slot_mkdir()
 
 void FileBrowser::slot_attrs()
 {
-    ZAttributes(state().highlighted, this).attrs();
+    ZAttributes(state().highlighted, this, &observer()).attrs();
 }
 
 void FileBrowser::slot_properties()

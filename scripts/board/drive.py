@@ -113,7 +113,8 @@ def wait_for(what, predicate, timeout=60, step=0.25):
 
 def qemu_command(kvm):
     common = ["-m", "1024", "-smp", "2", "-nic", "none", "-display", "none",
-              "-kernel", f"{BOARD}/vmlinuz", "-initrd", f"{BOARD}/initrd.img",
+              "-kernel", f"{BOARD}/vmlinuz",
+              *(["-initrd", f"{BOARD}/initrd.img"] if os.path.exists(f"{BOARD}/initrd.img") else []),
               "-qmp", f"unix:{BOARD}/qmp.sock,server=on,wait=off",
               "-serial", f"unix:{BOARD}/serial.sock,server=on,wait=off",
               "-monitor", "none"]

@@ -433,20 +433,24 @@ private slots:
         QTest::newRow("100") << 100;
         QTest::newRow("160") << 160;
         QTest::newRow("60") << 60;
+        QTest::newRow("80, three dots") << -80;
     }
     void longNamesAreCutInTheMiddle()
     {
         QFETCH(int, width);
+        // A negative width: the panels' "..." instead of "…".
+        const QString ellipsis = width < 0 ? QStringLiteral("...") : QStringLiteral("…");
+        width = qAbs(width);
         const QFontMetrics metrics(QApplication::font());
         QSet<QString> shown;
         for (int n = 1; n <= 12; ++n) {
             const QString name = QStringLiteral("Summer holiday at the seaside with the whole family, number %1.jpg")
                                      .arg(n, 2, 10, QLatin1Char('0'));
-            const QString cut = ZListBoxDelegate::elide(metrics, name, width, QStringLiteral("…"), Qt::ElideMiddle);
+            const QString cut = ZListBoxDelegate::elide(metrics, name, width, ellipsis, Qt::ElideMiddle);
             QVERIFY2(metrics.horizontalAdvance(cut) <= width, qPrintable(cut));
-            QVERIFY2(cut.startsWith(QLatin1Char('S')), qPrintable(cut));
+            QVERIFY2(cut.startsWith(QLatin1Char('S')) || cut.startsWith(ellipsis), qPrintable(cut));
             QVERIFY2(cut.endsWith(QStringLiteral("%1.jpg").arg(n, 2, 10, QLatin1Char('0'))), qPrintable(cut));
-            QVERIFY(cut.contains(QStringLiteral("…")));
+            QVERIFY(cut.contains(ellipsis));
             shown.insert(cut);
         }
         QCOMPARE(shown.size(), 12);

@@ -1,6 +1,7 @@
 #include "DialogScript.h"
 #include "OpsFixture.h"
 #include "OpsPanel.h"
+#include "RecordingObserver.h"
 #include "ZAttributes.h"
 #include "ZNumModule.h"
 
@@ -152,6 +153,36 @@ private slots:
         ops.panel->slot_attrs();
         for (const char *p : {"src/d", "src/d/sub", "src/d/sub/f", "src/d/.h"})
             QCOMPARE(modeOf(ops.fx.path(p)), 0755);
+    }
+
+    // A folder gets its mode under the progress box, whose Stop ends the walk
+    // there: what was not reached keeps its bits.
+    void folderUnderTheBox_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("whole tree") << false;
+        QTest::newRow("stopped at once") << true;
+    }
+    void folderUnderTheBox()
+    {
+        QFETCH(bool, stop);
+        ops.fx.mkdir("src/d");
+        for (int i = 0; i < 50; ++i)
+            ::chmod(QFile::encodeName(ops.fx.write(QString("src/d/f%1").arg(i), "x")).constData(), 0644);
+        RecordingObserver observer;
+        if (stop)
+            observer.onStart = [](RecordingObserver &o) { o.stop(); };
+        DialogScript script;
+        script.on("ZNumPickerDlg", [](QWidget *d) {
+            for (int k : {Qt::Key_6, Qt::Key_0, Qt::Key_0, Qt::Key_Return})
+                KeyDriver::click(d, k);
+        });
+        ZAttributes(src + "/d", nullptr, &observer).attrs();
+        QVERIFY(script.done());
+        QCOMPARE(observer.log.join('|'),
+                 QStringList({"start " + zUtils->msg(IDS_ATTRS), "text " + src + "/d", "end"}).join('|'));
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(modeOf(src + QString("/d/f%1").arg(i)), stop ? 0644 : 0600);
     }
 
     // The parent row stands for the folder itself: neither command touches it,
