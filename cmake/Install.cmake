@@ -137,20 +137,22 @@ suite_install_program(orvane OWN_FOLDER SHIP English.lng Orvane.png SHIP_FOLDERS
 suite_install_program(tablaunch-navmenus OWN_FOLDER SHIP_FOLDERS img bin
   CONFIG ${SUITE_PACKAGING_DIR}/tablaunch/Tamberlit.cfg MANUAL tablaunch.1
   DESKTOP "Tab launcher (menu per tab)" COMMENT "Shortcut launcher with icon tabs" ICON tablaunch
-  CATEGORIES Utility)
+  CATEGORIES Utility KEYWORDS launcher shortcuts tabs menu)
 suite_install_program(tablaunch-onemenu OWN_FOLDER SHIP_FOLDERS img bin
   CONFIG ${SUITE_PACKAGING_DIR}/tablaunch/Hovenmark.cfg MANUAL tablaunch.1
   DESKTOP "Tab launcher (one menu)" COMMENT "Shortcut launcher with icon tabs" ICON tablaunch
-  CATEGORIES Utility)
-# The desktop starts it without a file: the picker opens in the user's home folder.
+  CATEGORIES Utility KEYWORDS launcher shortcuts tabs menu)
+# The desktop starts it without a file: the picker opens in the user's home
+# folder, and MPlayer reads its settings from the user's ~/.mplayer.
 suite_install_program(vantor MANUAL vantor.1
   DESKTOP "Vantor" COMMENT "Keypad front-end for MPlayer" ICON vantor
-  CATEGORIES AudioVideo Audio Video Player
-  EXEC "sh -c \"exec vantor -p /usr/bin/mplayer -d \\\\\"\\\\$HOME\\\\\"\"")
+  CATEGORIES AudioVideo Audio Video Player KEYWORDS mplayer media music video
+  EXEC "sh -c \"exec vantor -p /usr/bin/mplayer -h \\\\\"\\\\$HOME\\\\\" -d \\\\\"\\\\$HOME\\\\\"\"")
 suite_install_program(ezx-am MANUAL ezx-am.1)
 
 set(SUITE_DOC_DIR share/doc/ezxsuite)
 install(FILES ${SUITE_PACKAGING_DIR}/copyright DESTINATION ${SUITE_DOC_DIR})
+install(FILES ${SUITE_PACKAGING_DIR}/lintian-overrides DESTINATION share/lintian/overrides RENAME ezxsuite)
 string(TIMESTAMP SUITE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${SUITE_PACKAGING_DIR}/changelog.in ${SUITE_STAGING_DIR}/changelog @ONLY)
 suite_gzip(${SUITE_STAGING_DIR}/changelog ${SUITE_STAGING_DIR}/changelog.gz)
@@ -181,8 +183,10 @@ find_program(SUITE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(SUITE_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the Qt 6 libraries and C/C++ runtimes, with versions
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6, ")
 endif()
+# Without a platform plugin (xcb, wayland) no program starts; the library
+# dependencies above do not bring it.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mplayer, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-qpa-plugins")
 include(CPack)

@@ -17,6 +17,12 @@ function(suite_program target folder)
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_PROGRAMS_DIR}/${folder})
+  # The compilers' version notes (.comment), which strip keeps, are no part of
+  # a shipped binary.
+  if(CMAKE_OBJCOPY)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}>)
+  endif()
 endfunction()
 
 # suite_copy_folder(<target> <source-dir> <dest-dir>): keeps a data folder of a program folder in step.

@@ -97,7 +97,7 @@ void ZAppInfoArea::refresh()
     QStringList parts;
     for (int area : areas)
         parts << m_texts.value(area).text;
-    const QString line = ZOneLine::text(parts.join(QLatin1Char(' ')));
+    const QString line = ZOneLine::shown(parts.join(QLatin1Char(' ')));
     // A long path keeps its end, the folder the user is in.
     m_textLabel->setText(fontMetrics().elidedText(line, Qt::ElideLeft, qMax(0, m_textLabel->width())));
     m_textLabel->setToolTip(line);

@@ -16,7 +16,8 @@ ZDetailView::ZDetailView(QWidget *parent, Qt::WindowFlags flags, int classId)
 
 void ZDetailView::addItem(ZDetailItem *item)
 {
-    if (!item || m_items.contains(item))
+    // The parent tells a row already added, at no cost per row.
+    if (!item || item->parent() == this)
         return;
     item->setParent(this);
     applyFonts(item);

@@ -2,6 +2,7 @@
 
 #include "ZFieldKeys.h"
 #include "ZMainWidget.h"
+#include "ZOneLine.h"
 #include "ZWrapLabel.h"
 
 #include <QBoxLayout>
@@ -81,7 +82,7 @@ QSize ZLineEdit::sizeHint() const
     QSize hint = QWidget::sizeHint();
     if (m_autoResize) {
         const QMargins m = m_layout->contentsMargins();
-        const int textWidth = m_edit->fontMetrics().horizontalAdvance(m_edit->text()) + 16;
+        const int textWidth = m_edit->fontMetrics().horizontalAdvance(ZOneLine::cut(m_edit->text())) + 16;
         int width = qMax(textWidth, m_title->isVisible() ? m_title->sizeHint().width() : 0);
         hint.setWidth(qMin(width + m.left() + m.right(), int(ZMainWidget::ScreenWidth)));
     }

@@ -453,7 +453,7 @@ void ZListBox::marqueeStep()
         m_marqueeTimer->stop();
         return;
     }
-    const QString text = ZOneLine::text(it->getSubItemText(it->textCell(), m_marqueeLine));
+    const QString text = ZOneLine::shown(it->getSubItemText(it->textCell(), m_marqueeLine));
     const int width = lineWidth(it, m_marqueeLine);
     const QFontMetrics &metrics = itemFontMetrics(qMin(m_marqueeLine, Regions - 1), 1);
     if (metrics.horizontalAdvance(text.mid(m_marqueeOffset)) > width) {
@@ -490,7 +490,7 @@ int ZListBox::marqueeLine(const ZListBoxItem *item) const
         const int region = qMin(line, Regions - 1);
         const ZListBoxItem::SubLine sub = item->subLine(item->textCell(), line);
         if (m_marquee[region] && !sub.twoPart
-            && itemFontMetrics(region, 1).horizontalAdvance(ZOneLine::text(sub.left)) > lineWidth(item, line))
+            && itemFontMetrics(region, 1).horizontalAdvance(ZOneLine::shown(sub.left)) > lineWidth(item, line))
             return line;
     }
     return -1;

@@ -114,16 +114,15 @@ QString ZListBoxDelegate::elide(const QFontMetrics &metrics, const QString &text
         return text.left(fitting(room, false)) + ellipsis;
     }
     // Names that begin alike differ at their end: the end keeps half the room,
-    // and at least the extension with the few characters before it (where the
-    // number of a series sits) while one letter of the start still fits.
+    // and at least the extension with the two characters before it (where the
+    // number of a series sits), before even a letter of the start.
     int tailRoom = room / 2;
     const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
-    const int ending = metrics.horizontalAdvance(text.mid(qMax(qsizetype(0), (dot > 0 ? dot : text.size()) - 3)));
+    const int ending = metrics.horizontalAdvance(text.mid(qMax(qsizetype(0), (dot > 0 ? dot : text.size()) - 2)));
     if (ending > tailRoom)
-        tailRoom = qMin(ending, room - metrics.horizontalAdvance(text.left(1)));
+        tailRoom = qMin(ending, room);
     const QString tail = text.right(fitting(tailRoom, true));
-    const int headRoom = room - metrics.horizontalAdvance(tail);
-    QString head = text.left(fitting(headRoom, false));
+    QString head = text.left(fitting(room - metrics.horizontalAdvance(tail), false));
     QString cut = head + ellipsis + tail;
     while (!head.isEmpty() && metrics.horizontalAdvance(cut) > width) {
         head.chop(head.size() > 1 && head.at(head.size() - 1).isLowSurrogate() ? 2 : 1);
@@ -151,7 +150,7 @@ void ZListBoxDelegate::drawLine(QPainter *painter, const ZListBoxItem::SubLine &
     if (!sub.twoPart) {
         // A scrolled line shows where it has got to; one at rest shows both ends.
         painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                          elide(metrics, ZOneLine::text(sub.left).mid(marquee), rect.width(), ellipsis,
+                          elide(metrics, ZOneLine::shown(sub.left).mid(marquee), rect.width(), ellipsis,
                                 marquee > 0 ? Qt::ElideRight : mode));
         return;
     }
@@ -173,8 +172,8 @@ ZListBoxDelegate::TwoPart ZListBoxDelegate::layOutTwoPart(const ZListBoxItem::Su
 {
     const QFontMetrics metrics(font, device);
     TwoPart parts;
-    parts.left = ZOneLine::text(sub.left);
-    parts.right = ZOneLine::text(sub.right);
+    parts.left = ZOneLine::shown(sub.left);
+    parts.right = ZOneLine::shown(sub.right);
     parts.leftFont = font;
     parts.rightFont = font;
     const bool rightFirst = sub.priority == 2;

@@ -15,6 +15,26 @@ bool ZOneLine::isInvisible(char32_t c)
     return category == QChar::Other_Format || (category == QChar::Other_Control && c != u'\t' && !isLineBreak(c));
 }
 
+QString ZOneLine::cut(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    const qsizetype half = limit / 2 - 1;
+    qsizetype head = half;
+    qsizetype tail = text.size() - half;
+    // Never half of a surrogate pair.
+    if (text.at(head - 1).isHighSurrogate())
+        --head;
+    if (text.at(tail).isLowSurrogate())
+        ++tail;
+    return text.left(head) + QChar(0x2026) + text.mid(tail);
+}
+
+QString ZOneLine::shown(const QString &text)
+{
+    return ZOneLine::text(cut(text));
+}
+
 QString ZOneLine::text(const QString &text)
 {
     return withMarks(text, true);

@@ -16,6 +16,17 @@ public:
     static constexpr QChar LineBreakMark = QChar(0x21b5); // ↵
     static constexpr QChar InvisibleMark = QChar(0x25af); // ▯
 
+    // No screen shows more of a line, nor of a wrapped text, than this many
+    // UTF-16 units: longer texts are cut in the middle (an ellipsis for what
+    // is left out) before anything lays them out, so a name of 20 MB costs no
+    // more to draw than a short one. Both ends stay: a name's start and its
+    // extension.
+    static constexpr qsizetype MaxLine = 1024;
+    static constexpr qsizetype MaxText = 8192;
+    static QString cut(const QString &text, qsizetype limit = MaxLine);
+    // text(cut(text)): a text as one line draws it.
+    static QString shown(const QString &text);
+
     static QString text(const QString &text);
     // The same marks for invisible characters, line breaks kept: for texts that
     // may span lines (labels, questions naming files).

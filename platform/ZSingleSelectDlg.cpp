@@ -60,7 +60,7 @@ void ZSingleSelectDlg::addItemsList(const QStringList &items)
     // One line each, every character visible: a name's line break or bidi
     // control shows as a mark instead of turning the row round.
     for (const QString &item : items)
-        m_list->addItem(ZOneLine::text(item));
+        m_list->addItem(ZOneLine::shown(item));
     if (m_list->currentRow() < 0 && m_list->count() > 0)
         m_list->setCurrentRow(0);
 }

@@ -40,7 +40,7 @@ int ZWrapLabel::layOut(QTextLayout *layout, const QString &text, const QFont &fo
     const int leading = QFontMetrics(font).leading();
     // Line breaks of the text start new lines, as in any label; characters that
     // would draw nothing or turn the text round are shown as marks.
-    QString shown = ZOneLine::marked(text);
+    QString shown = ZOneLine::marked(ZOneLine::cut(text, ZOneLine::MaxText));
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     layout->setText(shown);
     layout->beginLayout();
@@ -84,7 +84,7 @@ QSize ZWrapLabel::sizeHint() const
     // The width the longest line would take unwrapped.
     int natural = cached(-1, [this] {
         int widest = 0;
-        for (const QString &line : ZOneLine::marked(text()).split(QLatin1Char('\n')))
+        for (const QString &line : ZOneLine::marked(ZOneLine::cut(text(), ZOneLine::MaxText)).split(QLatin1Char('\n')))
             widest = qMax(widest, fontMetrics().horizontalAdvance(line));
         return widest;
     });

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <sys/statfs.h>
 
-ZFSPropsDialog::ZFSPropsDialog()
+ZFSPropsDialog::ZFSPropsDialog(const QString &mountsTable)
     : ZDetailDialog(zUtils->msg(IDS_FS))
 {
     addHeader(zUtils->msg(IDS_FILESYSTEMS));
     addSeparator();
     QStringList devices, mountPoints, types;
-    getFileSystems(&devices, &mountPoints, &types);
+    readMounts(mountsTable, &devices, &mountPoints, &types);
     for (int i = 0; i < devices.size(); ++i) {
         addRow(ZDetailItem::Structured, zUtils->msg(IDS_FileSystem), devices.at(i));
         addRow(ZDetailItem::Structured, zUtils->msg(IDS_FileSystemMount), mountPoints.at(i));

@@ -10,7 +10,8 @@ class ZFSPropsDialog : public ZDetailDialog
 {
     Q_OBJECT
 public:
-    ZFSPropsDialog();
+    // mountsTable: the kernel's table of mounts, or another file of its format.
+    explicit ZFSPropsDialog(const QString &mountsTable = QStringLiteral("/proc/mounts"));
 
     // Fills the lists from the kernel's table of mounts.
     static void getFileSystems(QStringList *devices, QStringList *mountPoints, QStringList *types);

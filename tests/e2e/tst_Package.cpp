@@ -95,6 +95,11 @@ class tst_Package : public QObject
     QString m_reportFolder;
 
     static bool asRoot() { return ::getuid() == 0; }
+    static int fileMode(const QString &path)
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
 
     // A fresh home folder of the user the programs run as.
     QString freshHome(const QString &name)
@@ -224,11 +229,13 @@ private slots:
         const Run unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, m_root});
         QVERIFY2(unpacked.exitCode == 0, unpacked.output.constData());
 
-        const Run fields = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends"),
-                                                            QStringLiteral("Recommends")});
-        QCOMPARE(fields.exitCode, 0);
-        for (const char *package : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "mplayer"})
-            QVERIFY2(fields.output.contains(package), fields.output.constData());
+        const Run depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
+        QCOMPARE(depends.exitCode, 0);
+        // No program starts without a platform plugin: a dependency, not a suggestion.
+        for (const char *package : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins"})
+            QVERIFY2(depends.output.contains(package), depends.output.constData());
+        const Run recommends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Recommends")});
+        QVERIFY2(recommends.output.contains("mplayer"), recommends.output.constData());
 
         m_onScreen = VirtualDisplay::available() && m_screen.start();
     }
@@ -326,9 +333,13 @@ private slots:
         p.setProcessEnvironment(env);
         p.start(gio, {QStringLiteral("launch"), m_root + QStringLiteral("/usr/share/applications/ezxsuite-vantor.desktop")});
         QVERIFY(p.waitForFinished(10000));
-        QTRY_COMPARE(TestFile::read(record), "[-p]\n[/usr/bin/mplayer]\n[-d]\n[" + env.value(QStringLiteral("HOME")).toUtf8() + "]\n");
+        const QByteArray home = env.value(QStringLiteral("HOME")).toUtf8();
+        QTRY_COMPARE(TestFile::read(record), "[-p]\n[/usr/bin/mplayer]\n[-h]\n[" + home + "]\n[-d]\n[" + home + "]\n");
     }
 
+    // lintian at every level (errors to pedantic, experimental ones too) finds
+    // nothing but the tags the README lists with the reason each stays, and
+    // never a hardening one.
     void lintianIsClean()
     {
 #ifdef SUITE_SANITIZED_BUILD
@@ -338,11 +349,24 @@ private slots:
         if (lintian.isEmpty())
             QSKIP("needs lintian (scripts/setup.sh installs it)");
         QProcess p;
-        startAsUser(p, lintian, {m_deb}, freshHome(QStringLiteral("home-lintian")));
+        startAsUser(p, lintian, {QStringLiteral("-I"), QStringLiteral("-E"), QStringLiteral("--pedantic"), m_deb},
+                    freshHome(QStringLiteral("home-lintian")));
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.waitForFinished(120000);
+        p.waitForFinished(300000);
         const QByteArray output = p.readAll();
-        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && output.isEmpty(), output.constData());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, output.constData());
+        const QByteArray readme = TestFile::read(QStringLiteral(SUITE_SOURCE_DIR "/README.md"));
+        QStringList unexplained;
+        for (const QByteArray &line : output.split('\n')) {
+            // "<level>: ezxsuite: <tag> [<file>]"
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() < 3)
+                continue;
+            const QByteArray &tag = words.at(2);
+            if (tag.startsWith("hardening-") || !readme.contains("| `" + tag + "` |"))
+                unexplained << QString::fromUtf8(line);
+        }
+        QVERIFY2(unexplained.isEmpty(), qPrintable(unexplained.join(QLatin1Char('\n'))));
     }
 
     // A new user: the first start makes the program folder under the home folder
@@ -365,6 +389,8 @@ private slots:
         QCOMPARE(QFileInfo(folder + QStringLiteral("/orvane")).symLinkTarget(), shipped + QStringLiteral("/orvane"));
         QCOMPARE(QFileInfo(folder + QStringLiteral("/img/folder.png")).symLinkTarget(), shipped + QStringLiteral("/img/folder.png"));
         const QByteArray first = TestFile::read(folder + QStringLiteral("/Selvant.cfg"));
+        // The settings and the bookmarks name the user's folders: the user's alone.
+        QCOMPARE(fileMode(folder + QStringLiteral("/Selvant.cfg")), 0600);
         QVERIFY2(first.contains("\nLang = English.lng\n"), first.constData());
         QVERIFY2(first.contains("\n[Panel1]\nDefault = " + home.toUtf8() + "\n"), first.constData());
 
@@ -390,6 +416,7 @@ private slots:
         QCOMPARE(showing(m_user, 2, QStringLiteral("Bookmarks")), QStringLiteral("Bookmarks"));
         const QString bookmarks = folder + QStringLiteral("/bookmarks.lst");
         QTRY_COMPARE(TestFile::read(bookmarks), "Home||" + home.toUtf8() + "\n");
+        QCOMPARE(fileMode(bookmarks), 0600);
         key(QStringLiteral("Escape"));
         QVERIFY(!showing(m_user, 1).isEmpty());
 
@@ -424,6 +451,8 @@ private slots:
 
         QCOMPARE(TestFile::read(bookmarks), "Home||" + home.toUtf8() + "\n");
         const QByteArray kept = TestFile::read(settings);
+        QCOMPARE(fileMode(settings), 0600);
+        QCOMPARE(fileMode(bookmarks), 0600);
         QVERIFY2(kept.contains("\nTwoPanels = 1\n") && kept.contains("\nLang = English.lng\n"), kept.constData());
         QCOMPARE(QFileInfo(folder + QStringLiteral("/img/new.png")).symLinkTarget(), shipped + QStringLiteral("/img/new.png"));
         QCOMPARE(QFileInfo(folder + QStringLiteral("/Deutsch.lng")).symLinkTarget(), shipped + QStringLiteral("/Deutsch.lng"));
@@ -475,10 +504,14 @@ private slots:
         key(QStringLiteral("Down"));
         key(QStringLiteral("Return"));
         const bool vantor = startedWindow("vantor");
+        // The player's entry hands it the user's home, where MPlayer keeps ~/.mplayer.
+        const QByteArray vantorArgs = started.size() == 2
+            ? TestFile::read(QStringLiteral("/proc/%1/cmdline").arg(started.at(1))) : QByteArray();
         for (const qint64 pid : started)
             ::kill(pid_t(pid), SIGTERM);
         QVERIFY2(orvane, "the Orvane entry showed no orvane");
         QVERIFY2(vantor, "the Vantor entry showed no vantor");
+        QVERIFY2(vantorArgs.contains(QByteArray("\0-h\0", 4) + QFile::encodeName(home) + '\0'), vantorArgs.constData());
         QVERIFY(QFileInfo(home + QStringLiteral("/.local/share/ezxsuite/orvane/orvane")).isSymLink());
         QVERIFY(!showing(m_user, 1).isEmpty());
         key(QStringLiteral("Escape"));

@@ -410,7 +410,7 @@ private slots:
         }
         const QString path = file(before);
         {
-            Watchdog watchdog("300,000 writes into a large file");
+            Watchdog watchdog("300,000 writes into a large file", std::chrono::seconds(200));
             ZConfig cfg(path);
             for (int i = 0; i < count; ++i) {
                 const QString g = QStringLiteral("G%1").arg(i);

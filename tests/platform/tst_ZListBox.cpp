@@ -1,4 +1,5 @@
 #include "KeyDriver.h"
+#include "Watchdog.h"
 #include "ZListBox.h"
 #include "ZListBoxDelegate.h"
 #include "ZListBoxItem.h"
@@ -363,6 +364,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 0, 5000);
     }
 
+    // A row whose text is far longer than any screen (a bookmark of a 20 MB
+    // path) is drawn, its marquee run and its cursor moved as fast as any.
+    void hugeTextDrawsAtOnce()
+    {
+        const QString huge = QStringLiteral("start") + QString(20 << 20, QLatin1Char('x')) + QStringLiteral("end.txt");
+        Watchdog watchdog("a row of 20 MB");
+        ZListBox list;
+        list.resize(240, 100);
+        list.setMarquee(0, true);
+        list.setMarquee(1, true);
+        auto *item = new ZListBoxItem(&list, QStringLiteral("%I%M"));
+        item->appendSubItem(item->textCell(), huge);
+        item->appendSubItem(item->textCell(), huge);
+        list.insertItem(item);
+        list.insertItem(row(list, QStringLiteral("short")));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCurrentItem(0);
+        QTimer *timer = fastMarquee(list);
+        QVERIFY(timer);
+        QTRY_VERIFY_WITH_TIMEOUT(list.marqueeOffset(0) > 10, 20000);
+        QVERIFY(!list.grab().isNull());
+        KeyDriver::click(&list, Qt::Key_Down);
+        QCOMPARE(list.currentItem(), 1);
+        QCOMPARE(list.getSubItemText(0, 1, 0), huge);
+    }
+
     // The marquee rests on the end of a name as long as on its start.
     void marqueeRestsAtTheEndAsAtTheStart()
     {
@@ -405,20 +433,24 @@ private slots:
         QTest::newRow("100") << 100;
         QTest::newRow("160") << 160;
         QTest::newRow("60") << 60;
+        QTest::newRow("80, three dots") << -80;
     }
     void longNamesAreCutInTheMiddle()
     {
         QFETCH(int, width);
+        // A negative width: the panels' "..." instead of "…".
+        const QString ellipsis = width < 0 ? QStringLiteral("...") : QStringLiteral("…");
+        width = qAbs(width);
         const QFontMetrics metrics(QApplication::font());
         QSet<QString> shown;
         for (int n = 1; n <= 12; ++n) {
             const QString name = QStringLiteral("Summer holiday at the seaside with the whole family, number %1.jpg")
                                      .arg(n, 2, 10, QLatin1Char('0'));
-            const QString cut = ZListBoxDelegate::elide(metrics, name, width, QStringLiteral("…"), Qt::ElideMiddle);
+            const QString cut = ZListBoxDelegate::elide(metrics, name, width, ellipsis, Qt::ElideMiddle);
             QVERIFY2(metrics.horizontalAdvance(cut) <= width, qPrintable(cut));
-            QVERIFY2(cut.startsWith(QLatin1Char('S')), qPrintable(cut));
+            QVERIFY2(cut.startsWith(QLatin1Char('S')) || cut.startsWith(ellipsis), qPrintable(cut));
             QVERIFY2(cut.endsWith(QStringLiteral("%1.jpg").arg(n, 2, 10, QLatin1Char('0'))), qPrintable(cut));
-            QVERIFY(cut.contains(QStringLiteral("…")));
+            QVERIFY(cut.contains(ellipsis));
             shown.insert(cut);
         }
         QCOMPARE(shown.size(), 12);

@@ -70,6 +70,39 @@ private slots:
             edited.prepend(edit.mid(8));
         QCOMPARE(ZOneLine::restored(edited, original), result);
     }
+
+    // What no screen can show is cut before layout, in the middle, never
+    // through a character: the start and the extension stay.
+    void longTextsAreCutInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("limit");
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("short") << QStringLiteral("name.txt") << qsizetype(16);
+        QTest::newRow("at the limit") << QString(16, QLatin1Char('a')) << qsizetype(16);
+        QTest::newRow("20 MB") << QStringLiteral("start") + QString(20 << 20, QLatin1Char('x')) + QStringLiteral("end.txt")
+                               << ZOneLine::MaxLine;
+        QTest::newRow("surrogates at the cut") << QString(emoji).repeated(40) << qsizetype(17);
+    }
+    void longTextsAreCutInTheMiddle()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, limit);
+        const QString cut = ZOneLine::cut(text, limit);
+        if (text.size() <= limit) {
+            QCOMPARE(cut, text);
+            return;
+        }
+        QVERIFY(cut.size() <= limit);
+        QVERIFY(cut.size() >= limit - 4);
+        const qsizetype mark = cut.indexOf(QChar(0x2026));
+        QVERIFY(mark > 0);
+        QVERIFY(text.startsWith(cut.left(mark)));
+        QVERIFY(text.endsWith(cut.mid(mark + 1)));
+        QVERIFY(!cut.at(mark - 1).isHighSurrogate());
+        QVERIFY(!cut.at(mark + 1).isLowSurrogate());
+        QCOMPARE(ZOneLine::shown(text), ZOneLine::text(ZOneLine::cut(text)));
+    }
 };
 
 QTEST_MAIN(tst_ZOneLine)

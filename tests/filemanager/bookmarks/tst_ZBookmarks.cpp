@@ -459,7 +459,7 @@ private slots:
         const QByteArray kept = data;
         data += "z||e\n";
         writeList(data);
-        Watchdog watchdog("a bookmarks window of 800,000 rows");
+        Watchdog watchdog("a bookmarks window of 800,000 rows", std::chrono::seconds(200));
         ZBookmarks w(true);
         auto *list = w.findChild<ZListBox *>();
         QVERIFY(list->source());

@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "OpsPanel.h"
+#include "Watchdog.h"
 #include "ZDetailItem.h"
 #include "ZDetailView.h"
 #include "ZFSPropsDialog.h"
@@ -91,6 +92,24 @@ private slots:
             ++at;
         }
         QCOMPARE(view->count(), at);
+    }
+
+    // A machine with many mounts (containers, bind mounts) still gets its
+    // dialog: 1,000 mount lines give their rows, every one, in linear time.
+    void manyMountLines()
+    {
+        constexpr int lines = 1000;
+        QByteArray table;
+        for (int i = 0; i < lines; ++i)
+            table += "/dev/loop" + QByteArray::number(i) + " " + QFile::encodeName(fx.path(QString())) + " ext4 rw 0 0\n";
+        const QString path = fx.write("mounts", table);
+        Watchdog watchdog("the file systems dialog of 1,000 mount lines");
+        ZFSPropsDialog dlg(path);
+        dlg.show();
+        QCoreApplication::processEvents();
+        ZDetailView *view = dlg.detailView;
+        QCOMPARE(view->count(), 2 + lines * 6);
+        QCOMPARE(view->item(2 + (lines - 1) * 6)->text(), QStringLiteral("/dev/loop%1").arg(lines - 1));
     }
 
     void okEndsIt()
