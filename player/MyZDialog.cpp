@@ -269,10 +269,8 @@ void MyZDialog::playerLost()
     QApplication::quit();
 }
 
-void MyZDialog::endSession()
+QDeadlineTimer MyZDialog::tellPlayerToQuit()
 {
-    if (m_ending)
-        return;
     rememberPosition();
     m_ending = true;
     const QDeadlineTimer deadline(quitWaitMs);
@@ -283,11 +281,24 @@ void MyZDialog::endSession()
     // Given up before the window hides, so the focus it loses cannot send a
     // pause after the quit.
     pipeFd = -1;
-    hide();
+    return deadline;
+}
+
+void MyZDialog::awaitPlayerEnd(const QDeadlineTimer &deadline)
+{
     if (m_player) {
         m_player->waitForEnd(deadline);
         m_player->kill();
     }
+}
+
+void MyZDialog::endSession()
+{
+    if (m_ending)
+        return;
+    const QDeadlineTimer deadline = tellPlayerToQuit();
+    hide();
+    awaitPlayerEnd(deadline);
     QApplication::quit();
 }
 
@@ -296,20 +307,8 @@ void MyZDialog::endWithoutDisplay()
     // The player's last output and its end must not reach the widgets now.
     if (m_player)
         m_player->blockSignals(true);
-    if (!m_ending) {
-        rememberPosition();
-        m_ending = true;
-        const QDeadlineTimer deadline(quitWaitMs);
-        if (pipeFd >= 0) {
-            send("quit\n");
-            m_pipe.flush(deadline);
-        }
-        pipeFd = -1;
-        if (m_player) {
-            m_player->waitForEnd(deadline);
-            m_player->kill();
-        }
-    }
+    if (!m_ending)
+        awaitPlayerEnd(tellPlayerToQuit());
     if (!m_powerRestored) {
         m_powerRestored = true;
         runPowerTool("pmtool -n -b 20 -t 120");

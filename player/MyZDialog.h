@@ -7,6 +7,7 @@
 #include "ResumePositions.h"
 #include "ZKbMainWidget.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -74,6 +75,10 @@ private:
     // The quit sequence without the window (the display is gone): the player
     // told to quit, a second for it, SIGKILL, the power settings put back.
     void endWithoutDisplay();
+    // Both endings: the player told to quit (its position kept first), then
+    // given until the deadline before SIGKILL.
+    QDeadlineTimer tellPlayerToQuit();
+    void awaitPlayerEnd(const QDeadlineTimer &deadline);
     void stepFile(int delta);
     bool startFile(const QByteArray &file);
     void rememberPosition();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ZOperationScreen.h"
+#include "ZPanelState.h"
 #include "ZPanelActions.h"
 #include "ZRunningDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QTimer>
@@ -23,6 +25,22 @@ public:
 
 private:
     ZOperationScreen screen{nullptr};
+};
+
+// The active panel on the entry at path, the other one in destination: where
+// copy and move take their source and target from.
+struct PanelPair
+{
+    PanelPair(const QString &path, const QString &destination)
+    {
+        source.index = 1;
+        source.folder = QFileInfo(path).absolutePath();
+        source.highlighted = path;
+        target.index = 2;
+        target.folder = destination;
+    }
+    ZPanelState source;
+    ZPanelState target;
 };
 
 // Answers the command's question with the select key, as the user does; any

@@ -119,16 +119,10 @@ bool run(const QString &program, const QStringList &args)
 // The command on the entry at path, into the folder destination.
 bool viaKeys(bool move, const QString &path, const QString &destination)
 {
-    ZPanelState source;
-    source.index = 1;
-    source.folder = QFileInfo(path).absolutePath();
-    source.highlighted = path;
-    ZPanelState target;
-    target.index = 2;
-    target.folder = destination;
+    const PanelPair panels(path, destination);
     QuietPanel panel;
     Answerer answers;
-    ZCopyMove command(source, target, panel);
+    ZCopyMove command(panels.source, panels.target, panel);
     move ? command.move() : command.copy();
     return !answers.failed && QFileInfo::exists(destination + QLatin1Char('/') + QFileInfo(path).fileName());
 }

@@ -60,20 +60,14 @@ int child(const QString &command, const QString &path, const QString &destinatio
 {
     zUtils = new ZUtils(prog + "/orvane");
     zUtils->LoadSettings(prog + "/Selvant.cfg");
-    ZPanelState source;
-    source.index = 1;
-    source.folder = QFileInfo(path).absolutePath();
-    source.highlighted = path;
-    ZPanelState target;
-    target.index = 2;
-    target.folder = destination;
+    const PanelPair panels(path, destination);
     QuietPanel panel;
     Answerer answers;
     const double idle = statusMib("VmRSS:");
     if (command == QLatin1String("copy"))
-        ZCopyMove(source, target, panel).copy();
+        ZCopyMove(panels.source, panels.target, panel).copy();
     else
-        ZDeletion(source, panel).removeSelected(true);
+        ZDeletion(panels.source, panel).removeSelected(true);
     const double seconds = answers.answered.isValid() ? answers.answered.nsecsElapsed() / 1e9 : -1;
     const bool done = command == QLatin1String("copy")
         ? QFileInfo::exists(destination + '/' + QFileInfo(path).fileName())
