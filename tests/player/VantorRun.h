@@ -13,6 +13,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,6 +155,17 @@ private:
 
 // Whether pid has ended: gone from the process table, or an orphaned zombie
 // that this process (a subreaper) has now reaped.
+// The positions MPlayer answered to vantor's questions from offset on.
+inline QList<double> answeredPositions(const QByteArray &output, qsizetype offset = 0)
+{
+    static const QRegularExpression answer("ANS_time_pos=([0-9.]+)");
+    QList<double> result;
+    auto it = answer.globalMatch(QString::fromLatin1(output.mid(offset)));
+    while (it.hasNext())
+        result << it.next().captured(1).toDouble();
+    return result;
+}
+
 inline bool processGone(int pid, int *status = nullptr)
 {
     int st = 0;

@@ -65,17 +65,6 @@ class tst_MPlayerSession : public QObject
         return result;
     }
 
-    // The positions MPlayer answered to vantor's questions from offset on.
-    static QList<double> answeredPositions(const QByteArray &output, qsizetype offset = 0)
-    {
-        static const QRegularExpression answer("ANS_time_pos=([0-9.]+)");
-        QList<double> result;
-        auto it = answer.globalMatch(QString::fromLatin1(output.mid(offset)));
-        while (it.hasNext())
-            result << it.next().captured(1).toDouble();
-        return result;
-    }
-
     static QRect screenGeometry(const VirtualDisplay &screen, const QString &window)
     {
         const QStringList lines = screen.xdotool({"getwindowgeometry", "--shell", window}).split('\n');

@@ -70,16 +70,6 @@ class tst_vantorFolder : public QObject
         return false;
     }
 
-    static QList<double> answeredPositions(const QByteArray &output, qsizetype offset)
-    {
-        static const QRegularExpression answer("ANS_time_pos=([0-9.]+)");
-        QList<double> result;
-        auto it = answer.globalMatch(QString::fromLatin1(output.mid(offset)));
-        while (it.hasNext())
-            result << it.next().captured(1).toDouble();
-        return result;
-    }
-
 private slots:
     void initTestCase()
     {
