@@ -79,6 +79,9 @@ const T::Row rows[] = {
      [](FileBrowser &, ZWindowCommands *w) { w->slot_hideApp(); }},
     {T::Exit, IDS_EXIT, T::NoText, "img/exit.png", 0, T::AtPress, T::NoKeys, T::OptionsMenu, 11,
      [](FileBrowser &, ZWindowCommands *) { QCoreApplication::quit(); }},
+    // Ours, after the handset's items: the active panel's order.
+    {T::Sort, IDS_SORT, T::NoText, "img/sort.png", 0, T::AtPress, T::NoKeys, T::OptionsMenu, 12,
+     [](FileBrowser &p, ZWindowCommands *) { p.slot_sort(); }},
     {T::PreviousPanel, T::NoText, T::NoText, nullptr, Qt::Key_Left, T::AtPress, T::WindowKeys, T::NoMenu, 0,
      [](FileBrowser &, ZWindowCommands *w) { w->SwitchPage(); }},
     {T::NextPanel, T::NoText, T::NoText, nullptr, Qt::Key_Right, T::AtPress, T::WindowKeys, T::NoMenu, 0,
