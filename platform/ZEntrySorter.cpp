@@ -112,14 +112,12 @@ int ZEntrySorter::compare(const Item &a, const Item &b) const
     default:
         break;
     }
-    const int byName = compareViews(view(a.key, a.keyLength), view(b.key, b.keyLength));
-    if (m_order.key() == ZSortOrder::Name)
-        byKey = byName;
     if (byKey != 0)
         return m_order.descending() ? -byKey : byKey;
-    if (byName != 0)
-        return byName;
-    return compareViews(view(a.name, a.nameLength), view(b.name, b.nameLength));
+    int byName = compareViews(view(a.key, a.keyLength), view(b.key, b.keyLength));
+    if (byName == 0)
+        byName = compareViews(view(a.name, a.nameLength), view(b.name, b.nameLength));
+    return m_order.key() == ZSortOrder::Name && m_order.descending() ? -byName : byName;
 }
 
 std::vector<quint32> ZEntrySorter::sorted() const

@@ -18,7 +18,8 @@
 // character codes, so the order is total and the same on every machine. The
 // extension is the text after the last "." that is not the first character.
 // By extension, size or date, entries equal in that key go by name; a
-// descending order turns the key round, never that name order.
+// descending order turns the key round, not that name order (by name it turns
+// the whole order round).
 class ZEntrySorter
 {
 public:

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr int Margin = 3;
-constexpr int Gap = 8;
+constexpr int Gap = 6;
 const QColor Background(0xe4, 0xe4, 0xe4);
 const QColor Rule(0xa0, 0xa0, 0xa0);
 const QColor Ink(0x1a, 0x1a, 0x1a);
@@ -71,6 +71,16 @@ int ZPanelStatus::fitting() const
         ++shown;
     }
     return shown;
+}
+
+QStringList ZPanelStatus::texts() const
+{
+    QStringList texts;
+    for (const QString &text : m_texts) {
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    return texts;
 }
 
 QStringList ZPanelStatus::shownTexts() const

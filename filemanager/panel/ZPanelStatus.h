@@ -17,7 +17,9 @@ public:
     explicit ZPanelStatus(QWidget *parent = nullptr);
 
     void showPanel(FileBrowser &panel);
-    // The texts drawn now, in their order of importance.
+    // The texts to show, in their order of importance, and those of them that
+    // fit and are drawn.
+    QStringList texts() const;
     QStringList shownTexts() const;
 
     // Bytes in at most four figures: "512 b", "1.5 Kb", "12.3 Mb", "1.2 Gb", "3.0 Tb".

@@ -157,7 +157,7 @@ constexpr Message Messages[] = {
     {"IDS_SORT_DATE", "Дата, от старых", false},
     {"IDS_SORT_DATE_DESC", "Дата, от новых", false},
     {"IDS_STATUS_CHECKED", "Выделено %1", false},
-    {"IDS_STATUS_FREE", "Свободно %1", false},
+    {"IDS_STATUS_FREE", "Своб. %1", false},
     {"IDS_HELP_KEY_LABEL", "Клав. %1:", false},
     {"IDS_ABOUT_PROJECT_LABEL", "Проект:", false},
     {"IDS_ABOUT_PROJECT", "Набор Orvane: двухпанельный файловый менеджер для телефонов с клавиатурой", false},

@@ -49,8 +49,9 @@ private slots:
         ZOptionsMenu *m = w->optionsMenu;
         const QList<QPair<int, MessageId>> items{{0, IDS_ABOUT}, {1, IDS_HELP}, {2, IDS_OPTIONS_TITLE}, {4, IDS_CONTROL},
                                                  {5, IDS_FULLSCREEN}, {6, IDS_FS}, {7, IDS_BOOKMARKS}, {8, IDS_HISTORY},
-                                                 {10, IDS_HIDEAPP}, {11, IDS_EXIT}};
-        QCOMPARE(m->count(), 12);
+                                                 {10, IDS_HIDEAPP}, {11, IDS_EXIT}, {12, IDS_SORT}};
+        // The handset's twelve, and ours after them.
+        QCOMPARE(m->count(), 13);
         QVERIFY(m->isSeparator(3));
         QVERIFY(m->isSeparator(9));
         for (const auto &[id, text] : items) {
@@ -74,7 +75,7 @@ private slots:
         start();
         QDir(fx.prog + QStringLiteral("/img")).removeRecursively();
         QScopedPointer<Orvane> w(fx.window());
-        QCOMPARE(w->optionsMenu->count(), 12);
+        QCOMPARE(w->optionsMenu->count(), 13);
         QVERIFY(w->optionsMenu->pixmap(0).isNull());
         QCOMPARE(w->optionsMenu->text(0), zUtils->msg(IDS_ABOUT));
     }
@@ -110,6 +111,7 @@ private slots:
         QTest::newRow("file systems") << 6 << -1 << "ZFSPropsDialog";
         QTest::newRow("bookmarks") << 7 << -1 << "ZBookmarks";
         QTest::newRow("history") << 8 << -1 << "ZSingleSelectDlg";
+        QTest::newRow("sort order") << 12 << -1 << "ZSingleSelectDlg";
         QTest::newRow("delete") << 4 << 0 << "ZMessageDlg";
         QTest::newRow("copy") << 4 << 1 << "ZMessageDlg";
         QTest::newRow("move") << 4 << 2 << "ZMessageDlg";

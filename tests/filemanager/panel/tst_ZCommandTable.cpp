@@ -24,6 +24,7 @@ const QList<Item> optionsMenu = {
     {T::NoText, nullptr},     {IDS_CONTROL, "control"},   {IDS_FULLSCREEN, "fullscreen"},
     {IDS_FS, "fs"},           {IDS_BOOKMARKS, "bookmarks"}, {IDS_HISTORY, "history"},
     {T::NoText, nullptr},     {IDS_HIDEAPP, "hideapp"},   {IDS_EXIT, "exit"},
+    {IDS_SORT, "sort"}, // ours, after the handset's items
 };
 const QList<Item> controlMenu = {
     {IDS_DELETE, "remove"}, {IDS_COPY, "copy"},   {IDS_MOVE, "cut"},     {IDS_RENAME, "rename"},
