@@ -77,7 +77,7 @@ private slots:
             if (ZMessages::takesLineBreaks(MessageId(i)))
                 lineBreaks << key;
         }
-        QCOMPARE(keys.size(), 140);
+        QCOMPARE(keys.size(), int(IDS_COUNT));
         QCOMPARE(lineBreaks, QStringList({"IDS_COPY_TO", "IDS_PROPERTIES_CONTENT", "IDS_RIGHTS",
                                           "IDS_BOOKMARKS_EXISTS", "IDS_TEXTVIEWER"}));
     }
