@@ -734,6 +734,42 @@ void build(const QByteArray &scenario, Scene &s)
             QCOMPARE(readFile(s.dest + "/d/sub/b"), filled(1 << 20, 'a'));
             QCOMPARE(readFile(s.dest + "/d/sub/deeper/c3"), QByteArray("c"));
         };
+    } else if (scenario == "hard links beyond what is held open") {
+        s.onSmallFs("64m"); // as across file systems
+        // 200 files of two names, the second ones in a folder walked after
+        // the first (names with a line break), a file of three names in one
+        // folder, and a file whose other name is in another source.
+        makeDirs(src + "/d/a");
+        makeDirs(src + "/d/b");
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            writeFile(src + "/d/a/f" + n, "file " + n);
+            ::link((src + "/d/a/f" + n).constData(), (src + "/d/b/line\nbreak " + n).constData());
+        }
+        writeFile(src + "/d/three", "three");
+        ::link((src + "/d/three").constData(), (src + "/d/three 2").constData());
+        ::link((src + "/d/three").constData(), (src + "/d/three 3").constData());
+        writeFile(src + "/single", "single");
+        ::link((src + "/single").constData(), (src + "/d/single too").constData());
+        s.add("d", ZCopyRun::Complete);
+        s.add("single", ZCopyRun::Complete);
+        s.check = [](Scene &s) {
+            const auto id = [](const QByteArray &path) {
+                struct stat st;
+                return ::lstat(path.constData(), &st) == 0 ? st.st_ino : ino_t(0);
+            };
+            const QByteArray d = s.dest + "/d";
+            for (int i = 0; i < 200; ++i) {
+                const QByteArray n = QByteArray::number(i);
+                QVERIFY(id(d + "/a/f" + n) != 0);
+                QCOMPARE(id(d + "/b/line\nbreak " + n) == id(d + "/a/f" + n), s.move);
+                QCOMPARE(readFile(d + "/b/line\nbreak " + n), "file " + n);
+            }
+            QCOMPARE(id(d + "/three 2") == id(d + "/three"), s.move);
+            QCOMPARE(id(d + "/three 3") == id(d + "/three"), s.move);
+            QCOMPARE(id(s.dest + "/single") == id(d + "/single too"), s.move);
+            QCOMPARE(readFile(s.dest + "/single"), QByteArray("single"));
+        };
     } else if (scenario == "access lists and attributes") {
         writeFile(src + "/f", "f");
         makeDirs(src + "/d");
@@ -828,7 +864,8 @@ private slots:
             "FIFOs, sockets and devices", "folder links fanning out",
             "destination link to a folder", "dangling links in the destination",
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
-            "paths beyond 4096 bytes", "hard links in the tree", "access lists and attributes",
+            "paths beyond 4096 bytes", "hard links in the tree", "hard links beyond what is held open",
+            "access lists and attributes",
             "access lists onto a disk without them",
         };
         for (const QByteArray &s : scenarios) {
