@@ -23,8 +23,8 @@ const QList<Item> optionsMenu = {
     {IDS_ABOUT, "about"},     {IDS_HELP, "help"},         {IDS_OPTIONS_TITLE, "options"},
     {T::NoText, nullptr},     {IDS_CONTROL, "control"},   {IDS_FULLSCREEN, "fullscreen"},
     {IDS_FS, "fs"},           {IDS_BOOKMARKS, "bookmarks"}, {IDS_HISTORY, "history"},
+    {IDS_SORT, "sort"}, // ours
     {T::NoText, nullptr},     {IDS_HIDEAPP, "hideapp"},   {IDS_EXIT, "exit"},
-    {IDS_SORT, "sort"}, // ours, after the handset's items
 };
 const QList<Item> controlMenu = {
     {IDS_DELETE, "remove"}, {IDS_COPY, "copy"},   {IDS_MOVE, "cut"},     {IDS_RENAME, "rename"},
