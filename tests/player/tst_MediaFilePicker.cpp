@@ -1,7 +1,9 @@
 // The picker on real folders, answered with real keys in its running dialogs.
 
+#include "FolderPlaylist.h"
 #include "KeyDriver.h"
 #include "MediaFilePicker.h"
+#include "PlayerSettings.h"
 #include "PermissionBitsBind.h"
 #include "TestFile.h"
 #include "ZMessageDlg.h"
@@ -20,6 +22,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 struct Shown
@@ -88,6 +91,7 @@ class tst_MediaFilePicker : public QObject
 
     QString m_startDir;
     QTemporaryDir m_tmp;
+    QTemporaryDir m_config;
 
     QString at(const QString &rel) const { return m_tmp.filePath(rel); }
     QByteArray at8(const QString &rel) const { return at(rel).toUtf8(); }
@@ -95,6 +99,8 @@ class tst_MediaFilePicker : public QObject
 private slots:
     void initTestCase()
     {
+        // The picker's settings file, vantor.cfg, lives here, not in the user's home.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         m_startDir = QDir::currentPath();
         QDir t(m_tmp.path());
         for (const char *d : {"media/sub", "media/.hidden-dir", "empty", "music/pop"})
@@ -106,6 +112,17 @@ private slots:
         QVERIFY(QFile::link(at("media/sub"), at("media/link-to-dir")));
         QVERIFY(QFile::link(at("nowhere"), at("media/broken")));
         QCOMPARE(mkfifo(at8("media/fifo").constData(), 0600), 0);
+        const struct {
+            const char *name;
+            int size;
+            qint64 time;
+        } sorted[] = {{"sorted/Dir 2", -1, 2000}, {"sorted/dir 10", -1, 1000}, {"sorted/track 10.ogg", 300, 3000},
+                      {"sorted/Track 9.wav", 100, 1500}, {"sorted/a.OGG", 200, 2500}};
+        for (const auto &e : sorted) {
+            QVERIFY(e.size < 0 ? t.mkpath(e.name) : TestFile::write(at(e.name), QByteArray(e.size, 'x')));
+            const struct utimbuf times{e.time, e.time};
+            QCOMPARE(utime(at8(e.name).constData(), &times), 0);
+        }
     }
 
     void cleanup() { QDir::setCurrent(m_startDir); }
@@ -135,6 +152,91 @@ private slots:
         QStringList sorted = shown[0].entries.mid(1);
         sorted.sort();
         QCOMPARE(sorted, (QStringList{"a.wav", "b c.ogg", "link-to-dir/", "link-to-file", "sub/"}));
+    }
+
+    // Star offers the orders; the one chosen lists the folder again (folders
+    // first, "../" on top), is kept in vantor.cfg for the next start, and is
+    // the order 7 and 9 walk the folder's files in.
+    void starChoosesTheOrder_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("name") << 1 << "name"
+                              << QStringList{"../", "Dir 2/", "dir 10/", "a.OGG", "Track 9.wav", "track 10.ogg"};
+        QTest::newRow("name, descending")
+            << 2 << "name-desc" << QStringList{"../", "dir 10/", "Dir 2/", "track 10.ogg", "Track 9.wav", "a.OGG"};
+        QTest::newRow("extension") << 3 << "extension"
+                                   << QStringList{"../", "Dir 2/", "dir 10/", "a.OGG", "track 10.ogg", "Track 9.wav"};
+        QTest::newRow("size, descending")
+            << 6 << "size-desc" << QStringList{"../", "Dir 2/", "dir 10/", "track 10.ogg", "a.OGG", "Track 9.wav"};
+        QTest::newRow("date") << 7 << "date"
+                              << QStringList{"../", "dir 10/", "Dir 2/", "Track 9.wav", "a.OGG", "track 10.ogg"};
+    }
+    void starChoosesTheOrder()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, setting);
+        QFETCH(QStringList, expected);
+        const QString cfg = m_config.filePath(QStringLiteral("vantor/vantor.cfg"));
+        QFile::remove(cfg);
+        QList<Shown> shown;
+        QStringList orders;
+        int steps = 0;
+        // Star on the first list, the order in the choice list, Escape on the list in that order.
+        std::function<void()> next = [&] {
+            KeyDriver::whenDialogRuns([&](QWidget *d) {
+                auto *dlg = static_cast<ZSingleSelectDlg *>(d);
+                const int step = steps++;
+                if (step == 1) {
+                    orders = entriesOf(dlg);
+                    next();
+                    for (int i = dlg->getListBox()->currentRow(); i < choice; ++i)
+                        KeyDriver::click(d, Qt::Key_Down);
+                    KeyDriver::click(d, Qt::Key_Return);
+                    return;
+                }
+                if (step == 0)
+                    KeyDriver::click(d, Qt::Key_Down);
+                shown.append({dlg->windowTitle(), QString(), entriesOf(dlg), dlg->getListBox()->currentRow(), dlg->size()});
+                if (step == 0) {
+                    next();
+                    KeyDriver::click(d, Qt::Key_Asterisk);
+                    return;
+                }
+                KeyDriver::click(d, Qt::Key_Escape);
+            });
+        };
+        next();
+        QCOMPARE(pickMediaFile(at8("sorted").constData()), QByteArray());
+        QCOMPARE(steps, 3);
+        QCOMPARE(orders.size(), ZSortOrder::Choices);
+        QCOMPARE(orders.first(), QStringLiteral("As the folder lists them"));
+        QCOMPARE(orders.at(1), QString::fromUtf8("Name, A–Z"));
+        QCOMPARE(QSet<QString>(orders.begin(), orders.end()).size(), ZSortOrder::Choices);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(QSet<QString>(shown[0].entries.begin(), shown[0].entries.end()),
+                 QSet<QString>(expected.begin(), expected.end()));
+        QCOMPARE(shown[1].entries, expected);
+        // The cursor stays on the entry it was on.
+        QCOMPARE(shown[1].entries.at(shown[1].current), shown[0].entries.at(shown[0].current));
+        QCOMPARE(QString::fromUtf8(TestFile::read(cfg)), QStringLiteral("[General]\nSortOrder = %1\n").arg(setting));
+        QCOMPARE(PlayerSettings::load().sortOrder, ZSortOrder::choice(choice));
+
+        // The next start lists in that order at once.
+        shown.clear();
+        QCOMPARE(pick(at8("sorted"), {""}, &shown), QByteArray());
+        QCOMPARE(shown[0].entries, expected);
+        const FolderPlaylist files = FolderPlaylist::around(at8("sorted/a.OGG"), PlayerSettings::load().sortOrder);
+        QStringList played;
+        FolderPlaylist walk = files;
+        while (walk.hasStep(-1))
+            walk.step(-1);
+        played << QFile::decodeName(walk.current()).section('/', -1);
+        while (walk.hasStep(1))
+            played << QFile::decodeName(walk.step(1)).section('/', -1);
+        QCOMPARE(played, expected.mid(3));
+        QFile::remove(cfg);
     }
 
     void emptyFolder()
