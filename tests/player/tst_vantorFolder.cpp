@@ -169,7 +169,8 @@ private slots:
         VantorRun again;
         QVERIFY(startAndPick(again, 1, &run));
         QVERIFY(waitFor(again, 0, playingLine(run, files[1])));
-        QVERIFY(waitFor(again, 0, "ANS_time_pos="));
+        // The answer's digits may come after its name.
+        QTRY_VERIFY_WITH_TIMEOUT(!answeredPositions(again.output(), 0).isEmpty(), 10000);
         const QList<double> at = answeredPositions(again.output(), 0);
         QVERIFY2(!at.isEmpty() && at.first() >= 10, again.output().right(800).constData());
         // Played to its end, the file is forgotten.
@@ -181,7 +182,7 @@ private slots:
 
         VantorRun third;
         QVERIFY(startAndPick(third, 1, &run));
-        QVERIFY(waitFor(third, 0, "ANS_time_pos="));
+        QTRY_VERIFY_WITH_TIMEOUT(!answeredPositions(third.output(), 0).isEmpty(), 10000);
         QVERIFY2(answeredPositions(third.output(), 0).first() < 5, third.output().right(800).constData());
         QVERIFY(third.key(Qt::Key_F2));
         QVERIFY(third.finished());
