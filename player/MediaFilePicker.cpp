@@ -3,6 +3,7 @@
 #include "FolderEntries.h"
 #include "PlayerOptions.h"
 #include "PlayerSettings.h"
+#include "VantorTexts.h"
 #include "ZMainWidget.h"
 #include "ZMessageDlg.h"
 #include "ZOneLine.h"
@@ -68,7 +69,7 @@ QStringList shown(const Listing &listing)
 void tellCannotOpen(const QByteArray &folder, int error)
 {
     ZMessageDlg notice(QStringLiteral("Vantor"),
-                       QStringLiteral("Cannot open %1: %2.")
+                       VantorTexts::text(IDS_CANNOT_OPEN_FOLDER)
                            .arg(QString::fromUtf8(folder), QString::fromLocal8Bit(std::strerror(error))),
                        ZMessageDlg::TypeOK);
     notice.exec();
@@ -77,20 +78,14 @@ void tellCannotOpen(const QByteArray &folder, int error)
 // The result of a picker run that ended for a new order.
 constexpr int Reordered = 2;
 
-// The orders as the choice list names them, in ZSortOrder's choice order.
-const char *const orderNames[ZSortOrder::Choices] = {
-    "As the folder lists them", "Name, A–Z",          "Name, Z–A",          "Extension, A–Z",    "Extension, Z–A",
-    "Size, smallest first",     "Size, largest first", "Date, oldest first", "Date, newest first",
-};
-
 // Asks for the picker's order in a full-screen choice list; a new one is
 // kept in the settings. False when the order stays as it was.
 bool chooseOrder(ZSortOrder *order)
 {
-    ZSingleSelectDlg dlg("Vantor", QStringLiteral("Sort order:"), nullptr, "ZSingleSelectDlg", true, {}, 0);
+    ZSingleSelectDlg dlg("Vantor", VantorTexts::text(IDS_SORT_PROMPT), nullptr, "ZSingleSelectDlg", true, {}, 0);
     QStringList names;
-    for (const char *name : orderNames)
-        names.append(QString::fromUtf8(name));
+    for (int i = 0; i < ZSortOrder::Choices; ++i)
+        names.append(VantorTexts::text(VantorTextId(IDS_SORT_UNSORTED + i)));
     dlg.addItemsList(names);
     dlg.getListBox()->setCurrentRow(order->choiceIndex());
     dlg.setFixedSize(ZMainWidget::ScreenWidth, ZMainWidget::ScreenHeight);

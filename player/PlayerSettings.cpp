@@ -26,6 +26,7 @@ PlayerSettings PlayerSettings::load()
     PlayerSettings s;
     s.autoAdvance = config.readNumEntry(General, QStringLiteral("AutoAdvance"), 1) != 0;
     s.resume = config.readNumEntry(General, QStringLiteral("Resume"), 1) != 0;
+    s.lang = config.readEntry(General, QStringLiteral("Lang"));
     s.sortOrder = ZSortOrder::fromSetting(config.readEntry(General, SortOrderKey));
     return s;
 }

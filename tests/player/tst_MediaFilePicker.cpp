@@ -6,6 +6,7 @@
 #include "PlayerSettings.h"
 #include "PermissionBitsBind.h"
 #include "TestFile.h"
+#include "VantorTexts.h"
 #include "ZMessageDlg.h"
 #include "ZSingleSelectDlg.h"
 
@@ -211,8 +212,11 @@ private slots:
         QCOMPARE(pickMediaFile(at8("sorted").constData()), QByteArray());
         QCOMPARE(steps, 3);
         QCOMPARE(orders.size(), ZSortOrder::Choices);
-        QCOMPARE(orders.first(), QStringLiteral("As the folder lists them"));
-        QCOMPARE(orders.at(1), QString::fromUtf8("Name, A–Z"));
+        QStringList names;
+        for (int i = 0; i < ZSortOrder::Choices; ++i)
+            names.append(VantorTexts::text(VantorTextId(IDS_SORT_UNSORTED + i)));
+        QCOMPARE(orders, names);
+        QCOMPARE(orders.at(1), QString::fromUtf8("Имя, А–Я"));
         QCOMPARE(QSet<QString>(orders.begin(), orders.end()).size(), ZSortOrder::Choices);
         QCOMPARE(shown.size(), 2);
         QCOMPARE(QSet<QString>(shown[0].entries.begin(), shown[0].entries.end()),
