@@ -1,5 +1,6 @@
 #include "ZOperationScreen.h"
 
+#include "ZMessageDlg.h"
 #include "ZNoticeDlg.h"
 #include "ZOperationControl.h"
 #include "ZOperationDialogs.h"
@@ -144,4 +145,9 @@ bool ZOperationScreen::askName(const QString &title, const QString &prompt, QStr
     const int result = dlg.exec();
     *name = dlg.getResultText();
     return result != 0;
+}
+
+QString ZOperationScreen::fittedLine(const QString &line, const QString &after) const
+{
+    return ZMessageDlg::fittedLine(line, after);
 }

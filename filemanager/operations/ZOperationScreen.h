@@ -35,6 +35,7 @@ public:
     bool ask(const QString &title, const QString &text, const char *name) override;
     void tell(const QString &title, const QString &text, const char *name) override;
     bool askName(const QString &title, const QString &prompt, QString *name) override;
+    QString fittedLine(const QString &line, const QString &after) const override;
 
     // How long a run goes on before its box shows (200 ms; tests that look at
     // the box of a run of a few files set 0).
