@@ -80,6 +80,8 @@ public:
 
 signals:
     void picked(const QString &path);
+    // A run whose box the user hid: what the title bar shows of it, empty when it is over.
+    void runTitleChanged(const QString &text);
     void isFilePicked(bool picked);
 
 public slots:

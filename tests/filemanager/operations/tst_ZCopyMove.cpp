@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -207,6 +208,51 @@ private slots:
         const QFontMetrics metrics(QApplication::font("QLabel"));
         QVERIFY(metrics.horizontalAdvance(where) <= 240 - 12);
         QVERIFY(metrics.horizontalAdvance(deep + "?") > 240 - 12);
+    }
+
+    // A real copy of three files: the box says which file of three it is at
+    // and the bytes done of all. Hide puts the box away (and leaves
+    // multi-select mode), the panel tells the title bar of the run, a key
+    // (here 8, delete) only brings the box back, and the end gives the title back.
+    void progressDetailsAndHide()
+    {
+        for (int i = 1; i <= 3; ++i)
+            ops.fx.write(QStringLiteral("src/f%1").arg(i), QByteArray(1024 * i, 'x'));
+        ops.reset(src, dst);
+        ops.multiSelect({"f1", "f2", "f3"});
+        QStringList details;
+        QSignalSpy titles(ops.panel.get(), &FileBrowser::runTitleChanged);
+        bool hidden = false;
+        bool back = false;
+        DialogScript script;
+        script.answer("dlgw", Qt::Key_F10);
+        script.onShow("zpd", [&](QWidget *w) {
+            auto *box = static_cast<ZProgressDlg *>(w);
+            connect(box, &ZProgressDlg::progressSet, box, [&details, box] {
+                if (details.isEmpty() || details.last() != box->detailText())
+                    details << box->detailText();
+            });
+            KeyDriver::click(box, Qt::Key_F10);
+            hidden = !box->isVisible();
+            KeyDriver::click(ops.panel.get(), Qt::Key_8);
+            back = box->isVisible();
+            KeyDriver::click(box, Qt::Key_F10);
+        });
+        ops.panel->slot_copy();
+        QVERIFY(script.done());
+        QVERIFY(hidden);
+        QVERIFY(back);
+        QVERIFY2(!script.names().contains("dlg1"), qPrintable(script.names().join(" "))); // no delete question
+        QVERIFY(!ops.panel->checkedListBox);
+        QCOMPARE(readFile(QFile::encodeName(dst) + "/f3"), QByteArray(3072, 'x'));
+        QVERIFY2(details.contains(QString::fromUtf8("Файл 1 из 3\n0 Б из 6,0 КБ")), qPrintable(details.join('|')));
+        QVERIFY2(details.last().startsWith(QString::fromUtf8("Файл 3 из 3\n")), qPrintable(details.join('|')));
+        QVERIFY2(titles.size() >= 4, qPrintable(script.names().join(" ")));
+        const QString copying = zUtils->msg(IDS_COPYING) + ' ';
+        QVERIFY(titles.at(0).at(0).toString().startsWith(copying));
+        QCOMPARE(titles.at(1).at(0).toString(), QString()); // the key brought the box back
+        QVERIFY(titles.at(2).at(0).toString().startsWith(copying));
+        QCOMPARE(titles.last().at(0).toString(), QString());
     }
 
     void parentPathOfTheOtherPanel()
