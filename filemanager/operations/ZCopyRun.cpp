@@ -449,9 +449,11 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
         : isNew                                 ? ZFileCopier::InNewFolder
                                                 : ZFileCopier::AnyTarget;
     bool lost = false;
+    // The walk has just looked at a file that is no link: it is not looked at again.
+    const ZFileId walked = ZFileId::of(entry->dev, entry->ino);
     const ZFileCopier::Result result = ZFileCopier::copy(from, to, progress,
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
-                                                         place, &lost);
+                                                         place, &lost, entry->link ? nullptr : &walked);
     if (result == ZFileCopier::Copied)
         m_observer.fileBytes(size, size);
     if (result == ZFileCopier::Copied && lost)
