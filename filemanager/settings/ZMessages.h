@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "ZMessageTable.h"
+
 #include <QString>
 
 // Keys of the file manager's message table, in table order.
@@ -214,5 +215,5 @@ public:
     static bool takesLineBreaks(MessageId id);
 
 private:
-    QByteArray m_utf8[IDS_COUNT];
+    ZMessageTable m_table;
 };
