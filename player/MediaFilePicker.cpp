@@ -136,10 +136,10 @@ QByteArray parentFolder(const QByteArray &folder)
 }
 }
 
-QByteArray pickMediaFile(const char *startFolder)
+QByteArray pickMediaFile(const char *startFolder, ZSortOrder *orderInUse)
 {
     QByteArray current = PlayerOptions::absolute(startFolder);
-    ZSortOrder order = PlayerSettings::load().sortOrder;
+    ZSortOrder &order = *orderInUse;
     Listing listing;
     if (!enterAndList(current, order, &listing)) {
         std::fprintf(stderr, "vantor: cannot open the folder %s: %s\n", current.constData(), std::strerror(errno));

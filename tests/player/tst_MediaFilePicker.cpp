@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 
 #include <functional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +43,21 @@ QStringList entriesOf(ZSingleSelectDlg *dlg)
     for (int i = 0; i < dlg->getListBox()->count(); ++i)
         texts << dlg->getListBox()->item(i)->text();
     return texts;
+}
+
+// The entries of folder as the file system lists them, folders with a "/".
+QStringList listed(const QString &folder)
+{
+    QStringList names;
+    if (DIR *d = opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *e = readdir(d)) {
+            const QString name = QFile::decodeName(e->d_name);
+            if (!name.startsWith('.'))
+                names << (QFileInfo(folder + '/' + name).isDir() ? name + '/' : name);
+        }
+        closedir(d);
+    }
+    return names;
 }
 
 // Runs the picker and answers its dialogs in turn: a choice names the entry to
@@ -82,7 +99,9 @@ QByteArray pick(const QByteArray &start, const QStringList &choices, QList<Shown
         });
     };
     answerNext();
-    return pickMediaFile(start.constData());
+    // As vantor starts it.
+    ZSortOrder order = PlayerSettings::load().sortOrder;
+    return pickMediaFile(start.constData(), &order);
 }
 }
 
@@ -156,33 +175,54 @@ private slots:
     }
 
     // Star offers the orders; the one chosen lists the folder again (folders
-    // first, "../" on top), is kept in vantor.cfg for the next start, and is
-    // the order 7 and 9 walk the folder's files in.
+    // first, "../" on top, names in natural order), is kept in vantor.cfg
+    // beside its other lines for the next start, and is the order 7 and 9 walk
+    // the folder's files in. The order the file system lists them in is
+    // chosen the same way, away from another.
     void starChoosesTheOrder_data()
     {
+        QTest::addColumn<QString>("before");
         QTest::addColumn<int>("choice");
         QTest::addColumn<QString>("setting");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("name") << 1 << "name"
+        QTest::addColumn<QStringList>("expected"); // empty: the file system's order
+        const QString none;
+        QTest::newRow("as listed") << "size" << 0 << "" << QStringList();
+        QTest::newRow("name") << none << 1 << "name"
                               << QStringList{"../", "Dir 2/", "dir 10/", "a.OGG", "Track 9.wav", "track 10.ogg"};
         QTest::newRow("name, descending")
-            << 2 << "name-desc" << QStringList{"../", "dir 10/", "Dir 2/", "track 10.ogg", "Track 9.wav", "a.OGG"};
-        QTest::newRow("extension") << 3 << "extension"
+            << none << 2 << "name-desc" << QStringList{"../", "dir 10/", "Dir 2/", "track 10.ogg", "Track 9.wav", "a.OGG"};
+        QTest::newRow("extension") << none << 3 << "extension"
                                    << QStringList{"../", "Dir 2/", "dir 10/", "a.OGG", "track 10.ogg", "Track 9.wav"};
+        QTest::newRow("extension, descending")
+            << none << 4 << "extension-desc"
+            << QStringList{"../", "Dir 2/", "dir 10/", "Track 9.wav", "a.OGG", "track 10.ogg"};
+        QTest::newRow("size") << none << 5 << "size"
+                              << QStringList{"../", "Dir 2/", "dir 10/", "Track 9.wav", "a.OGG", "track 10.ogg"};
         QTest::newRow("size, descending")
-            << 6 << "size-desc" << QStringList{"../", "Dir 2/", "dir 10/", "track 10.ogg", "a.OGG", "Track 9.wav"};
-        QTest::newRow("date") << 7 << "date"
+            << "date" << 6 << "size-desc" << QStringList{"../", "Dir 2/", "dir 10/", "track 10.ogg", "a.OGG", "Track 9.wav"};
+        QTest::newRow("date") << none << 7 << "date"
                               << QStringList{"../", "dir 10/", "Dir 2/", "Track 9.wav", "a.OGG", "track 10.ogg"};
+        QTest::newRow("date, descending")
+            << "name" << 8 << "date-desc" << QStringList{"../", "Dir 2/", "dir 10/", "track 10.ogg", "a.OGG", "Track 9.wav"};
     }
     void starChoosesTheOrder()
     {
+        QFETCH(QString, before);
         QFETCH(int, choice);
         QFETCH(QString, setting);
         QFETCH(QStringList, expected);
+        if (expected.isEmpty())
+            expected = QStringList{"../"} + listed(at("sorted"));
         const QString cfg = m_config.filePath(QStringLiteral("vantor/vantor.cfg"));
         QFile::remove(cfg);
+        const QString kept = QStringLiteral("[General]\nResume = 0\n");
+        if (!before.isEmpty()) {
+            QVERIFY(QDir().mkpath(m_config.filePath(QStringLiteral("vantor"))));
+            QVERIFY(TestFile::write(cfg, (kept + QStringLiteral("SortOrder = %1\n").arg(before)).toUtf8()));
+        }
         QList<Shown> shown;
         QStringList orders;
+        int highlighted = -1;
         int steps = 0;
         // Star on the first list, the order in the choice list, Escape on the list in that order.
         std::function<void()> next = [&] {
@@ -191,9 +231,12 @@ private slots:
                 const int step = steps++;
                 if (step == 1) {
                     orders = entriesOf(dlg);
+                    highlighted = dlg->getListBox()->currentRow();
                     next();
-                    for (int i = dlg->getListBox()->currentRow(); i < choice; ++i)
+                    for (int i = highlighted; i < choice; ++i)
                         KeyDriver::click(d, Qt::Key_Down);
+                    for (int i = highlighted; i > choice; --i)
+                        KeyDriver::click(d, Qt::Key_Up);
                     KeyDriver::click(d, Qt::Key_Return);
                     return;
                 }
@@ -209,22 +252,27 @@ private slots:
             });
         };
         next();
-        QCOMPARE(pickMediaFile(at8("sorted").constData()), QByteArray());
+        ZSortOrder order = ZSortOrder::fromSetting(before);
+        QCOMPARE(pickMediaFile(at8("sorted").constData(), &order), QByteArray());
         QCOMPARE(steps, 3);
-        QCOMPARE(orders.size(), ZSortOrder::Choices);
+        QCOMPARE(order, ZSortOrder::choice(choice));
         QStringList names;
         for (int i = 0; i < ZSortOrder::Choices; ++i)
             names.append(VantorTexts::text(VantorTextId(IDS_SORT_UNSORTED + i)));
         QCOMPARE(orders, names);
         QCOMPARE(orders.at(1), QString::fromUtf8("Имя, А–Я"));
         QCOMPARE(QSet<QString>(orders.begin(), orders.end()).size(), ZSortOrder::Choices);
+        // The order in use is the one highlighted.
+        QCOMPARE(highlighted, ZSortOrder::fromSetting(before).choiceIndex());
         QCOMPARE(shown.size(), 2);
         QCOMPARE(QSet<QString>(shown[0].entries.begin(), shown[0].entries.end()),
                  QSet<QString>(expected.begin(), expected.end()));
         QCOMPARE(shown[1].entries, expected);
         // The cursor stays on the entry it was on.
         QCOMPARE(shown[1].entries.at(shown[1].current), shown[0].entries.at(shown[0].current));
-        QCOMPARE(QString::fromUtf8(TestFile::read(cfg)), QStringLiteral("[General]\nSortOrder = %1\n").arg(setting));
+        const QString written = QString::fromUtf8(TestFile::read(cfg));
+        QCOMPARE(written, (before.isEmpty() ? QStringLiteral("[General]\n") : kept)
+                              + QStringLiteral("SortOrder = %1\n").arg(setting));
         QCOMPARE(PlayerSettings::load().sortOrder, ZSortOrder::choice(choice));
 
         // The next start lists in that order at once.
@@ -239,8 +287,52 @@ private slots:
         played << QFile::decodeName(walk.current()).section('/', -1);
         while (walk.hasStep(1))
             played << QFile::decodeName(walk.step(1)).section('/', -1);
-        QCOMPARE(played, expected.mid(3));
+        QStringList expectedFiles;
+        for (const QString &e : expected.mid(1)) {
+            if (!e.endsWith('/'))
+                expectedFiles << e;
+        }
+        QCOMPARE(played, expectedFiles);
         QFile::remove(cfg);
+    }
+
+    // Star leaves the order as it is when the choice list is cancelled, or the
+    // order chosen is the one in use: nothing is written.
+    void starKeepsTheOrder_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("the same order") << int(Qt::Key_Return);
+    }
+    void starKeepsTheOrder()
+    {
+        QFETCH(int, key);
+        const QString cfg = m_config.filePath(QStringLiteral("vantor/vantor.cfg"));
+        QFile::remove(cfg);
+        int steps = 0;
+        QStringList first, last;
+        QList<Shown> shown;
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            auto *dlg = static_cast<ZSingleSelectDlg *>(d);
+            ++steps;
+            first = entriesOf(dlg);
+            KeyDriver::whenDialogRuns([&](QWidget *choices) {
+                ++steps;
+                KeyDriver::click(choices, key);
+            });
+            KeyDriver::click(d, Qt::Key_Asterisk);
+            // Back in the same list, which runs on.
+            QVERIFY(dlg->isVisible());
+            last = entriesOf(dlg);
+            KeyDriver::click(d, Qt::Key_Escape);
+        });
+        ZSortOrder order;
+        QCOMPARE(pickMediaFile(at8("sorted").constData(), &order), QByteArray());
+        QCOMPARE(steps, 2);
+        QCOMPARE(order, ZSortOrder());
+        QCOMPARE(last, first);
+        QCOMPARE(first.mid(1), listed(at("sorted")));
+        QVERIFY(!QFile::exists(cfg));
     }
 
     void emptyFolder()

@@ -110,6 +110,35 @@ private slots:
         QCOMPARE(run.pmtoolLines(), (QStringList{"-n -t 7200 -b 7200", "-n -b 20 -t 120"}));
     }
 
+    // The order chosen in the picker by star (names from Z to A here) is the
+    // order 9 walks, and stays in vantor.cfg.
+    void walksThePickersOrder()
+    {
+        VantorRun run;
+        makeFolder(run, 30);
+        run.extraEnv.insert("XDG_CONFIG_HOME", run.path("config"));
+        QVERIFY(run.start({"-p", m_mplayer, "-h", "%HOME", "-d", run.path("media"), "--", "-ao", "null", "-vo", "null"}));
+        QVERIFY(run.key(Qt::Key_Asterisk, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg"));
+        const QStringList order{"two.wav", "three.wav", "one.wav"};
+        QVERIFY2(waitFor(run, 0, playingLine(run, order[0])), run.output().constData());
+        qsizetype mark = 0;
+        for (const QString &next : order.mid(1)) {
+            QVERIFY(waitFor(run, mark, "Starting playback..."));
+            mark = run.output().size();
+            QVERIFY(run.key(Qt::Key_9));
+            QVERIFY2(waitFor(run, mark, playingLine(run, next)), run.output().mid(mark).constData());
+        }
+        QVERIFY(run.key(Qt::Key_F2));
+        QVERIFY(run.finished());
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(TestFile::read(run.path("config/vantor/vantor.cfg")), QByteArray("[General]\nSortOrder = name-desc\n"));
+    }
+
     // When a file ends the next one starts; AutoAdvance = 0 in the settings
     // file keeps the single-file ending.
     void autoAdvance_data()
