@@ -10,6 +10,7 @@ class FileBrowser;
 class ZAppInfoArea;
 class ZKeyTable;
 class ZOptionsMenu;
+class ZPanelStatus;
 class ZScrollView;
 class ZSoftKey;
 
@@ -44,10 +45,15 @@ public:
     ZSoftKey *softKey = nullptr;
     QString programDir;
     ZScrollView *scrollView = nullptr;
+    // The status line under the panels (setting StatusLine); null without it.
+    ZPanelStatus *statusLine = nullptr;
 
 public slots:
     void about() override;
     void updateAIA(const QString &path);
+    // A run under a hidden box tells of itself in the title bar; empty gives
+    // the bar back to the active panel's folder.
+    void showRunTitle(const QString &text);
     void switchToFullScreen() override;
     // The file commands by their slot names: each runs its row of the command table.
     void slot_copy() { run(ZCommandTable::Copy); }
@@ -81,6 +87,7 @@ private:
     void setupKeys();
     void layoutPanels();
     void setTabPicture();
+    void updateStatus();
     bool ask(const QString &title, const QString &text) override;
     FileBrowser *otherBrowser() const;
 
