@@ -23,6 +23,7 @@ cat >"$prog/Selvant.cfg" <<END
 [General]
 TwoPanels = 1
 UseLastPath = 0
+StatusLine = 1
 Lang = English.lng
 [Panel1]
 Default = $demo/ezxlocal
@@ -34,13 +35,24 @@ END
 printf 'Music||%s\nPhotos||%s\nDownloads||%s\n' "$demo/mmca1/Music" "$demo/mmca1/Photos" \
     "$demo/ezxlocal/download" >"$prog/bookmarks.lst"
 truncate -s 3G "$demo/ezxlocal/holiday.mp4"
+# A folder of 20,000 photos of 4,000 bytes: its copy lasts long enough for its box.
+mkdir "$demo/ezxlocal/Camera"
+head -c 80000000 /dev/zero | (cd "$demo/ezxlocal/Camera" && split -a 5 -d -b 4000 --additional-suffix=.jpg - IMG_)
 
 cd "$work"
 "$shoot" key:Down key:Down shot:"$docs/orvane-panels.png" -- "$prog/orvane"
 "$shoot" key:9 shot:"$docs/orvane-bookmarks.png" -- "$prog/orvane"
-"$shoot" key:Down key:Down key:Down key:5 key:Return wait:600 shot:"$docs/orvane-copy.png" -- "$prog/orvane"
+"$shoot" key:Down key:5 key:Return wait:1500 shot:"$docs/orvane-copy.png" -- "$prog/orvane"
 
-"$shoot" key:Right shot:"$docs/tablaunch-navmenus.png" -- "$build/programs/tablaunch-navmenus/tablaunch-navmenus"
+# The launcher and vantor in English too: Lang in the launcher's [SETTINGS],
+# and in a vantor.cfg of the pictures' own (where vantor also keeps its
+# positions).
+cp -r "$build/programs/tablaunch-navmenus" "$work/tablaunch-navmenus"
+sed -i 's/^\[SETTINGS\]$/[SETTINGS]\nLang = English.lng/' "$work/tablaunch-navmenus/Tamberlit.cfg"
+mkdir -p "$work/config/vantor"
+printf '[General]\nLang = English.lng\n' >"$work/config/vantor/vantor.cfg"
+export XDG_CONFIG_HOME="$work/config"
+"$shoot" key:Right shot:"$docs/tablaunch-navmenus.png" -- "$work/tablaunch-navmenus/tablaunch-navmenus"
 cp -r "$build/programs/vantor/demo-media" "$work/Media"
 "$shoot" key:Down shot:"$docs/vantor-picker.png" -- "$build/programs/vantor/vantor" -p /bin/true -d "$work/Media"
 # vantor on the real MPlayer (sound and picture off), on a picked folder of two

@@ -96,11 +96,21 @@ Default = $demo/mmca1
 END
 }
 
+# A folder of photos of 4,000 bytes each: 20,000 of them, or 10 for the check.
+photos() {
+    mkdir -p "$1"
+    if [ $checkOnly -eq 1 ]; then bytes=40000; else bytes=80000000; fi
+    head -c $bytes /dev/zero | (cd "$1" && split -a 5 -d -b 4000 --additional-suffix=.jpg - IMG_)
+}
+
 for lang in ru en; do
     [ $checkOnly -eq 1 ] || mkdir -p "$pictures/$lang"
     orvaneFolder "$work/orvane-$lang" $lang
-    # The copy changes the right panel's folder: it has a folder of its own.
+    # The copy changes the right panel's folder: it has a folder of its own,
+    # and a folder of photos whose copy lasts long enough for its box to show
+    # (a few photos for the check, which does not wait for the box).
     orvaneFolder "$work/orvane-$lang-copy" $lang
+    photos "$work/orvane-$lang-copy/demo/ezxlocal/Camera"
     # Narrow panels: the narrowest active panel, and the widest with the
     # largest font (the other panel is then 40 pixels wide).
     orvaneFolder "$work/orvane-$lang-narrow" $lang 16 50
@@ -154,8 +164,10 @@ for lang in ru en; do
     add key:Down key:Down key:Return key:0 key:* key:8; shot orvane-delete-60
     add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-delete-60-end
     run "$o"
-    add key:Down key:Down key:Down key:Down key:5; shot orvane-copy-question
-    add key:Return wait:600; shot orvane-copy-progress
+    # Rows of the copy's left panel: .. Camera download many mystuff holiday.mp4
+    add key:Down key:Down key:Down key:Down key:Down key:5; shot orvane-copy-question
+    run "$work/orvane-$lang-copy/orvane"
+    add key:Down key:5 key:Return wait:1500; shot orvane-copy-progress
     run "$work/orvane-$lang-copy/orvane"
     # Right panel rows: .. Books Music Photos
     add key:Right key:Down key:Down key:Down key:Return key:Down key:Down key:Down key:Down; shot orvane-long-names
