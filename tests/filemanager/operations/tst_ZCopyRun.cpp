@@ -691,6 +691,21 @@ void build(const QByteArray &scenario, Scene &s)
             QCOMPARE(id(s.dest + "/single") == id(d + "/single too"), s.move);
             QCOMPARE(readFile(s.dest + "/single"), QByteArray("single"));
         };
+    } else if (scenario == "hard link whose first copy failed") {
+        // The first name meets a read-only target and is not copied: the
+        // second is copied in full on its own.
+        s.bindPermissions = true;
+        makeDirs(src + "/d/sub");
+        writeFile(src + "/d/a", "a bytes");
+        ::link((src + "/d/a").constData(), (src + "/d/sub/b").constData());
+        makeDirs(s.dest + "/d");
+        writeFile(s.dest + "/d/a", "old a");
+        ::chmod((s.dest + "/d/a").constData(), 0444);
+        s.add("d", ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/d/a"), QByteArray("old a"));
+            QCOMPARE(readFile(s.dest + "/d/sub/b"), QByteArray("a bytes"));
+        };
     } else if (scenario == "access lists and attributes") {
         writeFile(src + "/f", "f");
         makeDirs(src + "/d");
@@ -786,6 +801,7 @@ private slots:
             "destination link to a folder", "dangling links in the destination",
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
             "paths beyond 4096 bytes", "hard links in the tree", "hard links beyond what is held open",
+            "hard link whose first copy failed",
             "access lists and attributes",
             "access lists onto a disk without them",
         };

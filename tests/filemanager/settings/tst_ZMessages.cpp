@@ -65,8 +65,9 @@ private slots:
         // line-based file cannot hold and a bookmark list not saved, and the
         // notice of entries not copied, the help rows of Up and Down held, the
         // help rows' label, the about dialog's six texts, and a move's delete
-        // box, the notice after Stop and that of access lists not kept.
-        QCOMPARE(int(IDS_COUNT), 140);
+        // box, the notice after Stop and that of access lists not kept, and
+        // thirteen of a panel's order and its status line.
+        QCOMPARE(int(IDS_COUNT), 153);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
@@ -76,7 +77,7 @@ private slots:
             if (ZMessages::takesLineBreaks(MessageId(i)))
                 lineBreaks << key;
         }
-        QCOMPARE(keys.size(), 140);
+        QCOMPARE(keys.size(), int(IDS_COUNT));
         QCOMPARE(lineBreaks, QStringList({"IDS_COPY_TO", "IDS_PROPERTIES_CONTENT", "IDS_RIGHTS",
                                           "IDS_BOOKMARKS_EXISTS", "IDS_TEXTVIEWER"}));
     }
