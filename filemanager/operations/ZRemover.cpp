@@ -155,7 +155,6 @@ void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &
     }
 }
 
-
 // The copy's modification time is the source's, to the second where the
 // copy's file system keeps no finer time (within the two seconds of FAT).
 bool sameTime(const struct timespec &source, const struct timespec &copy)

@@ -200,6 +200,27 @@ private slots:
             QCOMPARE(readFile(root + "/moved/1"), QByteArray("1"));
     }
 
+    // Prints that say "copied" of everything (as a full filter would) still
+    // delete only what has its copy beside it as it is now.
+    void removeCopiedTreeNeedsTheCopyWhateverThePrintsSay()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(makeDirs(root + "/top/a"));
+        QVERIFY(makeDirs(root + "/top/empty"));
+        QVERIFY(writeFile(root + "/top/a/1", "1"));
+        QVERIFY(writeFile(root + "/top/a/2", "2"));
+        QVERIFY(QProcess::execute("cp", {"-a", dir.path() + "/top", dir.path() + "/copy"}) == 0);
+        QVERIFY(writeFile(root + "/top/a/new", "n"));
+        QVERIFY(writeFile(root + "/copy/a/2", "22"));
+        QVERIFY(::rmdir((root + "/copy/empty").constData()) == 0);
+        QVERIFY(writeFile(root + "/copy/empty", ""));
+        const auto everything = [](const QByteArray &, const struct stat &) { return true; };
+        QVERIFY(!ZRemover::removeCopiedTree(root + "/top", root + "/copy", everything));
+        QCOMPARE(snapshot(root + "/top").keys(), (QList<QByteArray>{"", "a", "a/2", "a/new", "empty"}));
+        QCOMPARE(readFile(root + "/top/a/2"), QByteArray("2"));
+    }
+
     // What the prints hold is found again; a print that differs in any part is not.
     void printsTellEntriesApart()
     {
