@@ -133,6 +133,8 @@ ZCopyRun::Start ZCopyRun::run()
     m_copyStopped = false;
     m_quit = false;
     m_copiedEntries = 0;
+    m_countedFiles = 0;
+    m_countedBytes = 0;
     // What a killed copy left: its files and the folders it was filling.
     for (const QByteArray &folder : ZAtomicFile::removeLeftovers(destination))
         ZRemover::DeleteFile(ZFileName::decode(destination + '/' + folder));
@@ -154,6 +156,8 @@ ZCopyRun::Start ZCopyRun::run()
             entries += r.count;
         m_prints = ZCopiedPrints(entries);
     }
+    if (!m_stop && !m_quit)
+        m_observer.runCounted(m_countedFiles, m_countedBytes);
 
     for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i) {
         m_observer.sourceStarted();
@@ -247,8 +251,10 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
             top.kind = ZTreeEntry::Other;
         else if (S_ISDIR(st.st_mode))
             top.kind = ZTreeEntry::Folder;
-        else if (S_ISREG(st.st_mode))
+        else if (S_ISREG(st.st_mode)) {
             top.kind = ZTreeEntry::File;
+            top.size = st.st_size;
+        }
         else if (S_ISFIFO(st.st_mode))
             top.kind = ZTreeEntry::Fifo;
         else
@@ -258,6 +264,7 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
     if (!result.folder || lastComponent(source) == "..") {
         result.entries = {top};
         noteSource(top);
+        count(top);
         return;
     }
     // A tree is only counted here and walked again as it is written
@@ -267,6 +274,7 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
     const ZTreeWalk::Links links = m_move ? ZTreeWalk::KeepLinks : ZTreeWalk::FollowLinks;
     const ZTreeWalk walk(source, links, goOn, walked, [this, &result](ZTreeEntry &e) {
         noteSource(e);
+        count(e);
         ++result.count;
         return true;
     });
@@ -279,6 +287,14 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
     result.walkedWhole = walk.complete();
     for (const QByteArray &missed : walk.missed())
         reportNotCopied(missed);
+}
+
+void ZCopyRun::count(const ZTreeEntry &entry)
+{
+    if (entry.kind != ZTreeEntry::File)
+        return;
+    ++m_countedFiles;
+    m_countedBytes += entry.size;
 }
 
 void ZCopyRun::noteSource(const ZTreeEntry &entry)
@@ -322,7 +338,7 @@ QStringList ZCopyRun::removeCompletedSources()
     qint64 total = 0;
     qint64 sources = 0;
     for (const Result &r : m_results) {
-        total += r.outcome == Complete ? (r.folder ? r.count : r.entries.size()) : 0;
+        total += r.outcome == Complete ? (r.entries.isEmpty() ? r.count : r.entries.size()) : 0;
         sources += r.outcome == Complete ? 1 : 0;
     }
     const int fd = total > 0 ? ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
@@ -368,7 +384,7 @@ QStringList ZCopyRun::removeCompletedSources()
 bool ZCopyRun::removeSource(int index, const ZRemover::GoOn &goOn)
 {
     const Result &r = m_results.at(index);
-    if (!r.folder)
+    if (!r.entries.isEmpty())
         return ZRemover::removeCopied(r.entries, {}, goOn);
     const QByteArray source = ZFileName::encode(m_sources.at(index));
     const QByteArray name = m_newName.isEmpty() ? lastComponent(source) : ZFileName::encode(m_newName);
@@ -442,9 +458,12 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     ZFileCopier::Progress progress;
     m_observer.fileStarted();
     // Each percentage once, not once for each of its blocks.
-    progress.step = [this, shown = -1](int percent) mutable {
-        if (percent != shown)
+    const qint64 size = entry->size;
+    progress.step = [this, size, shown = -1](int percent) mutable {
+        if (percent != shown) {
             m_observer.filePercent(shown = percent);
+            m_observer.fileBytes(size * percent / 100, size);
+        }
     };
     progress.goOn = [this] { return pulse(); };
     struct stat state;
@@ -457,6 +476,8 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     const ZFileCopier::Result result = ZFileCopier::copy(from, to, progress,
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
                                                          place, &lost, entry->link ? nullptr : &walked);
+    if (result == ZFileCopier::Copied)
+        m_observer.fileBytes(size, size);
     if (result == ZFileCopier::Copied && lost)
         m_lostAttributes.append(ZFileName::decode(entry->path));
     if (result == ZFileCopier::Copied && !entry->link)

@@ -95,7 +95,7 @@ private:
     struct Result
     {
         Outcome outcome = NotReached;
-        QList<ZTreeEntry> entries; // a source that is no folder
+        QList<ZTreeEntry> entries; // a source that is no folder (walked no further)
         qint64 count = 0;          // a folder's entries, itself included
         qint64 size = 0;
         qint64 allocated = 0; // the blocks it needs
@@ -114,6 +114,8 @@ private:
     void noteCopied(const ZTreeEntry &entry);
     // Deletes what of a Complete source is still as it was copied.
     bool removeSource(int index, const ZRemover::GoOn &goOn);
+    // Adds a file to what the observer hears the run is to copy.
+    void count(const ZTreeEntry &entry);
     bool targetIsSource(const ZPlace &target) const;
     // target is the full path of the entry's copy; from and to are where the
     // entry and its copy are reached (relative to their folders).
@@ -140,6 +142,8 @@ private:
     bool m_stop = false;
     bool m_copyStopped = false; // Stop ended the copy (m_stop serves the delete)
     int m_copiedEntries = 0;
+    qint64 m_countedFiles = 0;
+    qint64 m_countedBytes = 0;
     QString m_deleteTitle;
     bool m_quit = false;
     bool m_unseen = false; // the folder tree being filled has a temporary name
