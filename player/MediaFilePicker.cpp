@@ -105,6 +105,7 @@ QByteArray pickMediaFile(const char *startFolder)
         ZSingleSelectDlg dlg("Vantor", ZOneLine::text(QString::fromUtf8(current)), nullptr, "ZSingleSelectDlg", true, {},
                              0);
         dlg.addItemsList(shown(listing));
+        dlg.setFindByTyping(true);
         dlg.getListBox()->setCurrentRow(cursor);
         // A full-screen dialog, as every other one: the same size in every folder.
         dlg.setFixedSize(ZMainWidget::ScreenWidth, ZMainWidget::ScreenHeight);

@@ -68,6 +68,8 @@ const T::Row rows[] = {
     {T::ListUpHeld, T::NoText, IDS_HELP_KEY_UP_H, nullptr, Qt::Key_Up, T::LongPress, T::NoKeys, T::NoMenu, 0, nullptr},
     {T::ListDownHeld, T::NoText, IDS_HELP_KEY_DOWN_H, nullptr, Qt::Key_Down, T::LongPress, T::NoKeys, T::NoMenu, 0,
      nullptr},
+    // The list box's own (ZListFind), as are the letter keys that open it too.
+    {T::FindByName, T::NoText, IDS_HELP_KEY_04_FIND, nullptr, Qt::Key_4, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
     {T::About, IDS_ABOUT, T::NoText, "img/about.png", 0, T::AtPress, T::NoKeys, T::OptionsMenu, 0,
      [](FileBrowser &, ZWindowCommands *w) { w->about(); }},
     {T::Options, IDS_OPTIONS_TITLE, T::NoText, "img/options.png", 0, T::AtPress, T::NoKeys, T::OptionsMenu, 2,

@@ -25,7 +25,7 @@ public:
     enum Id {
         Attributes, Help, Properties, Refresh, View, Copy, CopyUnderNewName, Move, Rename, MakeFolder,
         FolderToOtherPanel, Delete, Bookmarks, AddBookmark, MultiSelect, SelectAll, SelectSameExtension,
-        InvertSelection, FolderUp, History, FullScreen, HideAsked, ListUpHeld, ListDownHeld,
+        InvertSelection, FolderUp, History, FullScreen, HideAsked, ListUpHeld, ListDownHeld, FindByName,
         About, Options, Control, FileSystems, HideApp, Exit, PreviousPanel, NextPanel, PageUp, PageDown,
     };
     // At every press, or by how long the key was held.

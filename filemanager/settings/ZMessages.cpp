@@ -1,6 +1,7 @@
 #include "ZMessages.h"
 
 #include "ZConfig.h"
+#include "ZFindLine.h"
 #include "ZSoftKeyTexts.h"
 #include "ZUtils.h"
 
@@ -145,6 +146,9 @@ constexpr Message Messages[] = {
     {"IDS_NOT_COPIED", "Не скопировано:", false},
     {"IDS_HELP_KEY_UP_H", "Первая строка списка", false},
     {"IDS_HELP_KEY_DOWN_H", "Последняя строка списка", false},
+    {"IDS_HELP_KEY_04_FIND", "Найти по имени (на клавиатуре: любая буква)", false},
+    {"IDS_FIND_PROMPT", "Найти:", false},
+    {"IDS_FIND_NONE", "Ничего не найдено", false},
     {"IDS_HELP_KEY_LABEL", "Клав. %1:", false},
     {"IDS_ABOUT_PROJECT_LABEL", "Проект:", false},
     {"IDS_ABOUT_PROJECT", "Набор Orvane: двухпанельный файловый менеджер для телефонов с клавиатурой", false},
@@ -197,6 +201,8 @@ void ZMessages::tellPlatform() const
     };
     for (const auto &k : softKeys)
         ZSoftKeyTexts::setText(k.key, text(k.text));
+    ZFindLine::setText(ZFindLine::Prompt, text(IDS_FIND_PROMPT));
+    ZFindLine::setText(ZFindLine::NoMatch, text(IDS_FIND_NONE));
 }
 
 const char *ZMessages::key(MessageId id)

@@ -140,6 +140,11 @@ enum MessageId {
     // Ours: the help rows of Up and Down held (the first and the last row).
     IDS_HELP_KEY_UP_H,
     IDS_HELP_KEY_DOWN_H,
+    // Ours: find by typing (key 4, a letter on a keyboard): its help row, the
+    // prompt of its line and what an empty result says.
+    IDS_HELP_KEY_04_FIND,
+    IDS_FIND_PROMPT,
+    IDS_FIND_NONE,
     // Ours: the label of a help row ("Key %1:") and the rows of the about dialog.
     IDS_HELP_KEY_LABEL,
     IDS_ABOUT_PROJECT_LABEL,

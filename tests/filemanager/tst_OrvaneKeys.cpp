@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -228,6 +229,80 @@ private slots:
         QVERIFY(!panel()->checkedListBox);
         QVERIFY(!ZHoldKey::of(w.data())->keyHeld());
         QCOMPARE(w->activeBrowser, w->panel1);
+    }
+
+    // Find by typing in a panel: its line takes Escape and the close key (the
+    // program neither ends nor asks), and a command key after it acts on the
+    // entry chosen.
+    void findLineTakesEscapeAndTheCloseKey()
+    {
+        fx.write("left/Notes.TXT", "n");
+        panel()->setDir(fx.path("left"));
+        cursorOn(QStringLiteral("file.txt"));
+        Recorder rec;
+        auto type = [this](const QString &text) {
+            for (const QChar c : text)
+                KeyDriver::click(w.data(), Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+        };
+        QTimer::singleShot(0, w.data(), [&] {
+            // Had Escape reached the window, the loop would have ended with 0.
+            const auto done = qScopeGuard([] { QCoreApplication::exit(7); });
+            KeyDriver::click(w.data(), Qt::Key_4);
+            type(QStringLiteral("TXT"));
+            QCOMPARE(panel()->model()->rowCount(), 2);
+            KeyDriver::click(w.data(), Qt::Key_F2);
+            QVERIFY(!panel()->isFindOpen());
+            type(QStringLiteral("no"));
+            QCOMPARE(panel()->model()->rowCount(), 1);
+            KeyDriver::click(w.data(), Qt::Key_Escape);
+            QVERIFY(!panel()->isFindOpen());
+            QCOMPARE(panel()->itemName(panel()->currentItem()), QStringLiteral("file.txt"));
+            type(QStringLiteral("notes"));
+            // Key 2 types (a keypad's digit may come without a text); the
+            // left soft key closes the line and opens the menu, whose
+            // commands then act on the entry chosen.
+            KeyDriver::click(w.data(), Qt::Key_2);
+            QCOMPARE(panel()->model()->rowCount(), 0);
+            KeyDriver::click(w.data(), Qt::Key_Backspace);
+            KeyDriver::click(w.data(), Qt::Key_F10);
+            QVERIFY(!panel()->isFindOpen());
+            QCOMPARE(panel()->state().highlighted, fx.path("left/Notes.TXT"));
+            QVERIFY(w->optionsMenu->isVisible());
+            KeyDriver::click(w->optionsMenu, Qt::Key_Escape);
+        });
+        QCOMPARE(QCoreApplication::exec(), 7);
+        QVERIFY(rec.seen.isEmpty());
+        QVERIFY(w->isVisible());
+    }
+
+    // Checked entries stay checked while the panel is narrowed, and a command
+    // acts on every checked entry, shown or not.
+    void findKeepsTheCheckedEntries()
+    {
+        fx.write("left/b.jpg", "b");
+        fx.write("left/c.jpg", "c");
+        panel()->setDir(fx.path("left"));
+        cursorOn(QStringLiteral("file.txt"));
+        KeyDriver::click(w.data(), Qt::Key_0);
+        QVERIFY(panel()->checkedListBox);
+        cursorOn(QStringLiteral("file.txt"));
+        KeyDriver::click(w.data(), Qt::Key_Return);
+        KeyDriver::click(w.data(), Qt::Key_J, Qt::NoModifier, QStringLiteral("j"));
+        QCOMPARE(panel()->model()->rowCount(), 2);
+        KeyDriver::click(w.data(), Qt::Key_Down);
+        KeyDriver::click(w.data(), Qt::Key_Return); // closes the line on c.jpg
+        KeyDriver::click(w.data(), Qt::Key_Return); // checks it
+        QVERIFY(!panel()->isFindOpen());
+        QCOMPARE(panel()->model()->rowCount(), panel()->count());
+        QStringList checked = panel()->state().checked;
+        checked.sort();
+        QCOMPARE(checked, QStringList({fx.path("left/c.jpg"), fx.path("left/file.txt")}));
+        KeyDriver::click(w.data(), Qt::Key_4);
+        KeyDriver::click(w.data(), Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+        QCOMPARE(panel()->model()->rowCount(), 1);
+        checked = panel()->state().checked;
+        checked.sort();
+        QCOMPARE(checked, QStringList({fx.path("left/c.jpg"), fx.path("left/file.txt")}));
     }
 
     void leftAndRightSwitchPanels()

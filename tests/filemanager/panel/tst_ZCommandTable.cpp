@@ -38,6 +38,7 @@ const QList<QPair<QString, MessageId>> helpRows = {
     {"*", IDS_HELP_KEY_ASTERISK}, {"*+", IDS_HELP_KEY_ASTERISK_H}, {"#", IDS_HELP_KEY_POUND},
     {"C", IDS_HELP_KEY_CLEAR},   {"C+", IDS_HELP_KEY_CLEAR_H},    {"CALL", IDS_HELP_KEY_GREEN},
     {"CALL+", IDS_HELP_KEY_GREEN_H}, {"Up+", IDS_HELP_KEY_UP_H},  {"Down+", IDS_HELP_KEY_DOWN_H},
+    {"4", IDS_HELP_KEY_04_FIND},
 };
 
 // The key tables as the program has always had them: key, when it acts, the

@@ -1,6 +1,7 @@
 #include "TestFile.h"
 #include "ZConfig.h"
 #include "ZMessages.h"
+#include "ZFindLine.h"
 #include "ZSoftKeyTexts.h"
 
 #include <QFile>
@@ -65,8 +66,9 @@ private slots:
         // line-based file cannot hold and a bookmark list not saved, and the
         // notice of entries not copied, the help rows of Up and Down held, the
         // help rows' label, the about dialog's six texts, and a move's delete
-        // box, the notice after Stop and that of access lists not kept.
-        QCOMPARE(int(IDS_COUNT), 140);
+        // box, the notice after Stop and that of access lists not kept, and
+        // find by typing's help row, prompt and empty result.
+        QCOMPARE(int(IDS_COUNT), 143);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
@@ -76,7 +78,7 @@ private slots:
             if (ZMessages::takesLineBreaks(MessageId(i)))
                 lineBreaks << key;
         }
-        QCOMPARE(keys.size(), 140);
+        QCOMPARE(keys.size(), int(IDS_COUNT));
         QCOMPARE(lineBreaks, QStringList({"IDS_COPY_TO", "IDS_PROPERTIES_CONTENT", "IDS_RIGHTS",
                                           "IDS_BOOKMARKS_EXISTS", "IDS_TEXTVIEWER"}));
     }
@@ -98,6 +100,11 @@ private slots:
         const QStringList expected{"Yes", "No", "OK", "Cancel", "Select", "Hide", "Stop"};
         for (int i = 0; i < ZSoftKeyTexts::Count; ++i)
             QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Text(i)), expected.at(i));
+        // The find line's texts go the same way.
+        QCOMPARE(ZFindLine::text(ZFindLine::Prompt), QStringLiteral("Find:"));
+        QCOMPARE(ZFindLine::text(ZFindLine::NoMatch), QStringLiteral("Nothing found"));
+        loaded(QByteArray()).tellPlatform();
+        QCOMPARE(ZFindLine::text(ZFindLine::Prompt), QString::fromUtf8("Найти:"));
     }
 
     void languageFile()
