@@ -11,6 +11,7 @@
 #include "ZOperationDialogs.h"
 #include "ZOptions.h"
 #include "ZOptionsMenu.h"
+#include "ZPanelStatus.h"
 #include "ZPicture.h"
 #include "ZPath.h"
 #include "ZRunningDialogs.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QVBoxLayout>
 
 namespace {
 const QString TextTag = QStringLiteral("name");
@@ -81,7 +83,26 @@ void Orvane::CreateWindow(QWidget *parent)
     else
         panel2->setDirWhenShown(start2);
     activeBrowser = panel1;
-    setContentWidget(scrollView);
+    if (zUtils->StatusLine == 1) {
+        auto *content = new QWidget(this);
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        scrollView->setParent(content);
+        column->addWidget(scrollView, 1);
+        statusLine = new ZPanelStatus(content);
+        column->addWidget(statusLine);
+        for (FileBrowser *panel : {panel1, panel2}) {
+            connect(panel, &FileBrowser::statusChanged, this, [this, panel] {
+                if (panel == activeBrowser)
+                    updateStatus();
+            });
+        }
+        setContentWidget(content);
+        updateStatus();
+    } else {
+        setContentWidget(scrollView);
+    }
 
     connect(panel1, &FileBrowser::picked, this, &Orvane::updateAIA);
     connect(panel2, &FileBrowser::picked, this, &Orvane::updateAIA);
@@ -243,12 +264,19 @@ void Orvane::SwitchPage()
     active->setFocus();
     updateAIA(shown);
     setTabPicture();
+    if (statusLine)
+        active->readFreeSpace(); // the other panel's folder may have changed meanwhile
 }
 
 void Orvane::setTabPicture()
 {
     const QString name = zUtils->activePanel == 1 ? QStringLiteral("img/tab01.png") : QStringLiteral("img/tab02.png");
     infoArea->setStorageIcon(ZPicture::load(programDir + name));
+}
+
+void Orvane::updateStatus()
+{
+    statusLine->showPanel(*activeBrowser);
 }
 
 void Orvane::switchToFullScreen()

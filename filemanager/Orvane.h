@@ -10,6 +10,7 @@ class FileBrowser;
 class ZAppInfoArea;
 class ZKeyTable;
 class ZOptionsMenu;
+class ZPanelStatus;
 class ZScrollView;
 class ZSoftKey;
 
@@ -44,6 +45,8 @@ public:
     ZSoftKey *softKey = nullptr;
     QString programDir;
     ZScrollView *scrollView = nullptr;
+    // The status line under the panels (setting StatusLine); null without it.
+    ZPanelStatus *statusLine = nullptr;
 
 public slots:
     void about() override;
@@ -81,6 +84,7 @@ private:
     void setupKeys();
     void layoutPanels();
     void setTabPicture();
+    void updateStatus();
     bool ask(const QString &title, const QString &text) override;
     FileBrowser *otherBrowser() const;
 

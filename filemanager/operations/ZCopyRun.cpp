@@ -92,6 +92,7 @@ ZCopyRun::ZCopyRun(ZOperationObserver &observer, const QStringList &sources, con
     , m_observer(observer)
     , m_sources(sources)
     , m_destination(destination)
+    , m_hardLinks(ZFileName::encode(destination))
 {
     m_results.resize(sources.size());
 }
@@ -156,6 +157,7 @@ ZCopyRun::Start ZCopyRun::run()
         Result &result = m_results[i];
         if (result.outcome == Renamed)
             continue;
+        m_source = i;
         if (!result.folder) {
             showCopying(source, target, true);
             if (m_stop)
@@ -173,7 +175,7 @@ ZCopyRun::Start ZCopyRun::run()
             copyFolder(source, target, freeBytes, &result);
     }
     m_madePaths.clear();
-    forgetLinked();
+    m_hardLinks.clear();
     QCoreApplication::instance()->removeEventFilter(this);
     m_observer.runEnded();
     return Ran;
@@ -426,9 +428,11 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
         : isNew                                 ? ZFileCopier::InNewFolder
                                                 : ZFileCopier::AnyTarget;
     bool lost = false;
+    // The walk has just looked at a file that is no link: it is not looked at again.
+    const ZFileId walked = ZFileId::of(entry->dev, entry->ino);
     const ZFileCopier::Result result = ZFileCopier::copy(from, to, progress,
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
-                                                         place, &lost);
+                                                         place, &lost, entry->link ? nullptr : &walked);
     if (result == ZFileCopier::Copied && lost)
         m_lostAttributes.append(ZFileName::decode(entry->path));
     if (result == ZFileCopier::Copied && !entry->link)
@@ -527,39 +531,6 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
     return false;
 }
 
-bool ZCopyRun::linkAgain(const ZTreeEntry &entry, const ZPlace &to)
-{
-    const auto it = m_linked.find(ZFileId::of(entry.dev, entry.ino));
-    if (it == m_linked.end())
-        return false;
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(it->fd);
-    const bool linked = ::linkat(AT_FDCWD, self.constData(), to.folder, to.path(), AT_SYMLINK_FOLLOW) == 0;
-    if (!linked || --it->left == 0) {
-        ::close(it->fd);
-        m_linked.erase(it);
-    }
-    return linked;
-}
-
-void ZCopyRun::noteLinked(const ZTreeEntry &entry, const ZPlace &to)
-{
-    // A bounded number held: past it, further names get copies of their own.
-    constexpr int MaxLinked = 64;
-    const ZFileId id = ZFileId::of(entry.dev, entry.ino);
-    if (m_linked.size() >= MaxLinked || m_linked.contains(id))
-        return;
-    const int fd = ::openat(to.folder, to.path(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0)
-        m_linked.insert(id, {fd, entry.links - 1});
-}
-
-void ZCopyRun::forgetLinked()
-{
-    for (const Linked &l : std::as_const(m_linked))
-        ::close(l.fd);
-    m_linked.clear();
-}
-
 void ZCopyRun::copyOne(const QByteArray &target, Result *result)
 {
     if (result->entries.isEmpty()) {
@@ -571,9 +542,19 @@ void ZCopyRun::copyOne(const QByteArray &target, Result *result)
         result->outcome = copyEntry(&entry, target, entry.path, target) ? Complete : Partial;
         return;
     }
+    const bool linkable = m_move && entry.links > 1;
+    if (linkable && m_hardLinks.linkAgain(entry, target)) {
+        ++m_copiedEntries;
+        result->outcome = Complete;
+        return;
+    }
     switch (copyFile(&entry, target, entry.path, target)) {
     case ZFileCopier::Copied:
         ++m_copiedEntries;
+        if (linkable) {
+            m_hardLinks.setTop(m_source, lastComponent(target));
+            m_hardLinks.noteCopied(m_source, entry, target);
+        }
         result->outcome = Complete;
         return;
     case ZFileCopier::SameFile:
@@ -631,6 +612,8 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         if (e.kind == ZTreeEntry::Folder) {
             ZFolderChain::Finish finish;
             if (makeFolder(e, to, into, &finish)) {
+                if (e.relative.isEmpty())
+                    m_hardLinks.setTop(m_source, lastComponent(filled));
                 chain.enter(e, from, into, finish);
             } else {
                 failedFolders.append(e.relative);
@@ -644,13 +627,13 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
             return false;
         }
         const bool linkable = m_move && e.kind == ZTreeEntry::File && e.links > 1;
-        if (linkable && linkAgain(e, into)) {
+        if (linkable && m_hardLinks.linkAgain(e, into)) {
             ++m_copiedEntries;
             return true;
         }
         const bool copied = copyEntry(&e, to, from, into);
         if (linkable && copied)
-            noteLinked(e, into);
+            m_hardLinks.noteCopied(m_source, e, into);
         whole = copied && whole;
         stopAfter = m_stop || m_quit;
         return true;
@@ -669,7 +652,9 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
     m_unseen = false;
     chain.leaveAll(); // every folder made gets its bits and time
     if (unseen && m_madePaths.contains(filled)) {
-        if (!reveal(filled, target)) {
+        const bool revealed = reveal(filled, target);
+        m_hardLinks.setTop(m_source, revealed ? lastComponent(target) : QByteArray());
+        if (!revealed) {
             ZRemover::DeleteFile(ZFileName::decode(filled));
             reportNotCopied(source);
             whole = false;

@@ -3,11 +3,11 @@
 #include "ZFileCopier.h"
 #include "ZFileId.h"
 #include "ZFolderChain.h"
+#include "ZHardLinks.h"
 #include "ZOperationControl.h"
 #include "ZTreeEntry.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -118,11 +118,6 @@ private:
     // Makes the folder (or finds one there to merge into); *finish gives a
     // folder it made its bits (and, for a move, owner and time) once filled.
     bool makeFolder(const ZTreeEntry &entry, const QByteArray &target, const ZPlace &to, ZFolderChain::Finish *finish);
-    // A move keeps hard links: a file met again by another name is linked
-    // to its first copy, which is held open (O_PATH) while names are left.
-    bool linkAgain(const ZTreeEntry &entry, const ZPlace &to);
-    void noteLinked(const ZTreeEntry &entry, const ZPlace &to);
-    void forgetLinked();
     void copyOne(const QByteArray &target, Result *result);
     void copyFolder(const QByteArray &source, const QByteArray &target, quint64 freeBytes, Result *result);
     void reportNotCopied(const QByteArray &path);
@@ -147,12 +142,10 @@ private:
     // What the sources' folders, links and files of several names resolve to.
     QSet<ZFileId> m_sourceIds;
     QSet<ZFileId> m_copyWalked; // the folders the copy's second walks have been in
-    struct Linked
-    {
-        int fd = -1;
-        nlink_t left = 0; // names still to meet
-    };
-    QHash<ZFileId, Linked> m_linked;
+    // A move keeps hard links: a file met again by another name is linked to
+    // its first copy.
+    ZHardLinks m_hardLinks;
+    int m_source = -1; // the source being copied
     QSet<QByteArray> m_madePaths; // folders made by this run: what goes into them is new
     QElapsedTimer m_sincePulse;
     QByteArray m_pendingFrom; // the file whose text is still to be shown

@@ -89,12 +89,13 @@ bool writable(const ZPlace &target)
 
 ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destination,
                                       const Progress &progress, Modes modes, struct stat *sourceState,
-                                      Target target, bool *attributesLost)
+                                      Target target, bool *attributesLost, const ZFileId *walked)
 {
-    // A source written while it was read is read once more; changed again, it
-    // is not called copied.
+    // A source written while it was read is read once more (looked at afresh);
+    // changed again, it is not called copied.
     for (int attempt = 0;; ++attempt) {
-        const Result result = copyOnce(source, destination, progress, modes, sourceState, target, attributesLost);
+        const Result result = copyOnce(source, destination, progress, modes, sourceState, target, attributesLost,
+                                       attempt == 0 ? walked : nullptr);
         if (result != Changed || attempt == 1)
             return result;
     }
@@ -102,15 +103,27 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
 
 ZFileCopier::Result ZFileCopier::copyOnce(const ZPlace &source, const ZPlace &destination,
                                           const Progress &progress, Modes modes, struct stat *sourceState,
-                                          Target target, bool *attributesLost)
+                                          Target target, bool *attributesLost, const ZFileId *walked)
 {
     struct stat st;
-    if (::fstatat(source.folder, source.path(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+    if (!walked && (::fstatat(source.folder, source.path(), &st, 0) != 0 || !S_ISREG(st.st_mode)))
         return Failed;
-    // Not blocking, should something else have taken the file's place since.
-    Fd in(::openat(source.folder, source.path(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Not blocking, should something else have taken the file's place since;
+    // a walked file was no link, so a link there now is looked at first.
+    const int noLink = walked ? O_NOFOLLOW : 0;
+    Fd in(::openat(source.folder, source.path(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noLink));
     struct stat opened;
-    if (in.get() < 0 || ::fstat(in.get(), &opened) != 0 || !sameState(opened, st))
+    const bool got = in.get() >= 0 && ::fstat(in.get(), &opened) == 0;
+    // The file walked, still a regular file: what it holds now is what is
+    // copied, and a change while it is read is found as for any source.
+    // Anything else at its name is looked at first, as without the walk.
+    if (walked && (!got || !S_ISREG(opened.st_mode) || ZFileId::of(opened) != *walked))
+        return copyOnce(source, destination, progress, modes, sourceState, target, attributesLost, nullptr);
+    if (!got)
+        return Failed;
+    if (walked)
+        st = opened;
+    else if (!sameState(opened, st))
         return Failed;
     if (sourceState)
         *sourceState = opened;
@@ -169,7 +182,7 @@ ZFileCopier::Result ZFileCopier::moveBytes(int in, ZAtomicFile &out, const struc
     const bool reserved = size >= ReserveFrom && !sparse && ::fallocate(out.handle(), FALLOC_FL_KEEP_SIZE, 0, size) == 0;
     quint64 done = 0;
     bool kernelCopy = true;
-    bool holes = true; // the file system tells where the data is
+    bool holes = sparse; // the file system tells where the data is; a dense file has none
     bool skipped = false;
     for (;;) {
         qint64 length = buffer.size();

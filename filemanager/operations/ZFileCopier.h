@@ -3,6 +3,7 @@
 #include "ZPlace.h"
 
 class ZAtomicFile;
+class ZFileId;
 
 #include <QByteArray>
 #include <QString>
@@ -70,15 +71,18 @@ public:
     // With KeepModes the target also gets the source's access lists and user.*
     // attributes; *attributesLost tells that the target could not hold them
     // all. A new file never gets wider bits than the source's access list gave.
+    // walked, where the caller has just found the source to be a regular file
+    // (not a link), is its identity: the file is not looked at again before it
+    // is opened, and what is opened must be that file.
     static Result copy(const ZPlace &source, const ZPlace &destination, const Progress &progress = {},
                        Modes modes = NewModes, struct stat *sourceState = nullptr, Target target = AnyTarget,
-                       bool *attributesLost = nullptr);
+                       bool *attributesLost = nullptr, const ZFileId *walked = nullptr);
 
     // The handset's form: true when the file was copied.
     static bool CopyFile(const QString &source, const QString &destination, const Progress &progress = {});
 
 private:
     static Result copyOnce(const ZPlace &source, const ZPlace &destination, const Progress &progress, Modes modes,
-                           struct stat *sourceState, Target target, bool *attributesLost);
+                           struct stat *sourceState, Target target, bool *attributesLost, const ZFileId *walked);
     static Result moveBytes(int in, ZAtomicFile &out, const struct stat &st, const Progress &progress);
 };

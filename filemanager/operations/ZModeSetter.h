@@ -8,8 +8,9 @@
 // decimal digits of the value are the octal digits of the mode (755 is
 // rwxr-xr-x). A folder gets the mode together with everything below it;
 // links inside the tree are left alone, so nothing outside it changes, and the
-// tree is walked relative to the descriptors of its folders, so a folder
-// swapped for a link meanwhile is not followed either. Folders keep their
+// tree is walked relative to the descriptors of its folders (a fixed number
+// held open at any depth), so a folder swapped for a link meanwhile is not
+// followed either. Folders keep their
 // set-group-ID and sticky bits, as chmod does for a three-digit mode.
 class ZModeSetter
 {
@@ -25,5 +26,5 @@ public:
     static bool apply(const QString &path, int pickerValue, const GoOn &goOn = {});
 
 private:
-    static bool applyAt(int parentFd, const char *name, unsigned mode, bool follow, const GoOn &goOn);
+    static bool applyToTree(const QByteArray &top, mode_t mode, const GoOn &goOn);
 };

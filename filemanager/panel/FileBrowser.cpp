@@ -25,6 +25,9 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QSet>
+
+#include <sys/statfs.h>
 
 namespace {
 const QString ParentName = QStringLiteral("..");
@@ -130,6 +133,8 @@ void FileBrowser::leaveMultiSelect()
 {
     if (checkedListBox)
         setCheckedListBox();
+    // Every file command ends here: what it wrote or removed shows in the space left.
+    readFreeSpace();
 }
 
 QString FileBrowser::getProgramDir(const QString &path)
@@ -208,12 +213,91 @@ void FileBrowser::setDir(const QString &path)
     options.nameFilter = m_nameFilter;
     options.programDir = programDir;
     auto rows = std::make_unique<ZPanelRows>(this, &m_icons, options, path);
-    if (!rows->listing().read(path))
+    rows->listing().setOrder(sortOrder());
+    m_checkedCount = 0;
+    m_checkedBytes = 0;
+    m_fileSizes.clear();
+    if (!rows->listing().read(path)) {
+        emit statusChanged();
         return;
+    }
     currentDir = ZDirListing::absolutePath(path);
     rows->finish(!checkedListBox && !rows->listing().hasParentEntry() && currentDir != QLatin1String("/")
                  && currentDir.size() > 1);
     setSource(std::move(rows));
+    readFreeSpace();
+}
+
+ZSortOrder FileBrowser::sortOrder() const
+{
+    return m_state.index == 1 ? zUtils->Panel1SortOrder : zUtils->Panel2SortOrder;
+}
+
+void FileBrowser::setSortOrder(ZSortOrder order)
+{
+    (m_state.index == 1 ? zUtils->Panel1SortOrder : zUtils->Panel2SortOrder) = order;
+    listPending();
+    const QString current = itemName(currentItem());
+    QSet<QString> checked;
+    for (int row = 0; checkedListBox && row < count(); ++row) {
+        if (itemChecked(row))
+            checked.insert(itemName(row));
+    }
+    setDir(currentDir);
+    for (int row = 0; !checked.isEmpty() && row < count(); ++row) {
+        if (checked.contains(itemName(row)))
+            checkItem(row, true);
+    }
+    recountChecked();
+    setPrevCurrentItem(current);
+}
+
+void FileBrowser::slot_sort()
+{
+    int chosen = -1;
+    {
+        ZSingleSelectDlg dlg(zUtils->msg(IDS_SORT), zUtils->msg(IDS_SORT_PROMPT), nullptr, "ZSingleSelectDlg", true);
+        QStringList orders;
+        for (int i = 0; i < ZSortOrder::Choices; ++i)
+            orders.append(zUtils->msg(MessageId(IDS_SORT_CODES + i)));
+        dlg.addItemsList(orders);
+        dlg.getListBox()->setCurrentRow(sortOrder().choiceIndex());
+        if (dlg.exec() != 1)
+            return;
+        chosen = dlg.getCheckedItemIndex();
+    }
+    if (chosen >= 0 && chosen < ZSortOrder::Choices)
+        setSortOrder(ZSortOrder::choice(chosen));
+}
+
+void FileBrowser::readFreeSpace()
+{
+    struct statfs fs;
+    const bool known = !currentDir.isEmpty() && ::statfs(ZFileName::encode(currentDir).constData(), &fs) == 0;
+    m_freeBytes = known ? qint64(fs.f_bavail) * qint64(fs.f_bsize) : -1;
+    emit statusChanged();
+}
+
+void FileBrowser::recountChecked()
+{
+    const ZPanelRows *listed = rows();
+    const int n = count();
+    m_checkedCount = 0;
+    m_checkedBytes = 0;
+    if (checkedListBox && listed) {
+        if (m_fileSizes.size() != size_t(n))
+            m_fileSizes.assign(size_t(n), -1);
+        for (int row = 0; row < n; ++row) {
+            if (!itemChecked(row))
+                continue;
+            ++m_checkedCount;
+            qint64 &size = m_fileSizes[size_t(row)];
+            if (size < 0)
+                size = listed->fileSize(row);
+            m_checkedBytes += size;
+        }
+    }
+    emit statusChanged();
 }
 
 const ZPanelRows *FileBrowser::rows() const
@@ -247,12 +331,15 @@ void FileBrowser::slot_refreshCurrentDir()
 void FileBrowser::itemHighlighted(int row)
 {
     currentItemPath = currentDir + QLatin1Char('/') + itemName(row);
+    emit statusChanged();
 }
 
 void FileBrowser::itemSelected(int row)
 {
-    if (checkedListBox)
+    if (checkedListBox) {
+        recountChecked(); // the list box has just turned the row's mark
         return;
+    }
     const QString name = itemName(row);
     const QString path = currentDir + QLatin1Char('/') + name;
     if (ZFileName::isFolder(path)) {
@@ -320,6 +407,7 @@ void FileBrowser::setAllChecked(bool checked)
     const int n = count();
     for (int row = 0; row < n; ++row)
         checkItem(row, checked);
+    recountChecked();
 }
 
 void FileBrowser::setAllSelected()
@@ -350,6 +438,7 @@ void FileBrowser::setSameSelected()
             checkItem(row, !allSelected);
     }
     allSelected = !allSelected;
+    recountChecked();
 }
 
 void FileBrowser::setInverseSelection()
@@ -360,6 +449,7 @@ void FileBrowser::setInverseSelection()
     const int n = count();
     for (int row = 0; row < n; ++row)
         checkItem(row, !itemChecked(row));
+    recountChecked();
 }
 
 int FileBrowser::pageSize() const

@@ -4,10 +4,12 @@
 #include "ZListBox.h"
 #include "ZPanelActions.h"
 #include "ZPanelState.h"
+#include "ZSortOrder.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class ZKeyTable;
 class ZOperationScreen;
@@ -60,6 +62,20 @@ public:
     // The name of row (see the class comment); empty for a row without one.
     QString itemName(int row) const;
 
+    // The panel's order (a setting of its own); setting one lists the folder
+    // again with the cursor and the check marks on the same entries.
+    ZSortOrder sortOrder() const;
+    void setSortOrder(ZSortOrder order);
+
+    // What the status line shows: the checked entries and the bytes of the
+    // checked files (kept up to date as marks change), and the space the user
+    // may fill on the folder's file system (-1 unknown), read when a folder is
+    // listed, when a file command ends and by readFreeSpace().
+    int checkedCount() const { return m_checkedCount; }
+    qint64 checkedBytes() const { return m_checkedBytes; }
+    qint64 freeBytes() const { return m_freeBytes; }
+    void readFreeSpace();
+
     // The text of path up to and including its last "/".
     static QString getProgramDir(const QString &path);
 
@@ -81,6 +97,8 @@ public:
 signals:
     void picked(const QString &path);
     void isFilePicked(bool picked);
+    // The cursor, the rows, the check marks or the free space changed.
+    void statusChanged();
 
 public slots:
     void setCheckedListBox();
@@ -114,6 +132,8 @@ public slots:
     void slot_attrs();
     void slot_properties();
     void slot_freespaces();
+    // Asks for the panel's order in a choice list.
+    void slot_sort();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -131,6 +151,7 @@ private:
     const ZPanelState &otherPanel() const;
     void setAllChecked(bool checked);
     static QString lowerExtension(const QString &name);
+    void recountChecked();
 
     QString m_nameFilter;
     QString m_pendingDir; // to be listed when first shown
@@ -139,4 +160,8 @@ private:
     ZFileIcons m_icons;
     std::unique_ptr<ZKeyTable> m_keys;
     ZOperationScreen *m_screen;
+    int m_checkedCount = 0;
+    qint64 m_checkedBytes = 0;
+    qint64 m_freeBytes = -1;
+    std::vector<qint64> m_fileSizes; // of the rows checked since the listing, -1 not read
 };

@@ -27,6 +27,7 @@ public:
         FolderToOtherPanel, Delete, Bookmarks, AddBookmark, MultiSelect, SelectAll, SelectSameExtension,
         InvertSelection, FolderUp, History, FullScreen, HideAsked, ListUpHeld, ListDownHeld, FindByName,
         About, Options, Control, FileSystems, HideApp, Exit, PreviousPanel, NextPanel, PageUp, PageDown,
+        Sort,
     };
     // At every press, or by how long the key was held.
     enum Press { AtPress, ShortPress, LongPress };

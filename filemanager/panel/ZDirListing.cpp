@@ -1,5 +1,6 @@
 #include "ZDirListing.h"
 
+#include "ZEntrySorter.h"
 #include "ZFileName.h"
 
 #include <QDir>
@@ -74,16 +75,48 @@ bool ZDirListing::read(const QString &path, Types types)
                 m_hasParent = true;
         }
     }
-    closedir(dir);
     m_entries.shrink_to_fit();
     m_names.squeeze();
     const auto firstFile = std::stable_partition(m_entries.begin(), m_entries.end(), [](const Entry &e) {
         return e.kind == Folder || e.kind == FolderLink;
     });
-    auto byCodes = [this](const Entry &a, const Entry &b) { return less(a, b); };
-    std::sort(m_entries.begin(), firstFile, byCodes);
-    std::sort(firstFile, m_entries.end(), byCodes);
+    if (m_order.isSorted()) {
+        auto folders = m_entries.begin();
+        if (m_hasParent) {
+            folders = std::partition(m_entries.begin(), firstFile, [this](const Entry &e) {
+                return e.length == 2 && bytes(e)[0] == '.' && bytes(e)[1] == '.';
+            });
+        }
+        sortRange(fd, folders, firstFile, true);
+        sortRange(fd, firstFile, m_entries.end(), false);
+    } else {
+        auto byCodes = [this](const Entry &a, const Entry &b) { return less(a, b); };
+        std::sort(m_entries.begin(), firstFile, byCodes);
+        std::sort(firstFile, m_entries.end(), byCodes);
+    }
+    closedir(dir);
     return true;
+}
+
+void ZDirListing::sortRange(int dirFd, std::vector<Entry>::iterator first, std::vector<Entry>::iterator last,
+                            bool folders)
+{
+    ZEntrySorter sorter(m_order);
+    sorter.reserve(size_t(last - first));
+    QString name;
+    for (auto it = first; it != last; ++it) {
+        name = it->ascii ? QString::fromLatin1(bytes(*it), it->length)
+                         : ZFileName::decode(QByteArray::fromRawData(bytes(*it), it->length));
+        struct stat st;
+        // A link counts with its target, as its row shows it.
+        const bool known = m_order.needsStatus() && fstatat(dirFd, bytes(*it), &st, 0) == 0;
+        // Folders have no size of their own: by size they go by name.
+        sorter.add(name, known && !folders ? qint64(st.st_size) : 0, known ? qint64(st.st_mtime) : 0);
+    }
+    const std::vector<Entry> unsorted(first, last);
+    const std::vector<quint32> order = sorter.sorted();
+    for (size_t i = 0; i < order.size(); ++i)
+        first[qsizetype(i)] = unsorted[order[i]];
 }
 
 bool ZDirListing::less(const Entry &a, const Entry &b) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZSortOrder.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,7 +13,8 @@
 // times and the execute permission are read per entry when asked for (facts()),
 // so a folder of a million entries is listed without a stat each. Entries are
 // kept compactly: the names in one buffer, eight bytes of facts per entry.
-// Folders come first, then files, each sorted by plain character codes.
+// Folders come first, then files, each sorted by plain character codes, or in
+// the order set (the parent entry ".." then heads the folders).
 class ZDirListing
 {
 public:
@@ -32,6 +35,9 @@ public:
     // TypesFromStat ignores the kinds the folder reports, as on a file system
     // that reports none.
     bool read(const QString &path, Types types = TypesFromFolder);
+    // The order of the next read(); sizes and dates, where the order needs
+    // them, are read then, once per entry.
+    void setOrder(ZSortOrder order) { m_order = order; }
 
     int count() const { return int(m_entries.size()); }
     // Entries [0, folderCount()) are folders, the rest files.
@@ -64,6 +70,7 @@ private:
         quint8 ascii; // the name is plain ASCII: byte order is character order
     };
     bool less(const Entry &a, const Entry &b) const;
+    void sortRange(int dirFd, std::vector<Entry>::iterator first, std::vector<Entry>::iterator last, bool folders);
     const char *bytes(const Entry &e) const { return m_names.constData() + e.offset; }
 
     QByteArray m_names; // every name, each ended by a NUL for the *at() calls
@@ -73,4 +80,5 @@ private:
     QByteArray m_path;
     int m_folders = 0;
     bool m_hasParent = false;
+    ZSortOrder m_order;
 };

@@ -93,6 +93,14 @@ int ZPanelRows::find(const QString &name) const
     return row >= 0 && this->name(row) == name ? row : -1;
 }
 
+qint64 ZPanelRows::fileSize(int row) const
+{
+    if (row < 0 || row >= m_rowCount || isParent(row) || m_listing.isFolder(entry(row)))
+        return 0;
+    ZDirListing::Facts facts;
+    return m_listing.facts(entry(row), facts) ? facts.size : 0;
+}
+
 int ZPanelRows::rowOf(int e) const
 {
     if (e < 0)

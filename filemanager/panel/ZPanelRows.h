@@ -48,6 +48,9 @@ public:
     QString name(int row) const;
     // The first row of that name, or -1.
     int find(const QString &name) const;
+    // The size of the file of row as it is now; 0 for a folder, the parent
+    // row and an entry that went away.
+    qint64 fileSize(int row) const;
 
 private:
     int entry(int row) const;

@@ -59,6 +59,17 @@ void normaliseLastPath(QString &path)
         path = ZUtils::cutLastDir(path);
 }
 
+const QString SortOrderKey = QStringLiteral("SortOrder");
+
+// A file that never named an order keeps naming none while the panel keeps the
+// handset's order.
+void writeSortOrder(ZConfig &cfg, const QString &group, ZSortOrder order)
+{
+    const QString absent = QStringLiteral("\n");
+    if (order.isSorted() || cfg.readEntry(group, SortOrderKey, absent) != absent)
+        cfg.writeEntry(group, SortOrderKey, order.setting());
+}
+
 int clampFontSize(int size)
 {
     if (size == 0)
@@ -113,6 +124,9 @@ void ZUtils::LoadSettings(const QString &path)
     TextViewerPath = readPath(cfg, General, QStringLiteral("TextViewerPath"),
                               QStringLiteral("/ezxlocal/download/mystuff/.Programs/Scrivlet/Scrivlet"));
     Lang = readPath(cfg, General, QStringLiteral("Lang"), QString());
+    StatusLine = cfg.readNumEntry(General, QStringLiteral("StatusLine"), 0);
+    Panel1SortOrder = ZSortOrder::fromSetting(cfg.readEntry(Panel1, SortOrderKey));
+    Panel2SortOrder = ZSortOrder::fromSetting(cfg.readEntry(Panel2, SortOrderKey));
     Panel1Default = readPath(cfg, Panel1, QStringLiteral("Default"), DefaultPath1);
     Panel2Default = readPath(cfg, Panel2, QStringLiteral("Default"), DefaultPath2);
     Panel1LastPath = validLastPath(readPath(cfg, Panel1, QStringLiteral("LastPath"), DefaultPath1), DefaultPath1);
@@ -136,6 +150,8 @@ void ZUtils::SaveSettings(const QString &path)
     normaliseLastPath(Panel2LastPath);
     writePath(cfg, Panel2, QStringLiteral("LastPath"), Panel2LastPath);
     writePath(cfg, Panel2, QStringLiteral("Default"), Panel2Default);
+    writeSortOrder(cfg, Panel1, Panel1SortOrder);
+    writeSortOrder(cfg, Panel2, Panel2SortOrder);
 }
 
 void ZUtils::setPanelState(int index, ZPanelState *state)

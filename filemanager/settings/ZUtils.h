@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZMessages.h"
+#include "ZSortOrder.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,8 @@ public:
     // to the panel's built-in start folder.
     void LoadSettings(const QString &path);
     // Writes the settings the options dialog can change plus the normalised last
-    // folders; every other line of the file (HoldTime, TextViewerPath, Lang,
+    // folders and the panels' orders (an order only where one was chosen or the
+    // file names one); every other line of the file (HoldTime, TextViewerPath, Lang,
     // CustomIconConfig, comments, unknown keys) stays as it was.
     void SaveSettings(const QString &path);
 
@@ -101,6 +103,11 @@ public:
     int HoldTime = 0;
     QString TextViewerPath;
     QString Lang;
+    // Ours: each panel's order (Panel1/SortOrder, Panel2/SortOrder; absent: the
+    // handset's order) and the status line under the panels (StatusLine; absent: 0).
+    ZSortOrder Panel1SortOrder;
+    ZSortOrder Panel2SortOrder;
+    int StatusLine = 0;
     ZMessages messages;
 
     // ---- File-type icons, copying and tree walks, deletion, new folders -------

@@ -1,12 +1,15 @@
 // The built orvane on a virtual X server, driven by key presses only, in the
-// situations where a careless copy or move loses data: a source that changes
-// while its move is still running, a target the user may not write, and a
-// target that is a link to one of the sources.
+// situations where a careless copy or move loses data or widens access: a
+// source that changes while its move is still running, a target the user may
+// not write, a target that is a link (to one of the sources, to a folder
+// elsewhere, dangling), another user's set-ID program moved by root, and a
+// folder copy stopped half-way.
 #include "OrvaneOnScreen.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <csignal>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +67,20 @@ class tst_OrvaneFileSafety : public QObject
                 && m_screen.xdotool({QStringLiteral("getwindowname"), shown.last()}) != progress
                 && m_screen.xdotool({QStringLiteral("getwindowname"), shown.first()}) != progress)
                 return showing(2);
+            QTest::qWait(25);
+        }
+        return false;
+    }
+
+    // Waits until a box titled title is over the main window, and gives it the focus.
+    bool boxTitled(const QString &title, int tries = 2400)
+    {
+        for (int i = 0; i < tries && m_orvane->process().state() == QProcess::Running; ++i) {
+            const QStringList shown = m_screen.windowsOf(m_orvane->pid());
+            for (const QString &id : shown) {
+                if (shown.size() == 2 && m_screen.xdotool({QStringLiteral("getwindowname"), id}) == title)
+                    return showing(2);
+            }
             QTest::qWait(25);
         }
         return false;
@@ -211,6 +228,149 @@ private slots:
         QCOMPARE(TestFile::read(m_card + QStringLiteral("/y")), QByteArray("y bytes"));
         QCOMPARE(TestFile::read(m_phone + QStringLiteral("/x")), QByteArray("x bytes"));
         QCOMPARE(QFileInfo(m_card + QStringLiteral("/x")).symLinkTarget(), m_phone + QStringLiteral("/y"));
+    }
+
+    // Root moves (or copies) another user's set-user-ID program and a folder
+    // of his holding one: a move keeps his owner and the bits (as mv), a copy
+    // gives root's owner and drops the set-ID bits (as cp); never a set-ID
+    // file of root's.
+    void setIdProgramsOfAnotherUser_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("move") << true;
+        QTest::newRow("copy") << false;
+    }
+    void setIdProgramsOfAnotherUser()
+    {
+        QFETCH(bool, move);
+        if (!phoneElsewhere())
+            QSKIP("needs root to own another user's files and to mount a tmpfs for a move across file systems");
+        QVERIFY(QDir().mkpath(m_phone + QStringLiteral("/d")));
+        QVERIFY(TestFile::write(m_phone + QStringLiteral("/d/s"), "#!/bin/sh\n"));
+        QVERIFY(TestFile::write(m_phone + QStringLiteral("/s"), "#!/bin/sh\n"));
+        giveTree(m_phone + QStringLiteral("/d"), nobody);
+        giveTree(m_phone + QStringLiteral("/s"), nobody);
+        for (const char *n : {"/d/s", "/s"})
+            QVERIFY(::chmod(QFile::encodeName(m_phone + QLatin1String(n)).constData(), 04755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(m_phone + QStringLiteral("/d")).constData(), 02775) == 0);
+        QVERIFY(start(false));
+        check({1, 2});
+        key(move ? QStringLiteral("6") : QStringLiteral("5"));
+        QVERIFY2(showing(2), "no question");
+        key(QStringLiteral("Return"));
+        if (move)
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_phone + QStringLiteral("/s")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_card + QStringLiteral("/s")) && QFileInfo::exists(m_card + QStringLiteral("/d")), 20000);
+        QVERIFY(showing(1));
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        for (const char *n : {"/d", "/d/s", "/s"}) {
+            struct stat st;
+            QVERIFY(::lstat(QFile::encodeName(m_card + QLatin1String(n)).constData(), &st) == 0);
+            QVERIFY2(st.st_uid != 0 || !(st.st_mode & (S_ISUID | S_ISGID)) || S_ISDIR(st.st_mode), n);
+            const bool folder = QByteArray(n) == "/d";
+            const mode_t bits = folder ? 02775 : 04755;
+            QCOMPARE(st.st_uid, move ? nobody : 0u);
+            QCOMPARE(int(st.st_mode & 07777), int(move ? bits : (bits & 0777 & ~mask) | (folder ? (st.st_mode & S_ISGID) : 0)));
+        }
+    }
+
+    // Nothing is ever made through a link already in the destination: a
+    // folder is not merged into a folder a link leads to (refused and told),
+    // and a file onto a dangling link, alone or inside a folder, replaces the
+    // link instead of making the file it led to.
+    void nothingWrittenThroughLinksThere_data()
+    {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<bool>("move");
+        for (const char *there : {"link to a folder", "dangling link in a folder", "dangling link"}) {
+            QTest::newRow(qPrintable(QStringLiteral("copy, %1").arg(QLatin1String(there)))) << QString::fromLatin1(there) << false;
+            QTest::newRow(qPrintable(QStringLiteral("move, %1").arg(QLatin1String(there)))) << QString::fromLatin1(there) << true;
+        }
+    }
+    void nothingWrittenThroughLinksThere()
+    {
+        QFETCH(QString, there);
+        QFETCH(bool, move);
+        const QString outside = m_orvane->path(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(TestFile::write(outside + QStringLiteral("/o"), "outside"));
+        const bool folder = there != QLatin1String("dangling link");
+        const QString name = folder ? QStringLiteral("T") : QStringLiteral("f");
+        if (folder) {
+            QVERIFY(QDir().mkpath(m_phone + QStringLiteral("/T")));
+            QVERIFY(TestFile::write(m_phone + QStringLiteral("/T/x"), "x bytes"));
+        } else {
+            QVERIFY(TestFile::write(m_phone + QStringLiteral("/f"), "f bytes"));
+        }
+        const QString made = outside + QStringLiteral("/made");
+        if (there == QLatin1String("link to a folder")) {
+            QVERIFY(QFile::link(outside, m_card + QStringLiteral("/T")));
+        } else if (folder) {
+            QVERIFY(QDir().mkpath(m_card + QStringLiteral("/T")));
+            QVERIFY(QFile::link(made, m_card + QStringLiteral("/T/x")));
+        } else {
+            QVERIFY(QFile::link(made, m_card + QStringLiteral("/f")));
+        }
+        QVERIFY(start(false));
+        check({1});
+        key(move ? QStringLiteral("6") : QStringLiteral("5"));
+        QVERIFY2(showing(2), "no question");
+        key(QStringLiteral("Return"));
+        const QString arrived = m_card + (folder ? QStringLiteral("/T/x") : QStringLiteral("/f"));
+        if (there == QLatin1String("link to a folder")) {
+            QVERIFY2(boxTitled(QStringLiteral("Error")), "the folder not copied was not told"); // IDS_ERROR in English.lng
+            key(QStringLiteral("Return"));
+            QVERIFY(showing(1));
+            QCOMPARE(QFileInfo(m_card + QStringLiteral("/T")).symLinkTarget(), outside);
+            QCOMPARE(TestFile::read(m_phone + QStringLiteral("/T/x")), QByteArray("x bytes"));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo(arrived).isSymLink() && TestFile::read(arrived) == (folder ? "x bytes" : "f bytes"), 20000);
+            // A move deletes its sources once its notices are answered: none.
+            if (move)
+                QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_phone + QLatin1Char('/') + name), 20000);
+            QVERIFY(showing(1));
+        }
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), QStringList{"o"});
+        QCOMPARE(TestFile::read(outside + QStringLiteral("/o")), QByteArray("outside"));
+    }
+
+    // Stop (the right soft key) in the middle of a folder copy: the folder
+    // keeps what was copied, whole files only, and a warning is shown; the
+    // source is untouched.
+    void stopInTheMiddleOfAFolderCopy()
+    {
+        constexpr int files = 20000;
+        const QByteArray d = QFile::encodeName(m_phone + QStringLiteral("/d"));
+        QVERIFY(::mkdir(d.constData(), 0755) == 0);
+        for (int i = 0; i < files; ++i)
+            QVERIFY(TestFile::write(QFile::decodeName(d) + QStringLiteral("/f%1").arg(i), QByteArray::number(i)));
+        QVERIFY(start(false));
+        check({1});
+        key(QStringLiteral("5"));
+        QVERIFY2(showing(2), "no copy question");
+        key(QStringLiteral("Return"));
+        QVERIFY2(boxTitled(QStringLiteral("Copying..."), 400), "no progress box"); // IDS_COPYING in English.lng
+        // Once files arrive in the folder being filled (under a name of its
+        // own), the program is held still while the key is queued, so the
+        // copy cannot end first.
+        const auto filling = [this] {
+            const QStringList made = QDir(m_card).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+            return made.size() == 1 && !QDir(m_card + QLatin1Char('/') + made.first()).isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(filling(), 20000);
+        QCOMPARE(::kill(pid_t(m_orvane->pid()), SIGSTOP), 0);
+        key(QStringLiteral("Escape"));
+        QCOMPARE(::kill(pid_t(m_orvane->pid()), SIGCONT), 0);
+        QVERIFY2(boxTitled(QStringLiteral("Warning")), "Stop was not told"); // IDS_WARNING in English.lng
+        const QStringList copied = QDir(m_card + QStringLiteral("/d")).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(!copied.isEmpty() && copied.size() < files, qPrintable(QString::number(copied.size())));
+        for (const QString &n : copied)
+            QCOMPARE(TestFile::read(m_card + QStringLiteral("/d/") + n), n.mid(1).toLatin1());
+        key(QStringLiteral("Return"));
+        QVERIFY(showing(1));
+        QCOMPARE(QDir(QFile::decodeName(d)).entryList(QDir::Files).size(), files);
+        QCOMPARE(QDir(m_card).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"d"});
     }
 };
 

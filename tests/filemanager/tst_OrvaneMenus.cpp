@@ -49,10 +49,11 @@ private slots:
         ZOptionsMenu *m = w->optionsMenu;
         const QList<QPair<int, MessageId>> items{{0, IDS_ABOUT}, {1, IDS_HELP}, {2, IDS_OPTIONS_TITLE}, {4, IDS_CONTROL},
                                                  {5, IDS_FULLSCREEN}, {6, IDS_FS}, {7, IDS_BOOKMARKS}, {8, IDS_HISTORY},
-                                                 {10, IDS_HIDEAPP}, {11, IDS_EXIT}};
-        QCOMPARE(m->count(), 12);
+                                                 {9, IDS_SORT}, {11, IDS_HIDEAPP}, {12, IDS_EXIT}};
+        // The handset's twelve, and our order after the history.
+        QCOMPARE(m->count(), 13);
         QVERIFY(m->isSeparator(3));
-        QVERIFY(m->isSeparator(9));
+        QVERIFY(m->isSeparator(10));
         for (const auto &[id, text] : items) {
             QCOMPARE(m->indexOf(id), id);
             QCOMPARE(m->text(id), zUtils->msg(text));
@@ -74,7 +75,7 @@ private slots:
         start();
         QDir(fx.prog + QStringLiteral("/img")).removeRecursively();
         QScopedPointer<Orvane> w(fx.window());
-        QCOMPARE(w->optionsMenu->count(), 12);
+        QCOMPARE(w->optionsMenu->count(), 13);
         QVERIFY(w->optionsMenu->pixmap(0).isNull());
         QCOMPARE(w->optionsMenu->text(0), zUtils->msg(IDS_ABOUT));
     }
@@ -84,7 +85,7 @@ private slots:
         start("[Strings]\nIDS_EXIT = Leave\n");
         QScopedPointer<Orvane> w(fx.window());
         QCOMPARE(zUtils->msg(IDS_EXIT), QStringLiteral("Leave"));
-        QCOMPARE(w->optionsMenu->text(11), QStringLiteral("Leave"));
+        QCOMPARE(w->optionsMenu->text(12), QStringLiteral("Leave"));
         QCOMPARE(w->softKey->text(ZSoftKey::LEFT), zUtils->msg(IDS_FUNCTIONS));
         QCOMPARE(w->softKey->text(ZSoftKey::RIGHT), QStringLiteral("Leave"));
         QVERIFY(zUtils->msg(IDS_FUNCTIONS) != zUtils->msg(IDS_CHOISE));
@@ -110,6 +111,7 @@ private slots:
         QTest::newRow("file systems") << 6 << -1 << "ZFSPropsDialog";
         QTest::newRow("bookmarks") << 7 << -1 << "ZBookmarks";
         QTest::newRow("history") << 8 << -1 << "ZSingleSelectDlg";
+        QTest::newRow("sort order") << 9 << -1 << "ZSingleSelectDlg";
         QTest::newRow("delete") << 4 << 0 << "ZMessageDlg";
         QTest::newRow("copy") << 4 << 1 << "ZMessageDlg";
         QTest::newRow("move") << 4 << 2 << "ZMessageDlg";
@@ -157,7 +159,7 @@ private slots:
     {
         start();
         QScopedPointer<Orvane> w(fx.window());
-        choose(w.data(), 10);
+        choose(w.data(), ZCommandTable::row(ZCommandTable::HideApp).menuPos);
         QVERIFY(!w->isVisible());
     }
 
@@ -177,7 +179,7 @@ private slots:
         QTimer::singleShot(0, window, [&asked, window, throughMenu] {
             asked = true;
             if (throughMenu)
-                choose(window, 11);
+                choose(window, ZCommandTable::row(ZCommandTable::Exit).menuPos);
             else
                 KeyDriver::click(window, Qt::Key_Escape);
         });

@@ -111,6 +111,7 @@ private slots:
         const QByteArray written = settings();
         QCOMPARE(written.contains("\nLang = English.lng\n"), english);
         QVERIFY2(written.contains("\n[General]\nAutoUpdate = 1\n"), written.constData());
+        QVERIFY2(written.contains("\nStatusLine = 1\n"), written.constData());
         QVERIFY2(written.contains("\n[Panel1]\nDefault = " + m_home.toUtf8() + "\nLastPath = " + m_home.toUtf8() + "\n"),
                  written.constData());
         if (QFileInfo::exists(QStringLiteral("/proc/mounts")) && !TestFile::read(QStringLiteral("/proc/mounts")).contains(" /media/")

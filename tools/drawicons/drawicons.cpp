@@ -214,6 +214,12 @@ const Picture Pictures[] = {
          p.drawLine(QPointF(8, 8), QPointF(8, 3.8));
          p.drawLine(QPointF(8, 8), QPointF(11, 10));
      }},
+    {"img/sort.png", 16, [](QPainter &p) {
+         p.setPen(pen(Ink, 1.4));
+         for (int i = 0; i < 3; ++i)
+             p.drawLine(QPointF(1.5, 3.5 + i * 4.5), QPointF(4.5 + i * 2.5, 3.5 + i * 4.5));
+         arrow(p, QPointF(12.5, 2), QPointF(12.5, 14), Blue);
+     }},
     {"img/control.png", 16, [](QPainter &p) { gear(p, QPointF(8, 8), 7, QColor(0x8a, 0x95, 0xa5)); }},
     {"img/options.png", 16, [](QPainter &p) {
          for (int i = 0; i < 3; ++i) {

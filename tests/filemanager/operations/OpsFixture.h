@@ -11,11 +11,13 @@
 #include <QMap>
 #include <QDir>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +139,85 @@ inline QByteArray lostFiles(const Snapshot &before, const QByteArray &source, co
     }
     return lost;
 }
+
+// A chain of levels folders named name below top, made one name at a time
+// (its paths pass what a path call takes), each with mode and an old time,
+// and a file at the bottom.
+inline void makeDeep(const QByteArray &top, const QByteArray &name, int levels, mode_t mode)
+{
+    QList<int> fds = {::open(top.constData(), O_RDONLY | O_DIRECTORY)};
+    for (int i = 0; i < levels; ++i) {
+        QVERIFY(::mkdirat(fds.last(), name.constData(), 0700) == 0);
+        fds.append(::openat(fds.last(), name.constData(), O_RDONLY | O_DIRECTORY));
+        QVERIFY(fds.last() >= 0);
+    }
+    const int f = ::openat(fds.last(), "bottom", O_WRONLY | O_CREAT, 0644);
+    QVERIFY(::write(f, "bottom", 6) == 6);
+    ::close(f);
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (int i = fds.size() - 1; i > 0; --i) {
+        ::fchmod(fds.at(i), mode);
+        ::futimens(fds.at(i), old);
+        ::close(fds.at(i));
+    }
+    ::close(fds.first());
+}
+
+// How many levels of name are below top, each with mode (and, when given, the
+// time 1000000000), down to a file "bottom" holding "bottom"; -1 when a level
+// differs or the bottom is not there.
+inline int deepLevels(const QByteArray &top, const QByteArray &name, mode_t mode, bool oldTimes)
+{
+    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+    int levels = 0;
+    for (;;) {
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (next < 0)
+            break;
+        ::close(fd);
+        fd = next;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || (st.st_mode & 07777) != mode || (oldTimes && st.st_mtime != 1000000000)) {
+            ::close(fd);
+            return -1;
+        }
+        ++levels;
+    }
+    char bytes[16] = {};
+    const int f = ::openat(fd, "bottom", O_RDONLY);
+    const bool bottom = f >= 0 && ::read(f, bytes, sizeof bytes) == 6 && QByteArray(bytes) == "bottom";
+    if (f >= 0)
+        ::close(f);
+    ::close(fd);
+    return bottom ? levels : -1;
+}
+
+// While it lives, the process may open only more descriptors beyond those it
+// has (none: no limit).
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit(int more)
+    {
+        if (more <= 0 || ::getrlimit(RLIMIT_NOFILE, &m_saved) != 0)
+            return;
+        const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+        struct rlimit lower = m_saved;
+        lower.rlim_cur = open + rlim_t(more);
+        m_set = ::setrlimit(RLIMIT_NOFILE, &lower) == 0;
+    }
+    ~DescriptorLimit()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    DescriptorLimit(const DescriptorLimit &) = delete;
+    DescriptorLimit &operator=(const DescriptorLimit &) = delete;
+
+private:
+    struct rlimit m_saved {};
+    bool m_set = false;
+};
 
 // A tmpfs of the given size of its own (its pages are taken only as used), or
 // a ramfs (which holds no access lists or extended attributes); needs root.

@@ -51,85 +51,6 @@ void bindSocket(const QByteArray &path)
     ::close(fd);
 }
 
-// A chain of levels folders named name below top, made one name at a time
-// (its paths pass what a path call takes), each with mode and an old time,
-// and a file at the bottom.
-void makeDeep(const QByteArray &top, const QByteArray &name, int levels, mode_t mode)
-{
-    QList<int> fds = {::open(top.constData(), O_RDONLY | O_DIRECTORY)};
-    for (int i = 0; i < levels; ++i) {
-        QVERIFY(::mkdirat(fds.last(), name.constData(), 0700) == 0);
-        fds.append(::openat(fds.last(), name.constData(), O_RDONLY | O_DIRECTORY));
-        QVERIFY(fds.last() >= 0);
-    }
-    const int f = ::openat(fds.last(), "bottom", O_WRONLY | O_CREAT, 0644);
-    QVERIFY(::write(f, "bottom", 6) == 6);
-    ::close(f);
-    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-    for (int i = fds.size() - 1; i > 0; --i) {
-        ::fchmod(fds.at(i), mode);
-        ::futimens(fds.at(i), old);
-        ::close(fds.at(i));
-    }
-    ::close(fds.first());
-}
-
-// How many levels of name are below top, each with mode (and, when given, the
-// time 1000000000), down to a file "bottom" holding "bottom"; -1 when a level
-// differs or the bottom is not there.
-int deepLevels(const QByteArray &top, const QByteArray &name, mode_t mode, bool oldTimes)
-{
-    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
-    int levels = 0;
-    for (;;) {
-        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-        if (next < 0)
-            break;
-        ::close(fd);
-        fd = next;
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || (st.st_mode & 07777) != mode || (oldTimes && st.st_mtime != 1000000000)) {
-            ::close(fd);
-            return -1;
-        }
-        ++levels;
-    }
-    char bytes[16] = {};
-    const int f = ::openat(fd, "bottom", O_RDONLY);
-    const bool bottom = f >= 0 && ::read(f, bytes, sizeof bytes) == 6 && QByteArray(bytes) == "bottom";
-    if (f >= 0)
-        ::close(f);
-    ::close(fd);
-    return bottom ? levels : -1;
-}
-
-// While it lives, the process may open only more descriptors beyond those it
-// has (none: no limit).
-class DescriptorLimit
-{
-public:
-    explicit DescriptorLimit(int more)
-    {
-        if (more <= 0 || ::getrlimit(RLIMIT_NOFILE, &m_saved) != 0)
-            return;
-        const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
-        struct rlimit lower = m_saved;
-        lower.rlim_cur = open + rlim_t(more);
-        m_set = ::setrlimit(RLIMIT_NOFILE, &lower) == 0;
-    }
-    ~DescriptorLimit()
-    {
-        if (m_set)
-            ::setrlimit(RLIMIT_NOFILE, &m_saved);
-    }
-    DescriptorLimit(const DescriptorLimit &) = delete;
-    DescriptorLimit &operator=(const DescriptorLimit &) = delete;
-
-private:
-    struct rlimit m_saved {};
-    bool m_set = false;
-};
-
 // The raw value of the extended attribute name of the entry at path (links
 // not followed); "-" when it has none.
 QByteArray attributeOf(const QByteArray &path, const char *name)
@@ -734,6 +655,57 @@ void build(const QByteArray &scenario, Scene &s)
             QCOMPARE(readFile(s.dest + "/d/sub/b"), filled(1 << 20, 'a'));
             QCOMPARE(readFile(s.dest + "/d/sub/deeper/c3"), QByteArray("c"));
         };
+    } else if (scenario == "hard links beyond what is held open") {
+        s.onSmallFs("64m"); // as across file systems
+        // 200 files of two names, the second ones in a folder walked after
+        // the first (names with a line break), a file of three names in one
+        // folder, and a file whose other name is in another source.
+        makeDirs(src + "/d/a");
+        makeDirs(src + "/d/b");
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            writeFile(src + "/d/a/f" + n, "file " + n);
+            ::link((src + "/d/a/f" + n).constData(), (src + "/d/b/line\nbreak " + n).constData());
+        }
+        writeFile(src + "/d/three", "three");
+        ::link((src + "/d/three").constData(), (src + "/d/three 2").constData());
+        ::link((src + "/d/three").constData(), (src + "/d/three 3").constData());
+        writeFile(src + "/single", "single");
+        ::link((src + "/single").constData(), (src + "/d/single too").constData());
+        s.add("d", ZCopyRun::Complete);
+        s.add("single", ZCopyRun::Complete);
+        s.check = [](Scene &s) {
+            const auto id = [](const QByteArray &path) {
+                struct stat st;
+                return ::lstat(path.constData(), &st) == 0 ? st.st_ino : ino_t(0);
+            };
+            const QByteArray d = s.dest + "/d";
+            for (int i = 0; i < 200; ++i) {
+                const QByteArray n = QByteArray::number(i);
+                QVERIFY(id(d + "/a/f" + n) != 0);
+                QCOMPARE(id(d + "/b/line\nbreak " + n) == id(d + "/a/f" + n), s.move);
+                QCOMPARE(readFile(d + "/b/line\nbreak " + n), "file " + n);
+            }
+            QCOMPARE(id(d + "/three 2") == id(d + "/three"), s.move);
+            QCOMPARE(id(d + "/three 3") == id(d + "/three"), s.move);
+            QCOMPARE(id(s.dest + "/single") == id(d + "/single too"), s.move);
+            QCOMPARE(readFile(s.dest + "/single"), QByteArray("single"));
+        };
+    } else if (scenario == "hard link whose first copy failed") {
+        // The first name meets a read-only target and is not copied: the
+        // second is copied in full on its own.
+        s.bindPermissions = true;
+        makeDirs(src + "/d/sub");
+        writeFile(src + "/d/a", "a bytes");
+        ::link((src + "/d/a").constData(), (src + "/d/sub/b").constData());
+        makeDirs(s.dest + "/d");
+        writeFile(s.dest + "/d/a", "old a");
+        ::chmod((s.dest + "/d/a").constData(), 0444);
+        s.add("d", ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            QCOMPARE(readFile(s.dest + "/d/a"), QByteArray("old a"));
+            QCOMPARE(readFile(s.dest + "/d/sub/b"), QByteArray("a bytes"));
+        };
     } else if (scenario == "access lists and attributes") {
         writeFile(src + "/f", "f");
         makeDirs(src + "/d");
@@ -828,7 +800,9 @@ private slots:
             "FIFOs, sockets and devices", "folder links fanning out",
             "destination link to a folder", "dangling links in the destination",
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
-            "paths beyond 4096 bytes", "hard links in the tree", "access lists and attributes",
+            "paths beyond 4096 bytes", "hard links in the tree", "hard links beyond what is held open",
+            "hard link whose first copy failed",
+            "access lists and attributes",
             "access lists onto a disk without them",
         };
         for (const QByteArray &s : scenarios) {

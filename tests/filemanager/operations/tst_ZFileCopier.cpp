@@ -1,5 +1,6 @@
 #include "OpsFixture.h"
 #include "ZFileCopier.h"
+#include "ZFileId.h"
 
 #include <QTest>
 
@@ -244,6 +245,44 @@ private slots:
         const Snapshot before = snapshot(root);
         QCOMPARE(int(ZFileCopier::copy(source, target)), result);
         QCOMPARE(snapshot(root), before);
+    }
+
+    // The caller walked the source a moment ago; what is at the name when the
+    // copy opens it decides: the walked file, another file put there (looked
+    // at afresh and copied), or something that is no regular file (refused,
+    // never waited on or followed).
+    void walkedSourceIsCheckedWhenOpened_data()
+    {
+        QTest::addColumn<QByteArray>("since");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QByteArray>("copied");
+        QTest::newRow("unchanged") << QByteArray() << int(ZFileCopier::Copied) << QByteArray("walked");
+        QTest::newRow("another file in its place") << QByteArray("file") << int(ZFileCopier::Copied) << QByteArray("other");
+        QTest::newRow("a FIFO in its place") << QByteArray("fifo") << int(ZFileCopier::Failed) << QByteArray("<missing>");
+        QTest::newRow("a link in its place") << QByteArray("link") << int(ZFileCopier::Copied) << QByteArray("outside");
+    }
+    void walkedSourceIsCheckedWhenOpened()
+    {
+        QFETCH(QByteArray, since);
+        QFETCH(int, result);
+        QFETCH(QByteArray, copied);
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(writeFile(root + "/src", "walked"));
+        QVERIFY(writeFile(root + "/other", "other"));
+        QVERIFY(writeFile(root + "/outside", "outside"));
+        const ZFileId walked = ZFileId::of(root + "/src");
+        if (since == "file")
+            QVERIFY(::rename((root + "/other").constData(), (root + "/src").constData()) == 0);
+        else if (since == "fifo")
+            QVERIFY(::unlink((root + "/src").constData()) == 0 && ::mkfifo((root + "/src").constData(), 0644) == 0);
+        else if (since == "link")
+            QVERIFY(::unlink((root + "/src").constData()) == 0
+                    && ::symlink((root + "/outside").constData(), (root + "/src").constData()) == 0);
+        QCOMPARE(int(ZFileCopier::copy(root + "/src", root + "/dst", {}, ZFileCopier::NewModes, nullptr,
+                                       ZFileCopier::AnyTarget, nullptr, &walked)),
+                 result);
+        QCOMPARE(readFile(root + "/dst"), copied);
     }
 };
 

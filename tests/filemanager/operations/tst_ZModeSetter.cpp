@@ -118,6 +118,38 @@ private slots:
         ::chmod(t.constData(), 0755);
         ::chmod((t + "/sub").constData(), 0755);
     }
+
+    // Paths past 4,096 bytes (400 levels of 15-byte names) with far fewer
+    // descriptors than levels: every folder gets the mode, one that shuts
+    // folders too.
+    void anyDepthWithFewDescriptors_data()
+    {
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("755") << 755 << 0755;
+        QTest::newRow("644 shuts each folder") << 644 << 0644;
+    }
+    void anyDepthWithFewDescriptors()
+    {
+        QFETCH(int, picked);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QByteArray t = QFile::encodeName(dir.path()) + "/top";
+        QVERIFY(makeDirs(t));
+        makeDeep(t, "level-of-15-ch", 400, 0750);
+        bool applied = false;
+        {
+            PermissionBitsBind bind;
+            if (mode == 0644 && !bind.binding())
+                QSKIP("cannot make permission bits bind for root here");
+            DescriptorLimit limit(100);
+            applied = ZModeSetter::apply(QFile::decodeName(t), picked);
+        }
+        QVERIFY(applied);
+        QCOMPARE(modeOf(t), mode);
+        QCOMPARE(deepLevels(t, "level-of-15-ch", mode_t(mode), false), 400);
+        removeAll(t);
+    }
 };
 
 QTEST_MAIN(tst_ZModeSetter)

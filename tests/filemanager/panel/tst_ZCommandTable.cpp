@@ -23,6 +23,7 @@ const QList<Item> optionsMenu = {
     {IDS_ABOUT, "about"},     {IDS_HELP, "help"},         {IDS_OPTIONS_TITLE, "options"},
     {T::NoText, nullptr},     {IDS_CONTROL, "control"},   {IDS_FULLSCREEN, "fullscreen"},
     {IDS_FS, "fs"},           {IDS_BOOKMARKS, "bookmarks"}, {IDS_HISTORY, "history"},
+    {IDS_SORT, "sort"}, // ours
     {T::NoText, nullptr},     {IDS_HIDEAPP, "hideapp"},   {IDS_EXIT, "exit"},
 };
 const QList<Item> controlMenu = {

@@ -67,8 +67,9 @@ private slots:
         // notice of entries not copied, the help rows of Up and Down held, the
         // help rows' label, the about dialog's six texts, and a move's delete
         // box, the notice after Stop and that of access lists not kept, and
-        // find by typing's help row, prompt and empty result.
-        QCOMPARE(int(IDS_COUNT), 143);
+        // find by typing's help row, prompt and empty result, and thirteen of
+        // a panel's order and its status line.
+        QCOMPARE(int(IDS_COUNT), 156);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
