@@ -134,17 +134,17 @@ install(PROGRAMS ${SUITE_PACKAGING_DIR}/ezxsuite-start DESTINATION ${SUITE_INSTA
 suite_install_program(orvane OWN_FOLDER SHIP English.lng Orvane.png SHIP_FOLDERS img MANUAL orvane.1
   DESKTOP "Orvane" COMMENT "Two-panel file manager for the keypad" ICON orvane
   CATEGORIES System FileTools FileManager KEYWORDS files folders copy)
-suite_install_program(tablaunch-navmenus OWN_FOLDER SHIP_FOLDERS img bin
+suite_install_program(tablaunch-navmenus OWN_FOLDER SHIP English.lng SHIP_FOLDERS img bin
   CONFIG ${SUITE_PACKAGING_DIR}/tablaunch/Tamberlit.cfg MANUAL tablaunch.1
   DESKTOP "Tab launcher (menu per tab)" COMMENT "Shortcut launcher with icon tabs" ICON tablaunch
   CATEGORIES Utility KEYWORDS launcher shortcuts tabs menu)
-suite_install_program(tablaunch-onemenu OWN_FOLDER SHIP_FOLDERS img bin
+suite_install_program(tablaunch-onemenu OWN_FOLDER SHIP English.lng SHIP_FOLDERS img bin
   CONFIG ${SUITE_PACKAGING_DIR}/tablaunch/Hovenmark.cfg MANUAL tablaunch.1
   DESKTOP "Tab launcher (one menu)" COMMENT "Shortcut launcher with icon tabs" ICON tablaunch
   CATEGORIES Utility KEYWORDS launcher shortcuts tabs menu)
 # The desktop starts it without a file: the picker opens in the user's home
 # folder, and MPlayer reads its settings from the user's ~/.mplayer.
-suite_install_program(vantor MANUAL vantor.1
+suite_install_program(vantor SHIP English.lng MANUAL vantor.1
   DESKTOP "Vantor" COMMENT "Keypad front-end for MPlayer" ICON vantor
   CATEGORIES AudioVideo Audio Video Player KEYWORDS mplayer media music video
   EXEC "sh -c \"exec vantor -p /usr/bin/mplayer -h \\\\\"\\\\$HOME\\\\\" -d \\\\\"\\\\$HOME\\\\\"\"")

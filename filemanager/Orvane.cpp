@@ -106,6 +106,8 @@ void Orvane::CreateWindow(QWidget *parent)
 
     connect(panel1, &FileBrowser::picked, this, &Orvane::updateAIA);
     connect(panel2, &FileBrowser::picked, this, &Orvane::updateAIA);
+    for (FileBrowser *panel : {panel1, panel2})
+        connect(panel, &FileBrowser::runTitleChanged, this, &Orvane::showRunTitle);
     if (auto *zapp = qobject_cast<ZApplication *>(QCoreApplication::instance())) {
         connect(zapp, &ZApplication::signalRaise, this, &Orvane::slot_Raise);
         connect(zapp, &ZApplication::askReturnToIdle, this, &Orvane::slot_ReturnToIdle);
@@ -289,6 +291,16 @@ void Orvane::updateAIA(const QString &path)
 {
     infoArea->removeText(TextArea);
     infoArea->appendText(TextArea, ZPath::normalised(path), TextTag);
+}
+
+void Orvane::showRunTitle(const QString &text)
+{
+    if (text.isEmpty()) {
+        updateAIA(activeBrowser->state().folder);
+        return;
+    }
+    infoArea->removeText(TextArea);
+    infoArea->appendText(TextArea, text, TextTag);
 }
 
 void Orvane::slot_hideApp()

@@ -1,6 +1,7 @@
 #include "MediaFilePicker.h"
 
 #include "PlayerOptions.h"
+#include "VantorTexts.h"
 #include "ZMainWidget.h"
 #include "ZMessageDlg.h"
 #include "ZOneLine.h"
@@ -74,7 +75,7 @@ QStringList shown(const Listing &listing)
 void tellCannotOpen(const QByteArray &folder, int error)
 {
     ZMessageDlg notice(QStringLiteral("Vantor"),
-                       QStringLiteral("Cannot open %1: %2.")
+                       VantorTexts::text(IDS_CANNOT_OPEN_FOLDER)
                            .arg(QString::fromUtf8(folder), QString::fromLocal8Bit(std::strerror(error))),
                        ZMessageDlg::TypeOK);
     notice.exec();

@@ -5,6 +5,7 @@
 #include "PlayerState.h"
 #include "PlayerStatusView.h"
 #include "PropertyPoll.h"
+#include "VantorTexts.h"
 #include "VideoArea.h"
 #include "ZExitHook.h"
 #include "ZKeyCode.h"
@@ -71,9 +72,6 @@ int fileStepFor(int key)
     }
     return 0;
 }
-
-const QString menuOpenNote = QStringLiteral("MPlayer's menu: the arrows move, F9 chooses, F1 closes.");
-const QString noMenuNote = QStringLiteral("MPlayer has no menu here: it needs -menu and a picture.");
 
 const KeyCommand *commandFor(int key)
 {
@@ -247,7 +245,7 @@ void MyZDialog::keyPressEvent(QKeyEvent *e)
     if (key == Qt::Key_F1)
         leaveMenuWithoutOne();
     else
-        m_view->setNote(menuMode == 1 ? menuOpenNote : QString());
+        m_view->setNote(menuMode == 1 ? VantorTexts::text(IDS_MENU_OPEN_NOTE) : QString());
     m_poll->askSoon();
 }
 
@@ -256,10 +254,10 @@ void MyZDialog::leaveMenuWithoutOne()
     const bool noMenu = !m_menuOffered || m_status.menuFailed() || (m_status.playing() && !m_status.hasVideo());
     if (menuMode == 1 && noMenu) {
         menuMode = 0;
-        m_view->setNote(noMenuNote);
+        m_view->setNote(VantorTexts::text(IDS_NO_MENU_NOTE));
         return;
     }
-    m_view->setNote(menuMode == 1 ? menuOpenNote : QString());
+    m_view->setNote(menuMode == 1 ? VantorTexts::text(IDS_MENU_OPEN_NOTE) : QString());
 }
 
 void MyZDialog::playerLost()

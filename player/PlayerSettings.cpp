@@ -16,5 +16,6 @@ PlayerSettings PlayerSettings::load()
     const QString group = QStringLiteral("General");
     s.autoAdvance = config.readNumEntry(group, QStringLiteral("AutoAdvance"), 1) != 0;
     s.resume = config.readNumEntry(group, QStringLiteral("Resume"), 1) != 0;
+    s.lang = config.readEntry(group, QStringLiteral("Lang"));
     return s;
 }

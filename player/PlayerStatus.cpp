@@ -1,5 +1,6 @@
 #include "PlayerStatus.h"
 
+#include "VantorTexts.h"
 #include "ZOneLine.h"
 
 #include <algorithm>
@@ -287,31 +288,31 @@ QString PlayerStatus::endMessage() const
     if (!m_ended)
         return {};
     if (m_startError != 0)
-        return QStringLiteral("The player could not be started: %1.").arg(QString::fromLocal8Bit(std::strerror(m_startError)));
+        return VantorTexts::text(IDS_PLAYER_NOT_STARTED).arg(QString::fromLocal8Bit(std::strerror(m_startError)));
     if (WIFSIGNALED(m_waitStatus))
-        return QStringLiteral("The player was killed (%1).").arg(QString::fromLocal8Bit(strsignal(WTERMSIG(m_waitStatus))));
+        return VantorTexts::text(IDS_PLAYER_KILLED).arg(QString::fromLocal8Bit(strsignal(WTERMSIG(m_waitStatus))));
     if (m_exitReason == "End of file")
-        return m_started || m_file.isEmpty() ? QStringLiteral("End of file.")
-            : m_noSoundDevice                    ? QStringLiteral("No sound device could be opened.")
-                                                 : QStringLiteral("Not a media file, or it cannot be read.");
+        return m_started || m_file.isEmpty() ? VantorTexts::text(IDS_END_OF_FILE)
+            : m_noSoundDevice                    ? VantorTexts::text(IDS_NO_SOUND_DEVICE)
+                                                 : VantorTexts::text(IDS_NOT_MEDIA);
     if (m_exitReason == "Quit")
-        return QStringLiteral("The player has quit.");
+        return VantorTexts::text(IDS_PLAYER_QUIT);
     if (!m_exitReason.isEmpty())
-        return QStringLiteral("The player has ended: %1.").arg(QString::fromUtf8(m_exitReason));
+        return VantorTexts::text(IDS_PLAYER_ENDED_WHY).arg(QString::fromUtf8(m_exitReason));
     const int code = WIFEXITED(m_waitStatus) ? WEXITSTATUS(m_waitStatus) : 0;
-    return code == 0 ? QStringLiteral("The player has ended.")
-                     : QStringLiteral("The player has ended with status %1.").arg(code);
+    return code == 0 ? VantorTexts::text(IDS_PLAYER_ENDED)
+                     : VantorTexts::text(IDS_PLAYER_ENDED_STATUS).arg(code);
 }
 
 QString PlayerStatus::stateText() const
 {
     if (m_ended)
-        return QStringLiteral("Stopped");
+        return VantorTexts::text(IDS_STATE_STOPPED);
     if (m_file.isEmpty())
-        return QStringLiteral("Starting");
+        return VantorTexts::text(IDS_STATE_STARTING);
     if (!m_started)
-        return QStringLiteral("Opening");
-    return m_paused ? QStringLiteral("Paused") : QStringLiteral("Playing");
+        return VantorTexts::text(IDS_STATE_OPENING);
+    return m_paused ? VantorTexts::text(IDS_STATE_PAUSED) : VantorTexts::text(IDS_STATE_PLAYING);
 }
 
 QString PlayerStatus::positionText() const

@@ -1,6 +1,7 @@
 #include "PlayerStatusView.h"
 
 #include "PlayerStatus.h"
+#include "VantorTexts.h"
 #include "VideoArea.h"
 
 #include <QLabel>
@@ -38,11 +39,11 @@ QString stateOf(const PlayerStatus &status)
 QString soundOf(const PlayerStatus &status)
 {
     if (status.noSoundDevice())
-        return QStringLiteral("No sound device could be opened.");
+        return VantorTexts::text(IDS_NO_SOUND_DEVICE);
     // MPlayer answers volume 0 while muted, so a muted player shows just that.
     if (status.muted())
-        return QStringLiteral("Muted");
-    return status.volume() < 0 ? QStringLiteral("Volume \u2014") : QStringLiteral("Volume %1 %").arg(status.volume());
+        return VantorTexts::text(IDS_MUTED);
+    return status.volume() < 0 ? VantorTexts::text(IDS_VOLUME_UNKNOWN) : VantorTexts::text(IDS_VOLUME).arg(status.volume());
 }
 
 QString metadataOf(const PlayerStatus &status)
@@ -107,14 +108,14 @@ void PlayerStatusView::showStatus(const PlayerStatus &status)
     m_stateLine->setText(m_place.isEmpty() ? m_state : m_state + QStringLiteral(" \u00B7 ") + m_place);
     m_sound->setText(soundOf(status));
     m_sound->setVisible(!status.file().isEmpty() && !status.ended());
-    m_end->setText(status.ended() ? status.endMessage() + QStringLiteral("\n\nPress F2 (the close key) to leave.")
+    m_end->setText(status.ended() ? status.endMessage() + QStringLiteral("\n\n") + VantorTexts::text(IDS_CLOSE_KEY_LEAVES)
                                   : QString());
     m_end->setVisible(status.ended());
 }
 
 void PlayerStatusView::setPlace(qsizetype n, qsizetype count)
 {
-    m_place = count > 0 ? QStringLiteral("%1 of %2").arg(n).arg(count) : QString();
+    m_place = count > 0 ? VantorTexts::text(IDS_PLACE_IN_FOLDER).arg(n).arg(count) : QString();
     m_stateLine->setText(m_place.isEmpty() ? m_state : m_state + QStringLiteral(" \u00B7 ") + m_place);
 }
 

@@ -8,7 +8,9 @@
 #include "PlayerSettings.h"
 #include "QuitSignals.h"
 #include "ResumePositions.h"
+#include "VantorTexts.h"
 #include "ZApplication.h"
+#include "ZProgramDir.h"
 
 #include <QPointer>
 
@@ -40,6 +42,12 @@ int main(int argc, char **argv)
         return 255;
     }
     options.makePlayerPathsAbsolute();
+    const PlayerSettings settings = PlayerSettings::load();
+    // Started by a bare name (through PATH), the program folder is the binary's.
+    QString programDir = ZProgramDir::of(QString::fromLocal8Bit(argv[0]));
+    if (programDir.isEmpty())
+        programDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    VantorTexts::load(programDir, settings.lang);
 
     QByteArray chosenFile;
     if (!options.startFolder.isNull()) {
@@ -73,7 +81,7 @@ int main(int argc, char **argv)
     };
     const bool started = chosenFile.isEmpty()
         ? start(chosenFile, -1)
-        : window->playFolder(chosenFile, start, PlayerSettings::load(), ResumePositions(ResumePositions::defaultPath()));
+        : window->playFolder(chosenFile, start, settings, ResumePositions(ResumePositions::defaultPath()));
     if (!started) {
         delete window;
         delete app;

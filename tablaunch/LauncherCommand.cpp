@@ -1,5 +1,6 @@
 #include "LauncherCommand.h"
 
+#include "LauncherTexts.h"
 #include "TabLaunchBuild.h"
 
 #include "ZChildWatcher.h"
@@ -131,7 +132,7 @@ QByteArray shellQuoted(const QString &path)
 
 QString tooLong(qsizetype bytes)
 {
-    return QStringLiteral("The command is too long to run: %1 bytes, and the system takes at most %2.")
+    return LauncherTexts::text(IDS_COMMAND_TOO_LONG)
         .arg(bytes)
         .arg(maxArgument - 1);
 }
@@ -173,7 +174,7 @@ QString LauncherCommand::run(const QString &command, const QString &programDir, 
     if (shell <= 0) {
         const int error = errno;
         return error == E2BIG ? tooLong(line.size())
-                              : QStringLiteral("The command could not be run: %1.").arg(QString::fromLocal8Bit(std::strerror(error)));
+                              : LauncherTexts::text(IDS_COMMAND_NOT_RUN).arg(QString::fromLocal8Bit(std::strerror(error)));
     }
     ZChildWatcher watcher(shell);
     if (watcher.hasEnded())
@@ -191,7 +192,7 @@ QString LauncherCommand::run(const QString &command, const QString &programDir, 
     };
 
     InputDropper dropper([&dropper, &watcher, &stop, &shownAs] {
-        ZMessageDlg question(QStringLiteral("Stop"), QStringLiteral("Stop \u201C%1\u201D?").arg(shownAs), ZMessageDlg::TypeConfirm);
+        ZMessageDlg question(LauncherTexts::text(IDS_STOP), LauncherTexts::text(IDS_STOP_Q).arg(shownAs), ZMessageDlg::TypeConfirm);
         dropper.question = &question;
         // The command may end by itself while the question waits.
         const QMetaObject::Connection gone = QObject::connect(&watcher, &ZChildWatcher::ended, &question, [&question] { question.done(0); });

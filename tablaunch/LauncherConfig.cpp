@@ -1,5 +1,6 @@
 #include "LauncherConfig.h"
 
+#include "LauncherTexts.h"
 #include "TabLaunchBuild.h"
 #include "ZFileReader.h"
 
@@ -22,8 +23,7 @@ QString LauncherConfig::problem(const QString &programDir)
     QByteArray data;
     if (ZFileReader::read(path(programDir), ZFileReader::LauncherLimit, &data) != ZFileReader::Unreadable)
         return {};
-    return QStringLiteral("%1 was not read: only a regular file of at most 1 MiB is.")
-        .arg(QLatin1String(TabLaunchBuild::configFile));
+    return LauncherTexts::text(IDS_CONFIG_NOT_READ).arg(QLatin1String(TabLaunchBuild::configFile));
 }
 
 QString LauncherConfig::path(const QString &programDir)

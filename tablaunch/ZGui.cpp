@@ -3,6 +3,7 @@
 #include "EntryIcon.h"
 #include "LauncherCommand.h"
 #include "LauncherConfig.h"
+#include "LauncherTexts.h"
 #include "RES_ICON_Reader.h"
 #include "TabLaunchBuild.h"
 #include "ZApplication.h"
@@ -61,10 +62,11 @@ ZGui::ZGui(const QString &firstArgument)
     : ZKbMainWidget(3, nullptr, "ZMainWidget")
     , programDir(getProgramDir(firstArgument))
 {
+    LauncherTexts::load(programDir);
     buildWindow();
     const QString problem = LauncherConfig::problem(programDir);
     if (!problem.isEmpty())
-        m_notes.prepend(problem);
+        m_notes.insert(configNote, problem);
     showNotes();
     if (auto *app = qobject_cast<ZApplication *>(qApp))
         app->showMainWidget(this);
@@ -185,10 +187,10 @@ void ZGui::loadList(int n)
     const auto iconSize = [&config] { return config.number(QStringLiteral("SETTINGS"), QStringLiteral("SysIconSize")); };
     const int items = config.number(group, QStringLiteral("Items"));
     const int entries = qMin(items, int(maxEntries));
-    const QString leftOut = QStringLiteral("List %1: %2 entries left out (a list shows at most %3).");
-    m_notes.removeIf([&](const QString &note) { return note.startsWith(QStringLiteral("List %1:").arg(n)); });
     if (items > maxEntries)
-        m_notes.append(leftOut.arg(n).arg(qint64(items) - maxEntries).arg(maxEntries));
+        m_notes.insert(n, LauncherTexts::text(IDS_ENTRIES_LEFT_OUT).arg(n).arg(qint64(items) - maxEntries).arg(maxEntries));
+    else
+        m_notes.remove(n);
     for (int k = 1; k <= entries; ++k) {
         auto *item = new ZListBoxItem(list, itemType);
         item->setPixmap(pictureCell, EntryIcon::resolve(config.fileName(group, QStringLiteral("Icon%1").arg(k)),
@@ -242,7 +244,7 @@ void ZGui::runCommand(const QString &command, const QString &text)
     if (!m_running) {
         m_running = barLabel(this, "commandRunning", Qt::AlignCenter);
         m_stop = barLabel(this, "commandStop", Qt::AlignRight | Qt::AlignVCenter);
-        m_stop->setText(QStringLiteral("Stop"));
+        m_stop->setText(LauncherTexts::text(IDS_STOP));
         m_stop->setContentsMargins(0, 0, 6, 0);
     }
     // Over the soft keys, which do nothing until the command has ended but for
@@ -251,7 +253,7 @@ void ZGui::runCommand(const QString &command, const QString &text)
     const int stopWidth = m_stop->fontMetrics().horizontalAdvance(m_stop->text()) + 12;
     m_running->setGeometry(bar.adjusted(0, 0, -stopWidth, 0));
     m_stop->setGeometry(QRect(bar.right() - stopWidth + 1, bar.top(), stopWidth, bar.height()));
-    const QString shown = text.isEmpty() ? QStringLiteral("Running\u2026") : QStringLiteral("Running: ") + text;
+    const QString shown = text.isEmpty() ? LauncherTexts::text(IDS_RUNNING) : LauncherTexts::text(IDS_RUNNING_NAMED).arg(text);
     m_running->setText(m_running->fontMetrics().elidedText(shown, Qt::ElideRight, m_running->width() - 8));
     m_running->raise();
     m_stop->raise();
@@ -262,9 +264,10 @@ void ZGui::runCommand(const QString &command, const QString &text)
     QGuiApplication::restoreOverrideCursor();
     m_running->hide();
     m_stop->hide();
-    m_notes.removeIf([](const QString &note) { return note.startsWith(QStringLiteral("The command")); });
-    if (!problem.isEmpty())
-        m_notes.append(problem);
+    if (problem.isEmpty())
+        m_notes.remove(commandNote);
+    else
+        m_notes.insert(commandNote, problem);
     showNotes();
 }
 
@@ -280,7 +283,7 @@ void ZGui::showNotes()
         m_notice->setMargin(4);
         m_notice->setTextFormat(Qt::PlainText);
     }
-    m_notice->setText(m_notes.join(QLatin1Char('\n')));
+    m_notice->setText(notes().join(QLatin1Char('\n')));
     m_notice->setVisible(!m_notes.isEmpty());
     placeNotice();
 }

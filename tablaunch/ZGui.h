@@ -2,6 +2,7 @@
 
 #include "ZKbMainWidget.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <array>
@@ -56,7 +57,7 @@ public slots:
 
 public:
     // The notice's lines, for tests.
-    QStringList notes() const { return m_notes; }
+    QStringList notes() const { return m_notes.values(); }
 
     QString programDir;
 #if TABLAUNCH_NAVMENUS
@@ -93,5 +94,9 @@ private:
     QLabel *m_running = nullptr;
     QLabel *m_stop = nullptr;
     QLabel *m_notice = nullptr;
-    QStringList m_notes;
+    // What the window tells the user, in this order: the configuration file not
+    // read, the lists cut short (keyed by list number), the last command's problem.
+    static constexpr int configNote = 0;
+    static constexpr int commandNote = 6;
+    QMap<int, QString> m_notes;
 };

@@ -133,6 +133,8 @@ ZCopyRun::Start ZCopyRun::run()
     m_copyStopped = false;
     m_quit = false;
     m_copiedEntries = 0;
+    m_countedFiles = 0;
+    m_countedBytes = 0;
     // What a killed copy left: its files and the folders it was filling.
     for (const QByteArray &folder : ZAtomicFile::removeLeftovers(destination))
         ZRemover::DeleteFile(ZFileName::decode(destination + '/' + folder));
@@ -148,6 +150,8 @@ ZCopyRun::Start ZCopyRun::run()
         if (m_results.at(i).outcome != Renamed)
             prepare(i, ZFileName::encode(m_sources.at(i)), &walked);
     }
+    if (!m_stop && !m_quit)
+        m_observer.runCounted(m_countedFiles, m_countedBytes);
 
     for (int i = 0; i < m_sources.size() && !m_stop && !m_quit; ++i) {
         m_observer.sourceStarted();
@@ -241,8 +245,10 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
             top.kind = ZTreeEntry::Other;
         else if (S_ISDIR(st.st_mode))
             top.kind = ZTreeEntry::Folder;
-        else if (S_ISREG(st.st_mode))
+        else if (S_ISREG(st.st_mode)) {
             top.kind = ZTreeEntry::File;
+            top.size = st.st_size;
+        }
         else if (S_ISFIFO(st.st_mode))
             top.kind = ZTreeEntry::Fifo;
         else
@@ -252,6 +258,7 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
     if (!result.folder || lastComponent(source) == "..") {
         result.entries = {top};
         noteSource(top);
+        count(top);
         return;
     }
     // A move deletes exactly what it copied, so it keeps the entries; a copy
@@ -263,6 +270,7 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
         ? std::make_unique<ZTreeWalk>(source, links, goOn, walked)
         : std::make_unique<ZTreeWalk>(source, links, goOn, walked, [this](ZTreeEntry &e) {
               noteSource(e);
+              count(e);
               return true;
           });
     if (walk->stopped()) {
@@ -275,8 +283,18 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
     result.walkedWhole = walk->complete();
     for (const QByteArray &missed : walk->missed())
         reportNotCopied(missed);
-    for (const ZTreeEntry &e : std::as_const(result.entries))
+    for (const ZTreeEntry &e : std::as_const(result.entries)) {
         noteSource(e);
+        count(e);
+    }
+}
+
+void ZCopyRun::count(const ZTreeEntry &entry)
+{
+    if (entry.kind != ZTreeEntry::File)
+        return;
+    ++m_countedFiles;
+    m_countedBytes += entry.size;
 }
 
 void ZCopyRun::noteSource(const ZTreeEntry &entry)
@@ -418,9 +436,12 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     ZFileCopier::Progress progress;
     m_observer.fileStarted();
     // Each percentage once, not once for each of its blocks.
-    progress.step = [this, shown = -1](int percent) mutable {
-        if (percent != shown)
+    const qint64 size = entry->size;
+    progress.step = [this, size, shown = -1](int percent) mutable {
+        if (percent != shown) {
             m_observer.filePercent(shown = percent);
+            m_observer.fileBytes(size * percent / 100, size);
+        }
     };
     progress.goOn = [this] { return pulse(); };
     struct stat state;
@@ -433,6 +454,8 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
     const ZFileCopier::Result result = ZFileCopier::copy(from, to, progress,
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
                                                          place, &lost, entry->link ? nullptr : &walked);
+    if (result == ZFileCopier::Copied)
+        m_observer.fileBytes(size, size);
     if (result == ZFileCopier::Copied && lost)
         m_lostAttributes.append(ZFileName::decode(entry->path));
     if (result == ZFileCopier::Copied && !entry->link)

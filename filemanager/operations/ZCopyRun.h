@@ -107,6 +107,8 @@ private:
     bool renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const;
     void prepare(int index, const QByteArray &source, QSet<ZFileId> *walked);
     void noteSource(const ZTreeEntry &entry);
+    // Adds a file to what the observer hears the run is to copy.
+    void count(const ZTreeEntry &entry);
     bool targetIsSource(const ZPlace &target) const;
     // target is the full path of the entry's copy; from and to are where the
     // entry and its copy are reached (relative to their folders).
@@ -133,6 +135,8 @@ private:
     bool m_stop = false;
     bool m_copyStopped = false; // Stop ended the copy (m_stop serves the delete)
     int m_copiedEntries = 0;
+    qint64 m_countedFiles = 0;
+    qint64 m_countedBytes = 0;
     QString m_deleteTitle;
     bool m_quit = false;
     bool m_unseen = false; // the folder tree being filled has a temporary name

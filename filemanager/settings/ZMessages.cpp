@@ -1,21 +1,9 @@
 #include "ZMessages.h"
 
-#include "ZConfig.h"
-#include "ZFindLine.h"
-#include "ZSoftKeyTexts.h"
-#include "ZUtils.h"
-
 namespace {
 
-struct Message
-{
-    const char *key;
-    const char *builtIn; // UTF-8
-    bool lineBreaks;
-};
-
 // In the order of MessageId.
-constexpr Message Messages[] = {
+constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_CONTROL", "Управление", false},
     {"IDS_VIEW", "Просмотр", false},
     {"IDS_ABOUT", "О виджете", false},
@@ -144,6 +132,18 @@ constexpr Message Messages[] = {
     {"IDS_BOOKMARKS_SAVE_ERROR", "Не удалось сохранить список закладок", false},
     {"IDS_NAME_LINE_BREAK_Q", "Имя содержит перевод строки. Всё равно использовать это имя?", false},
     {"IDS_NOT_COPIED", "Не скопировано:", false},
+    {"IDS_COPY_Q_AMOUNT", "Копировать %1 в %2?", false},
+    {"IDS_MOVE_Q_AMOUNT", "Переместить %1 в %2?", false},
+    {"IDS_AMOUNT_FILES", "%1 файл|%1 файла|%1 файлов", false},
+    {"IDS_AMOUNT_FOLDERS", "%1 каталог|%1 каталога|%1 каталогов", false},
+    {"IDS_AMOUNT_ITEMS", "%1 объект|%1 объекта|%1 объектов", false},
+    {"IDS_AND_MORE", "и ещё %1", false},
+    {"IDS_SIZE_UNITS", "Б|КБ|МБ|ГБ|ТБ", false},
+    {"IDS_DECIMAL_POINT", ",", false},
+    {"IDS_PER_SECOND", "%1/с", false},
+    {"IDS_PROGRESS_FILE_OF", "Файл %1 из %2", false},
+    {"IDS_PROGRESS_BYTES_OF", "%1 из %2", false},
+    {"IDS_PROGRESS_TIME_LEFT", "%1, осталось %2", false},
     {"IDS_HELP_KEY_UP_H", "Первая строка списка", false},
     {"IDS_HELP_KEY_DOWN_H", "Последняя строка списка", false},
     {"IDS_HELP_KEY_04_FIND", "Найти по имени (на клавиатуре: любая буква)", false},
@@ -178,44 +178,25 @@ static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry pe
 } // namespace
 
 ZMessages::ZMessages()
+    : m_table(Messages, IDS_COUNT)
 {
-    for (int i = 0; i < IDS_COUNT; ++i)
-        m_utf8[i] = Messages[i].builtIn;
 }
 
 void ZMessages::load(const QString &path)
 {
-    const ZConfig lang(path, true);
-    const QString group = QStringLiteral("Strings");
-    for (int i = 0; i < IDS_COUNT; ++i) {
-        const Message &m = Messages[i];
-        QString value = lang.readEntry(group, QLatin1String(m.key), QString::fromUtf8(m.builtIn));
-        if (m.lineBreaks)
-            value = ZUtils::replaceCRLF(value);
-        m_utf8[i] = value.toUtf8();
-    }
+    m_table.load(path);
 }
 
 QString ZMessages::text(MessageId id) const
 {
-    return id >= 0 && id < IDS_COUNT ? QString::fromUtf8(m_utf8[id]) : QString();
+    return m_table.text(id);
 }
 
 void ZMessages::tellPlatform() const
 {
-    static const struct {
-        ZSoftKeyTexts::Text key;
-        MessageId text;
-    } softKeys[] = {
-        {ZSoftKeyTexts::Yes, IDS_SOFTKEY_YES},       {ZSoftKeyTexts::No, IDS_SOFTKEY_NO},
-        {ZSoftKeyTexts::Ok, IDS_SOFTKEY_OK},         {ZSoftKeyTexts::Cancel, IDS_SOFTKEY_CANCEL},
-        {ZSoftKeyTexts::Select, IDS_SOFTKEY_SELECT}, {ZSoftKeyTexts::Hide, IDS_SOFTKEY_HIDE},
-        {ZSoftKeyTexts::Stop, IDS_SOFTKEY_STOP},
-    };
-    for (const auto &k : softKeys)
-        ZSoftKeyTexts::setText(k.key, text(k.text));
-    ZFindLine::setText(ZFindLine::Prompt, text(IDS_FIND_PROMPT));
-    ZFindLine::setText(ZFindLine::NoMatch, text(IDS_FIND_NONE));
+    m_table.tellSoftKeys({IDS_SOFTKEY_YES, IDS_SOFTKEY_NO, IDS_SOFTKEY_OK, IDS_SOFTKEY_CANCEL, IDS_SOFTKEY_SELECT,
+                          IDS_SOFTKEY_HIDE, IDS_SOFTKEY_STOP});
+    m_table.tellFindLine(IDS_FIND_PROMPT, IDS_FIND_NONE);
 }
 
 const char *ZMessages::key(MessageId id)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "ZMessageTable.h"
+
 #include <QString>
 
 // Keys of the file manager's message table, in table order.
@@ -137,6 +138,20 @@ enum MessageId {
     IDS_NAME_LINE_BREAK_Q,
     // A copy or move that could not bring every entry: the entries follow.
     IDS_NOT_COPIED,
+    // Ours: how much a copy, move or delete takes and where (counted messages
+    // hold their forms split by "|", see ZAmounts), and the progress box's details.
+    IDS_COPY_Q_AMOUNT,
+    IDS_MOVE_Q_AMOUNT,
+    IDS_AMOUNT_FILES,
+    IDS_AMOUNT_FOLDERS,
+    IDS_AMOUNT_ITEMS,
+    IDS_AND_MORE,
+    IDS_SIZE_UNITS,
+    IDS_DECIMAL_POINT,
+    IDS_PER_SECOND,
+    IDS_PROGRESS_FILE_OF,
+    IDS_PROGRESS_BYTES_OF,
+    IDS_PROGRESS_TIME_LEFT,
     // Ours: the help rows of Up and Down held (the first and the last row).
     IDS_HELP_KEY_UP_H,
     IDS_HELP_KEY_DOWN_H,
@@ -205,5 +220,5 @@ public:
     static bool takesLineBreaks(MessageId id);
 
 private:
-    QByteArray m_utf8[IDS_COUNT];
+    ZMessageTable m_table;
 };

@@ -70,6 +70,9 @@ QStringList shippedFiles(const QString &name)
     QStringList files{name + QStringLiteral("*")};
     if (name == QLatin1String("orvane"))
         files << QStringLiteral("English.lng") << QStringLiteral("Orvane.png") << filesBelow(built + QStringLiteral("/img"), QStringLiteral("img/"));
+    // Every program with a window ships its English texts.
+    if (name != QLatin1String("orvane") && name != QLatin1String("ezx-am"))
+        files << QStringLiteral("English.lng");
     if (name.startsWith(QLatin1String("tablaunch-"))) {
         files << filesBelow(QStringLiteral(SUITE_SOURCE_DIR "/tablaunch/sample/img"), QStringLiteral("img/"))
               << filesBelow(QStringLiteral(SUITE_SOURCE_DIR "/tablaunch/sample/bin"), QStringLiteral("bin/"))

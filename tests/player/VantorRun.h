@@ -5,6 +5,7 @@
 // local socket (EZX_KEYFEED), so the test presses real keys in its windows.
 
 #include "RecordingPmtool.h"
+#include "TestFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -77,6 +78,13 @@ public:
                 return false;
             env.insert("EZX_KEYFEED", path("keys"));
         }
+        // vantor speaks English (the texts the tests compare) unless a test gives
+        // it a configuration folder of its own.
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        if (!extraEnv.contains("XDG_CONFIG_HOME")
+            && !(QDir().mkpath(path("config/vantor"))
+                 && TestFile::write(path("config/vantor/vantor.cfg"), "[General]\nLang = English.lng\n")))
+            return false;
         for (const QString &name : extraEnv.keys())
             env.insert(name, extraEnv.value(name));
         process.setProcessEnvironment(env);

@@ -9,6 +9,7 @@
 #include "PlayerState.h"
 #include "PlayerStatusView.h"
 #include "RecordingPmtool.h"
+#include "VantorTexts.h"
 #include "KeyDriver.h"
 
 #include <QProcess>
@@ -85,8 +86,10 @@ class tst_MPlayerStatus : public QObject
     static QString stateShown(const Session &s) { return s.window.statusView()->stateText(); }
 
 private slots:
+    // The texts compared are those of English.lng.
     void initTestCase()
     {
+        VantorTexts::load(QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/"), QStringLiteral("English.lng"));
         m_mplayer = QStandardPaths::findExecutable("mplayer");
         QVERIFY2(!m_mplayer.isEmpty(), "mplayer is not installed (scripts/setup.sh installs it)");
         QVERIFY(MediaFiles::writeVideo(m_tmp.filePath("video.y4m"), 30));

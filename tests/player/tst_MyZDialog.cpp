@@ -9,6 +9,7 @@
 #include "PlayerStatusView.h"
 #include "RecordingPmtool.h"
 #include "StdoutCapture.h"
+#include "VantorTexts.h"
 #include "VideoArea.h"
 
 #include <QDir>
@@ -84,8 +85,10 @@ class tst_MyZDialog : public QObject
     QStringList pmtoolLines() const { return m_pmtool.lines(); }
 
 private slots:
+    // The texts compared are those of English.lng.
     void initTestCase()
     {
+        VantorTexts::load(QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/"), QStringLiteral("English.lng"));
         QVERIFY(m_pmtool.install());
         qputenv("PATH", m_tmp.path().toUtf8() + ":" + qgetenv("PATH"));
     }

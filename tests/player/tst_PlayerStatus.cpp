@@ -3,6 +3,7 @@
 // into the status shown.
 
 #include "PlayerStatus.h"
+#include "VantorTexts.h"
 
 #include <QTest>
 
@@ -32,6 +33,12 @@ class tst_PlayerStatus : public QObject
 {
     Q_OBJECT
 private slots:
+    // The texts compared are those of English.lng.
+    void initTestCase()
+    {
+        VantorTexts::load(QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/"), QStringLiteral("English.lng"));
+    }
+
     void readsTheOutput_data()
     {
         QTest::addColumn<QByteArray>("output");

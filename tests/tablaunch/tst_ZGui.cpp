@@ -1,4 +1,5 @@
 #include "LauncherFolder.h"
+#include "LauncherTexts.h"
 
 #include "ZNavTabWidget.h"
 #include "ZSoftKey.h"
@@ -143,7 +144,7 @@ private slots:
             return;
         }
         QCOMPARE(gui->notes().size(), qMin(tabs, 5));
-        QCOMPARE(gui->notes().first(), QString("List 1: %1 entries left out (a list shows at most 1000).").arg(leftOut));
+        QCOMPARE(gui->notes().first(), LauncherTexts::text(IDS_ENTRIES_LEFT_OUT).arg(1).arg(leftOut).arg(1000));
         auto *notice = gui->findChild<QLabel *>("launcherNotice");
         QVERIFY(notice && notice->isVisibleTo(gui));
         QVERIFY(notice->text().contains(QString::number(leftOut)));
@@ -180,7 +181,7 @@ private slots:
             QVERIFY(gui->notes().isEmpty());
         } else {
             QCOMPARE(gui->notes().size(), 1);
-            QVERIFY2(gui->notes().first().contains("was not read"), qPrintable(gui->notes().first()));
+            QCOMPARE(gui->notes().first(), LauncherTexts::text(IDS_CONFIG_NOT_READ).arg(QLatin1String(TabLaunchBuild::configFile)));
         }
     }
 

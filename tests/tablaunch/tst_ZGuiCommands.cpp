@@ -1,6 +1,7 @@
 #include "LauncherFolder.h"
 
 #include "LauncherCommand.h"
+#include "LauncherTexts.h"
 #include "ZNavTabWidget.h"
 #include "ZSoftKey.h"
 
@@ -93,7 +94,7 @@ private slots:
             f.key(Qt::Key_Return);
         }
         QCOMPARE(f.read("slow"), QString("ran\n"));
-        QCOMPARE(shownWhileRunning, fromMenu ? QString("Running: Slow item") : QString("Running: Slow one"));
+        QCOMPARE(shownWhileRunning, LauncherTexts::text(IDS_RUNNING_NAMED).arg(fromMenu ? "Slow item" : "Slow one"));
         QCoreApplication::processEvents();
         QVERIFY(!f.exists("second") && !f.exists("third") && !f.exists("counted"));
         QVERIFY(!gui->findChild<QLabel *>("commandRunning")->isVisible());
@@ -339,7 +340,8 @@ private slots:
         ZGui *gui = f.start();
         f.key(Qt::Key_Return);
         QCOMPARE(gui->notes().size(), 1);
-        QVERIFY2(gui->notes().first().startsWith("The command is too long to run"), qPrintable(gui->notes().first()));
+        QVERIFY2(gui->notes().first().startsWith(LauncherTexts::text(IDS_COMMAND_TOO_LONG).section(QLatin1Char('%'), 0, 0)),
+                 qPrintable(gui->notes().first()));
         QVERIFY(!f.exists("long"));
     }
 
@@ -385,7 +387,7 @@ private slots:
         t.start();
         f.key(Qt::Key_Return);
         QVERIFY(stopShown);
-        QCOMPARE(question, QString::fromUtf8("Stop \u201CForever\u201D?"));
+        QCOMPARE(question, LauncherTexts::text(IDS_STOP_Q).arg("Forever"));
         QCOMPARE(whileAsked, QString("running"));
         QVERIFY(!gui->findChild<QLabel *>("commandRunning")->isVisible());
         if (ignoresTerm)

@@ -1,0 +1,75 @@
+// A program's own message table: built-in texts, the language file that Lang
+// names in the program folder, line-break entries and the platform's soft keys.
+#include "TestFile.h"
+#include "ZMessageTable.h"
+#include "ZSoftKeyTexts.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+enum { Greeting, Lines, Yes, No, Ok, Cancel, Select, Hide, Stop, Count };
+constexpr ZMessageTable::Entry Entries[] = {
+    {"IDS_GREETING", "Привет, %1", false}, {"IDS_LINES", "раз/nдва", true}, {"IDS_YES", "Да", false},
+    {"IDS_NO", "Нет", false},              {"IDS_OK", "Ок", false},         {"IDS_CANCEL", "Отмена", false},
+    {"IDS_SELECT", "Выбрать", false},      {"IDS_HIDE", "Скрыть", false},   {"IDS_STOP", "Стоп", false},
+};
+static_assert(sizeof(Entries) / sizeof(Entries[0]) == Count);
+}
+
+class tst_ZMessageTable : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void builtInUntilALanguageFileSaysOtherwise_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("greeting");
+        QTest::addColumn<QString>("lines");
+        const QString ru = QString::fromUtf8("Привет, %1");
+        // Built-in texts take "/n" as a line break too: none holds it but this one.
+        const QString ruLines = QString::fromUtf8("раз\nдва");
+        QTest::newRow("empty Lang") << QString() << QByteArray() << ru << ruLines;
+        QTest::newRow("missing file") << "Missing.lng" << QByteArray() << ru << ruLines;
+        QTest::newRow("other group") << "Other.lng" << QByteArray("[Misc]\nIDS_GREETING = Hi\n") << ru << ruLines;
+        QTest::newRow("English") << "English.lng"
+                                 << QByteArray("[Strings]\nIDS_GREETING = Hello, %1\nIDS_LINES = one/ntwo\nIDS_X = y\n")
+                                 << "Hello, %1" << "one\ntwo";
+        QTest::newRow("one key") << "Part.lng" << QByteArray("[Strings]\nIDS_LINES = only/nthis\n") << ru << "only\nthis";
+    }
+    void builtInUntilALanguageFileSaysOtherwise()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, greeting);
+        QFETCH(QString, lines);
+        if (!file.isEmpty())
+            QVERIFY(TestFile::write(m_dir.filePath(lang), file));
+        ZMessageTable table(Entries, Count);
+        table.loadLang(m_dir.path() + QLatin1Char('/'), lang);
+        QCOMPARE(table.text(Greeting), greeting);
+        QCOMPARE(table.text(Lines), lines);
+        QCOMPARE(table.text(Greeting).arg(QString::fromUtf8("Мир")), greeting.arg(QString::fromUtf8("Мир")));
+        QCOMPARE(table.text(Count), QString());
+        QCOMPARE(QByteArray(table.key(Lines)), QByteArray("IDS_LINES"));
+        QVERIFY(table.takesLineBreaks(Lines) && !table.takesLineBreaks(Greeting));
+    }
+
+    void softKeysReachThePlatform()
+    {
+        QVERIFY(TestFile::write(m_dir.filePath("Soft.lng"), "[Strings]\nIDS_NO = Nope\nIDS_STOP = Halt\n"));
+        ZMessageTable table(Entries, Count);
+        table.loadLang(m_dir.path(), QStringLiteral("Soft.lng"));
+        table.tellSoftKeys({Yes, No, Ok, Cancel, Select, Hide, Stop});
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Yes), QString::fromUtf8("Да"));
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::No), QStringLiteral("Nope"));
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Stop), QStringLiteral("Halt"));
+        QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Select), QString::fromUtf8("Выбрать"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ZMessageTable)
+#include "tst_ZMessageTable.moc"
