@@ -1,7 +1,9 @@
 #include "ZListFind.h"
 
 #include "ZFindLine.h"
+#include "ZFindPattern.h"
 #include "ZFindTarget.h"
+#include "ZKeyCode.h"
 
 #include <QAbstractItemView>
 #include <QHash>
@@ -118,9 +120,10 @@ void ZListFind::setTyped(const QString &typed)
             std::iota(from.begin(), from.end(), 0);
         }
         const std::vector<int> &candidates = narrower ? m_rows : from;
+        const ZFindPattern pattern(typed);
         std::vector<int> found;
         for (const int row : candidates) {
-            if (m_target->findRowText(row).contains(typed, Qt::CaseInsensitive))
+            if (pattern.foundIn(m_target->findRowText(row)))
                 found.push_back(row);
         }
         m_rows.swap(found);
@@ -185,7 +188,9 @@ bool ZListFind::keyPress(QKeyEvent *event)
     const QString text = typedText(event);
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (!m_open) {
-        if (command || !(key == Qt::Key_4 || (text.size() == 1 && text.front().isLetter())))
+        // A letter that stands for a handset key (M: mute) stays that key.
+        const bool letter = text.size() == 1 && text.front().isLetter() && handsetKey(key) == key;
+        if (command || !(key == Qt::Key_4 || letter))
             return false;
         m_usedPresses.insert(key);
         open(key == Qt::Key_4 ? QString() : text);

@@ -13,12 +13,12 @@ class QLabel;
 class ZFindLine;
 class ZFindTarget;
 
-// Find by typing in a list: key 4, or a letter typed on a keyboard, opens a
-// line under the list, and every character typed then narrows the list to the
-// rows whose text contains what was typed, in any letter case. While it is
-// open:
-// - digits and every other printable character are typed (the keypad has no
-//   letters of its own);
+// Find by typing in a list: key 4, or a letter typed on a keyboard (one that
+// stands for no handset key), opens a line under the list, and every character
+// typed then narrows the list to the rows whose text holds what was typed
+// (ZFindPattern: any letter case; a digit also stands for the letters of its
+// keypad key). While it is open:
+// - digits and every other printable character are typed;
 // - Backspace or C (F3) takes back the last character; on an empty text it
 //   closes the line as Escape does;
 // - Up and Down move among the rows shown, and so do the page keys, Home and

@@ -25,6 +25,8 @@ const T::Row rows[] = {
      [](FileBrowser &p, ZWindowCommands *) { p.slot_refreshCurrentDir(); }},
     {T::View, T::NoText, IDS_HELP_KEY_03, nullptr, Qt::Key_3, T::AtPress, T::PanelKeys, T::NoMenu, 0,
      [](FileBrowser &p, ZWindowCommands *) { p.slot_viewfile(); }},
+    // The list box's own (ZListFind), as are the letter keys that open it too.
+    {T::FindByName, T::NoText, IDS_HELP_KEY_04_FIND, nullptr, Qt::Key_4, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
     {T::Copy, IDS_COPY, IDS_HELP_KEY_05, "img/copy.png", Qt::Key_5, T::ShortPress, T::WindowKeys, T::ControlMenu, 1,
      [](FileBrowser &p, ZWindowCommands *) { p.slot_copy(); }},
     {T::CopyUnderNewName, T::NoText, IDS_HELP_KEY_05_H, nullptr, Qt::Key_5, T::LongPress, T::WindowKeys, T::NoMenu, 0,
@@ -68,8 +70,6 @@ const T::Row rows[] = {
     {T::ListUpHeld, T::NoText, IDS_HELP_KEY_UP_H, nullptr, Qt::Key_Up, T::LongPress, T::NoKeys, T::NoMenu, 0, nullptr},
     {T::ListDownHeld, T::NoText, IDS_HELP_KEY_DOWN_H, nullptr, Qt::Key_Down, T::LongPress, T::NoKeys, T::NoMenu, 0,
      nullptr},
-    // The list box's own (ZListFind), as are the letter keys that open it too.
-    {T::FindByName, T::NoText, IDS_HELP_KEY_04_FIND, nullptr, Qt::Key_4, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
     {T::About, IDS_ABOUT, T::NoText, "img/about.png", 0, T::AtPress, T::NoKeys, T::OptionsMenu, 0,
      [](FileBrowser &, ZWindowCommands *w) { w->about(); }},
     {T::Options, IDS_OPTIONS_TITLE, T::NoText, "img/options.png", 0, T::AtPress, T::NoKeys, T::OptionsMenu, 2,

@@ -23,9 +23,9 @@ class ZCommandTable
 {
 public:
     enum Id {
-        Attributes, Help, Properties, Refresh, View, Copy, CopyUnderNewName, Move, Rename, MakeFolder,
+        Attributes, Help, Properties, Refresh, View, FindByName, Copy, CopyUnderNewName, Move, Rename, MakeFolder,
         FolderToOtherPanel, Delete, Bookmarks, AddBookmark, MultiSelect, SelectAll, SelectSameExtension,
-        InvertSelection, FolderUp, History, FullScreen, HideAsked, ListUpHeld, ListDownHeld, FindByName,
+        InvertSelection, FolderUp, History, FullScreen, HideAsked, ListUpHeld, ListDownHeld,
         About, Options, Control, FileSystems, HideApp, Exit, PreviousPanel, NextPanel, PageUp, PageDown,
         Sort,
     };

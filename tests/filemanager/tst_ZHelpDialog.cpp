@@ -52,12 +52,12 @@ private slots:
             if (row->title() == QLatin1String("Key 0:"))
                 QCOMPARE(row->text(), zUtils->msg(IDS_HELP_KEY_00));
         }
-        const QStringList expected{"Key 1:", "Key 1+:", "Key 2:", "Key 2+:", "Key 3:", "Key 5:", "Key 5+:", "Key 6:",
-                                   "Key 6+:", "Key 7:", "Key 7+:", "Key 8:", "Key 9:", "Key 9+:", "Key 0:", "Key *:",
-                                   "Key *+:", "Key #:", "Key C:", "Key C+:", "Key CALL:", "Key CALL+:",
-                                   "Key Up+:", "Key Down+:", "Key 4:"};
+        const QStringList expected{"Key 1:", "Key 1+:", "Key 2:", "Key 2+:", "Key 3:", "Key 4:", "Key 5:", "Key 5+:",
+                                   "Key 6:", "Key 6+:", "Key 7:", "Key 7+:", "Key 8:", "Key 9:", "Key 9+:", "Key 0:",
+                                   "Key *:", "Key *+:", "Key #:", "Key C:", "Key C+:", "Key CALL:", "Key CALL+:",
+                                   "Key Up+:", "Key Down+:"};
         QCOMPARE(labels, expected);
-        QCOMPARE(view->item(view->count() - 1)->title(), QStringLiteral("Key 4:"));
+        QCOMPARE(view->item(view->count() - 1)->title(), QStringLiteral("Key Down+:"));
     }
 
     void okEndsIt()

@@ -111,8 +111,20 @@ class tst_ZListFind : public QObject
         QTest::newRow("Cyrillic in any case")
             << QStringList{QString::fromUtf8("ёЛ")} << QStringList{QString::fromUtf8("Ёлка.png")}
             << QString::fromUtf8("Ёлка.png") << true;
-        QTest::newRow("key 4 opens, digits type") << QStringList{"<4>", "10"} << QStringList{"delta 10"} << "delta 10"
-                                                  << true;
+        QTest::newRow("key 4 opens, digits find digits") << QStringList{"<4>", "10"} << QStringList{"delta 10"}
+                                                         << "delta 10" << true;
+        // 5 7 4 is "jpg", and "lph" too.
+        QTest::newRow("keypad digits spell Latin letters")
+            << QStringList{"<4>", "574"} << QStringList{"Alpha.txt", "beta.JPG", "Gamma.jpg"} << "Alpha.txt" << true;
+        QTest::newRow("keypad digits spell Cyrillic letters")
+            << QStringList{"<4>", "344"} << QStringList{QString::fromUtf8("Ёлка.png")} << QString::fromUtf8("Ёлка.png")
+            << true;
+        QTest::newRow("key 4 types once open")
+            << QStringList{"<4>", "<4>"}
+            << QStringList{"Alpha.txt", "beta.JPG", "Gamma.jpg", QString::fromUtf8("Ёлка.png")} << "Alpha.txt" << true;
+        QTest::newRow("M is the mute key, it opens nothing") << QStringList{"m"} << names << ".." << false;
+        QTest::newRow("M types once open") << QStringList{"<4>", "m"} << QStringList{"Gamma.jpg"} << "Gamma.jpg"
+                                           << true;
         QTest::newRow("Backspace takes back a character") << QStringList{"jpgx", "<BS>"} << jpg << "beta.JPG" << true;
         QTest::newRow("C takes back a character") << QStringList{"jpgx", "<C>"} << jpg << "beta.JPG" << true;
         QTest::newRow("a shorter text shows more again")
