@@ -146,7 +146,7 @@ constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_PROGRESS_TIME_LEFT", "%1, осталось %2", false},
     {"IDS_HELP_KEY_UP_H", "Первая строка списка", false},
     {"IDS_HELP_KEY_DOWN_H", "Последняя строка списка", false},
-    {"IDS_HELP_KEY_04_FIND", "Поиск по имени: затем 2–9 — буквы на клавишах (на клавиатуре: наберите любую букву)", false},
+    {"IDS_HELP_KEY_04_FIND", "Поиск по имени: цифры затем означают буквы на своих клавишах (на клавиатуре: наберите любую букву)", false},
     {"IDS_FIND_PROMPT", "Найти:", false},
     {"IDS_FIND_NONE", "Ничего не найдено", false},
     {"IDS_SORT", "Сортировка", false},
