@@ -85,6 +85,7 @@ TwoPanels = 1
 UseLastPath = 0
 SecondLine = 1
 ShowDate = 1
+StatusLine = 1
 FontSize = ${3:-16}
 ActivePanelW = ${4:-120}
 Lang = $lng
@@ -164,6 +165,12 @@ for lang in ru en; do
     add key:2; shot orvane-bidi-properties
     run "$o"
     add key:Right key:Down key:Down key:Down key:Return key:F3 hold:F3; shot orvane-history-picker
+    run "$o"
+    # The panel's order from the options menu: largest first, folders still
+    # first; the status line then tells the checked entries and their size.
+    add key:F10 key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-sort
+    add key:Down key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-sorted
+    add key:0 key:Down key:Down key:Down key:Return key:Down key:Return; shot orvane-sorted-checked
     run "$o"
     # The panel width's number picker: the digits as typed, then the nearest
     # bound once the field is left.
