@@ -68,9 +68,10 @@ private slots:
         // help rows' label, the about dialog's six texts, and a move's delete
         // box, the notice after Stop and that of access lists not kept, and
         // find by typing's help row, prompt and empty result, thirteen of a
-        // panel's order and its status line, and twelve for the amounts of
-        // the questions and the progress box.
-        QCOMPARE(int(IDS_COUNT), 168);
+        // panel's order and its status line, twelve for the amounts of the
+        // questions and the progress box, fifteen for the help's further keys
+        // and their names, and three for the choice of language.
+        QCOMPARE(int(IDS_COUNT), 186);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
