@@ -51,6 +51,9 @@ public:
 public slots:
     void about() override;
     void updateAIA(const QString &path);
+    // A run under a hidden box tells of itself in the title bar; empty gives
+    // the bar back to the active panel's folder.
+    void showRunTitle(const QString &text);
     void switchToFullScreen() override;
     // The file commands by their slot names: each runs its row of the command table.
     void slot_copy() { run(ZCommandTable::Copy); }

@@ -6,6 +6,8 @@
 #include "ZSoftKeyTexts.h"
 #include "ZWrapLabel.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -72,6 +74,13 @@ int ZMessageDlg::exec()
     if (m_timeout > 0)
         QTimer::singleShot(m_timeout * 1000, this, [this] { done(m_type == TypeOK ? Accepted : Rejected); });
     return ZModalDialog::exec();
+}
+
+QString ZMessageDlg::fittedLine(const QString &line, const QString &after)
+{
+    const QFontMetrics metrics(QApplication::font("QLabel"));
+    const int room = ZMainWidget::ScreenWidth - 2 * Margin - metrics.horizontalAdvance(after);
+    return metrics.elidedText(line, Qt::ElideMiddle, room);
 }
 
 void ZMessageDlg::fitText()

@@ -28,6 +28,10 @@ public:
 
     int exec() override;
 
+    // line cut in the middle (an ellipsis for what is left out) so that,
+    // followed by after, it fits one line of a box's text.
+    static QString fittedLine(const QString &line, const QString &after = QString());
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;

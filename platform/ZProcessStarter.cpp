@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -56,6 +55,19 @@ pid_t waitFor(pid_t pid, int *status)
     _exit(127);
 }
 
+// Reads the report of execChild and closes it. The write end closes at the
+// exec (or the child's end): end of file at once means the program was started.
+bool readsEndOfFile(int report)
+{
+    int error = 0;
+    ssize_t n;
+    do {
+        n = ::read(report, &error, sizeof error);
+    } while (n < 0 && errno == EINTR);
+    ::close(report);
+    return n == 0;
+}
+
 }
 
 bool ZProcessStarter::startDetached(const QByteArray &program, const QList<QByteArray> &arguments)
@@ -84,14 +96,7 @@ bool ZProcessStarter::startDetached(const QByteArray &program, const QList<QByte
     ::close(report[1]);
     int status = 0;
     const bool forked = waitFor(middle, &status) == middle && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    // The write end closes at the exec (or the child's end): EOF means started.
-    int error = 0;
-    ssize_t n;
-    do {
-        n = ::read(report[0], &error, sizeof error);
-    } while (n < 0 && errno == EINTR);
-    ::close(report[0]);
-    return forked && n == 0;
+    return readsEndOfFile(report[0]) && forked;
 }
 
 int ZProcessStarter::run(const QByteArray &program, const QList<QByteArray> &arguments)
@@ -99,26 +104,26 @@ int ZProcessStarter::run(const QByteArray &program, const QList<QByteArray> &arg
     if (program.isEmpty() || arguments.isEmpty())
         return -1;
     std::vector<char *> argv = argvOf(arguments);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.constData(), &actions, &attr, argv.data(), environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
+    // Not posix_spawn: where exec fails it may just end the child with 127
+    // (POSIX allows it; glibc's report needs the child to share our memory,
+    // which an emulated vfork does not), and 127 is a status a program may give.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
         return -1;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return -1;
+    }
+    if (pid == 0) {
+        ::close(report[0]);
+        execChild(program.constData(), argv.data(), report[1]);
+    }
+    ::close(report[1]);
+    const bool started = readsEndOfFile(report[0]);
     int status = 0;
-    if (waitFor(pid, &status) != pid || !WIFEXITED(status))
+    if (waitFor(pid, &status) != pid || !started || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
 }

@@ -14,6 +14,7 @@ ZProgressDlg::ZProgressDlg(const QString &title, const QString &text, int style,
     : ZPopup(parent, name, modal, flags)
     , m_meter(new QProgressBar(this))
     , m_percent(new QLabel(this))
+    , m_detail(new QLabel(this))
 {
     Q_UNUSED(style);
     Q_UNUSED(extra);
@@ -26,6 +27,8 @@ ZProgressDlg::ZProgressDlg(const QString &title, const QString &text, int style,
     m_percent->hide();
     contentLayout()->addWidget(m_meter);
     contentLayout()->addWidget(m_percent);
+    m_detail->hide();
+    contentLayout()->addWidget(m_detail);
     contentLayout()->addStretch(1);
     getSoftKey()->setText(ZSoftKey::LEFT, ZSoftKeyTexts::text(ZSoftKeyTexts::Hide));
     getSoftKey()->setText(ZSoftKey::RIGHT, ZSoftKeyTexts::text(ZSoftKeyTexts::Stop));
@@ -86,6 +89,12 @@ QString ZProgressDlg::percentText() const
     return QStringLiteral("%1%").arg(qint64(m_step) * 100 / m_total);
 }
 
+void ZProgressDlg::setDetailText(const QString &text)
+{
+    m_detailText = text;
+    scheduleRefresh();
+}
+
 void ZProgressDlg::refresh()
 {
     ZPopup::refresh();
@@ -96,4 +105,8 @@ void ZProgressDlg::refresh()
     const QString percent = percentText();
     if (m_percent->text() != percent)
         m_percent->setText(percent);
+    if (m_detail->text() != m_detailText) {
+        m_detail->setText(m_detailText);
+        m_detail->setVisible(!m_detailText.isEmpty());
+    }
 }

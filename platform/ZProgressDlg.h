@@ -29,6 +29,10 @@ public:
     void setAutoPercentFlag(bool on);
     QString percentText() const;
 
+    // Lines under the meter (how much is done, how fast); empty shows none.
+    void setDetailText(const QString &text);
+    QString detailText() const { return m_detailText; }
+
 signals:
     // Every step set, also one equal to the last.
     void progressSet(int step);
@@ -39,6 +43,8 @@ protected:
 private:
     QProgressBar *m_meter;
     QLabel *m_percent;
+    QLabel *m_detail;
+    QString m_detailText;
     int m_total = 100;
     int m_step = 0;
     bool m_autoPercent = false;

@@ -20,6 +20,7 @@ if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 packages="crossbuild-essential-armhf qemu-user-static binfmt-support"
 packages="$packages qt6-base-dev:armhf libx11-dev:armhf"  # what the suite links
 packages="$packages qt6-wayland:armhf"                    # the tests' wayland platform
+packages="$packages libvncserver1:armhf"                  # the VNC tests' password check
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
@@ -41,7 +42,7 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/armhf-
 cmake --build "$build" --parallel
 status=0
 if [ "$tests" = yes ]; then
-    (cd "$build" && ctest --output-on-failure --parallel "$(nproc)") || status=1
+    (cd "$build" && ctest --output-on-failure --parallel "${TEST_JOBS:-6}") || status=1
 fi
 (cd "$build" && cpack >/dev/null)
 ls "$build"/ezxsuite_*_armhf.deb

@@ -1,5 +1,6 @@
 #include "ZCopyMove.h"
 
+#include "ZAmounts.h"
 #include "ZCopyRun.h"
 #include "ZDeletion.h"
 #include "ZFileName.h"
@@ -8,6 +9,8 @@
 #include "ZPanelState.h"
 #include "ZPath.h"
 #include "ZUtils.h"
+
+#include <sys/stat.h>
 
 ZCopyMove::ZCopyMove(const ZPanelState &source, const ZPanelState &destination, ZPanelActions &panel)
     : m_source(source)
@@ -18,14 +21,43 @@ ZCopyMove::ZCopyMove(const ZPanelState &source, const ZPanelState &destination, 
 
 void ZCopyMove::copy()
 {
-    if (m_panel.observer().ask(QStringLiteral("Orvane"), zUtils->msg(IDS_COPY_Q), "dlgw"))
+    if (m_panel.observer().ask(QStringLiteral("Orvane"), question(false), "dlgw"))
         CopyMove(false);
 }
 
 void ZCopyMove::move()
 {
-    if (m_panel.observer().ask(QStringLiteral("Orvane"), zUtils->msg(IDS_MOVE_Q), "dlgw"))
+    if (m_panel.observer().ask(QStringLiteral("Orvane"), question(true), "dlgw"))
         CopyMove(true);
+}
+
+QString ZCopyMove::question(bool move) const
+{
+    const QStringList list = m_source.selection();
+    if (list.isEmpty() || (list.size() == 1 && ZUtils::ExtractFileName(list.first()) == QLatin1String("..")))
+        return zUtils->msg(move ? IDS_MOVE_Q : IDS_COPY_Q); // nothing to say how much of
+    // One stat per selected entry, none inside folders: a large folder must
+    // not hold up the question (the progress box counts its contents).
+    qint64 files = 0;
+    qint64 folders = 0;
+    qint64 bytes = 0;
+    for (const QString &entry : list) {
+        struct stat st;
+        if (::stat(ZFileName::encode(entry).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            ++folders;
+        } else if (::lstat(ZFileName::encode(entry).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            ++files;
+            bytes += st.st_size;
+        }
+    }
+    const qint64 all = list.size();
+    const QString amount = files == all ? QStringLiteral("%1 (%2)").arg(ZAmounts::counted(IDS_AMOUNT_FILES, files),
+                                                                      ZAmounts::size(bytes))
+                         : folders == all ? ZAmounts::counted(IDS_AMOUNT_FOLDERS, folders)
+                                          : ZAmounts::counted(IDS_AMOUNT_ITEMS, all);
+    const QString where = m_panel.observer().fittedLine(ZFileName::shown(destinationOf(m_destination.folder)),
+                                                        QStringLiteral("?"));
+    return zUtils->msg(move ? IDS_MOVE_Q_AMOUNT : IDS_COPY_Q_AMOUNT).arg(amount, where);
 }
 
 QString ZCopyMove::destinationOf(const QString &otherPanelPath)

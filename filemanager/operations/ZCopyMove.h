@@ -33,6 +33,9 @@ public:
     static QString destinationOf(const QString &otherPanelPath);
 
 private:
+    // The question before a copy or move: how many entries (and, when all are
+    // files, how many bytes) go to which folder.
+    QString question(bool move) const;
     // One notice after Stop: how many entries were copied, which sources were not finished.
     void tellStopped(const ZCopyRun &run, const QStringList &unfinished);
 

@@ -19,7 +19,7 @@ QString ZDeletion::namesText(const QStringList &entries)
     for (int i = 0; i < entries.size() && i < 4; ++i)
         text += ZFileName::shown(i == 0 ? entries.at(i) : ZUtils::ExtractFileName(entries.at(i))) + QLatin1Char('\n');
     if (entries.size() > 4)
-        text += QLatin1String("\n...");
+        text += QLatin1String("\n... ") + zUtils->msg(IDS_AND_MORE).arg(entries.size() - 4);
     return text;
 }
 

@@ -16,7 +16,7 @@ public:
     void removeSelected(bool confirm);
 
     // The question's text: the first entry with its path, up to three more by
-    // name, each on its own line; "..." after an empty line when there are more.
+    // name, each on its own line; after an empty line "... and N more" when there are more.
     static QString namesText(const QStringList &entries);
 
 private:

@@ -30,6 +30,27 @@ public:
     // Asks for a name, offering *name; false when cancelled, else *name is what was entered.
     virtual bool askName(const QString &title, const QString &prompt, QString *name) = 0;
 
+    // Details for a screen that shows them; the defaults let them go.
+    // line (a path) cut in the middle so that, followed by after, it fits one
+    // line of the screen's boxes.
+    virtual QString fittedLine(const QString &line, const QString &after) const
+    {
+        Q_UNUSED(after);
+        return line;
+    }
+    // The copy's counting pass is over: the regular files it is to copy and their bytes.
+    virtual void runCounted(qint64 files, qint64 bytes)
+    {
+        Q_UNUSED(files);
+        Q_UNUSED(bytes);
+    }
+    // Of the file being copied (since fileStarted), done of its size bytes are written.
+    virtual void fileBytes(qint64 done, qint64 size)
+    {
+        Q_UNUSED(done);
+        Q_UNUSED(size);
+    }
+
 protected:
     ~ZOperationObserver() = default;
 };

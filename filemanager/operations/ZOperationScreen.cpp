@@ -1,5 +1,7 @@
 #include "ZOperationScreen.h"
 
+#include "ZAmounts.h"
+#include "ZMessageDlg.h"
 #include "ZNoticeDlg.h"
 #include "ZOperationControl.h"
 #include "ZOperationDialogs.h"
@@ -9,15 +11,32 @@
 #include "ZUtils.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
 int boxDelayMs = 200;
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+std::function<qint64()> &testClock()
+{
+    static std::function<qint64()> c;
+    return c;
+}
 }
 
 ZOperationScreen::ZOperationScreen(QWidget *dialogParent, QObject *parent)
     : QObject(parent)
     , m_dialogParent(dialogParent)
+    , m_rate([] { return testClock() ? testClock()() : monotonicMs(); })
 {
     m_delay.setSingleShot(true);
     connect(&m_delay, &QTimer::timeout, this, &ZOperationScreen::showBox);
@@ -30,6 +49,11 @@ void ZOperationScreen::setBoxDelay(int ms)
     boxDelayMs = ms;
 }
 
+void ZOperationScreen::setClock(std::function<qint64()> clockMs)
+{
+    testClock() = std::move(clockMs);
+}
+
 void ZOperationScreen::runStarted(ZOperationControl &control, const QString &title)
 {
     m_control = &control;
@@ -37,6 +61,8 @@ void ZOperationScreen::runStarted(ZOperationControl &control, const QString &tit
     m_text.clear();
     m_percent = 0;
     m_fileStarted = false;
+    m_counted = false;
+    m_files = m_bytes = m_fileNo = m_doneBefore = m_fileDone = 0;
     if (boxDelayMs > 0)
         m_delay.start(boxDelayMs); // fires at one of the run's pulses
     else
@@ -71,6 +97,7 @@ void ZOperationScreen::showBox()
         m_progress->setProgressTotalStep(100);
         m_progress->setProgress(m_percent);
     }
+    showDetails();
     m_box->show();
 }
 
@@ -94,6 +121,12 @@ void ZOperationScreen::sourceStarted()
 void ZOperationScreen::fileStarted()
 {
     m_fileStarted = true;
+    if (m_counted) {
+        m_doneBefore += m_fileDone;
+        m_fileDone = 0;
+        ++m_fileNo;
+        showDetails();
+    }
     if (m_progress)
         m_progress->setProgressTotalStep(100);
 }
@@ -103,11 +136,74 @@ void ZOperationScreen::filePercent(int percent)
     m_percent = percent;
     if (m_progress)
         m_progress->setProgress(percent);
+    if (m_hidden && !m_counted)
+        showDetails();
+}
+
+void ZOperationScreen::runCounted(qint64 files, qint64 bytes)
+{
+    m_counted = true;
+    m_files = files;
+    m_bytes = bytes;
+    m_rate.start(bytes);
+    showDetails();
+}
+
+void ZOperationScreen::fileBytes(qint64 done, qint64 size)
+{
+    Q_UNUSED(size);
+    if (!m_counted)
+        return;
+    m_fileDone = done;
+    m_rate.sample(m_doneBefore + m_fileDone);
+    showDetails();
+}
+
+int ZOperationScreen::runPercent() const
+{
+    if (!m_counted)
+        return m_percent;
+    if (m_bytes <= 0)
+        return m_files > 0 ? int(qMin(m_fileNo, m_files) * 100 / m_files) : 0;
+    return int(qBound<qint64>(0, (m_doneBefore + m_fileDone) * 100 / m_bytes, qint64(100)));
+}
+
+QString ZOperationScreen::detailText() const
+{
+    if (!m_counted)
+        return QString();
+    const qint64 done = qMin(m_doneBefore + m_fileDone, m_bytes);
+    QString text = zUtils->msg(IDS_PROGRESS_FILE_OF).arg(qBound<qint64>(qMin<qint64>(1, m_files), m_fileNo, m_files)).arg(m_files)
+        + QLatin1Char('\n') + zUtils->msg(IDS_PROGRESS_BYTES_OF).arg(ZAmounts::size(done), ZAmounts::size(m_bytes));
+    if (m_rate.known()) {
+        const QString rate = ZAmounts::rate(m_rate.bytesPerSecond());
+        const qint64 left = m_rate.secondsLeft();
+        text += QLatin1Char('\n')
+            + (left < 0 ? rate : zUtils->msg(IDS_PROGRESS_TIME_LEFT).arg(rate, ZAmounts::duration(left)));
+    }
+    return text;
+}
+
+void ZOperationScreen::showDetails()
+{
+    if (m_progress)
+        m_progress->setDetailText(detailText());
+    if (!m_hidden)
+        return;
+    const QString title = QStringLiteral("%1 %2%").arg(m_title).arg(runPercent());
+    if (title != m_shownTitle)
+        emit runTitleChanged(m_shownTitle = title);
 }
 
 void ZOperationScreen::runEnded()
 {
     m_delay.stop();
+    if (m_hidden) {
+        m_hidden = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_shownTitle.clear();
+        emit runTitleChanged(QString());
+    }
     m_progress = nullptr;
     m_notice = nullptr;
     m_box.reset();
@@ -122,8 +218,39 @@ void ZOperationScreen::stopRun()
 
 void ZOperationScreen::hideRun()
 {
-    if (m_control)
-        m_control->hide();
+    if (!m_control)
+        return;
+    m_control->hide();
+    if (!m_box || m_hidden || !m_control)
+        return;
+    // The run goes on under the window; any key brings its box back, so no
+    // command can start over a copy that is still running.
+    m_hidden = true;
+    m_box->hide();
+    QCoreApplication::instance()->installEventFilter(this);
+    showDetails();
+}
+
+void ZOperationScreen::showRunAgain()
+{
+    m_hidden = false;
+    QCoreApplication::instance()->removeEventFilter(this);
+    m_shownTitle.clear();
+    emit runTitleChanged(QString());
+    if (m_box)
+        m_box->show();
+}
+
+bool ZOperationScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The close key goes on to the window's own question.
+    if (m_hidden && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && static_cast<QKeyEvent *>(event)->key() != Qt::Key_F2) {
+        if (event->type() == QEvent::KeyPress)
+            showRunAgain();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool ZOperationScreen::ask(const QString &title, const QString &text, const char *name)
@@ -144,4 +271,9 @@ bool ZOperationScreen::askName(const QString &title, const QString &prompt, QStr
     const int result = dlg.exec();
     *name = dlg.getResultText();
     return result != 0;
+}
+
+QString ZOperationScreen::fittedLine(const QString &line, const QString &after) const
+{
+    return ZMessageDlg::fittedLine(line, after);
 }

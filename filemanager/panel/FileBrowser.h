@@ -96,6 +96,8 @@ public:
 
 signals:
     void picked(const QString &path);
+    // A run whose box the user hid: what the title bar shows of it, empty when it is over.
+    void runTitleChanged(const QString &text);
     void isFilePicked(bool picked);
     // The cursor, the rows, the check marks or the free space changed.
     void statusChanged();

@@ -98,7 +98,8 @@ private slots:
         whenRunning("ZMessageDlg", [] { keypad->tap(KEY_OK); }, &asked);
         QVERIFY(keypad->tap(KEY_NUMERIC_5));
         QTRY_COMPARE(entries("right"), QStringList{"a"});
-        QCOMPARE(asked, zUtils->msg(IDS_COPY_Q));
+        QVERIFY2(asked.startsWith(QString::fromUtf8("Копировать 1 файл (1 Б) в /")) && asked.endsWith("/right?"),
+                 qPrintable(asked));
         QCOMPARE(fx.read("right/a"), QByteArray("a"));
     }
 

@@ -2,8 +2,10 @@
 #include "Orvane.h"
 #include "ZAppInfoArea.h"
 #include "ZScrollView.h"
+#include "operations/DialogScript.h"
 #include "panel/PanelFixture.h"
 
+#include <QFile>
 #include <QTest>
 
 class tst_Orvane : public QObject
@@ -224,6 +226,31 @@ private slots:
         w->updateAIA(path);
         QCOMPARE(w->infoArea->text(1), shown);
         QCOMPARE(w->infoArea->textTag(1), QStringLiteral("name"));
+    }
+
+    // A copy whose box the user hid shows in the title bar while it runs;
+    // the folder comes back once it has ended.
+    void hiddenCopyInTheTitleBar()
+    {
+        zUtils->TwoPanels = 1;
+        zUtils->ProgressBar = 1;
+        QScopedPointer<Orvane> w(window());
+        for (int i = 0; i < 4; ++i)
+            KeyDriver::click(w->panel1, Qt::Key_Down);
+        QCOMPARE(w->panel1->itemName(w->panel1->currentItem()), QStringLiteral("file.txt"));
+        QString whileHidden;
+        DialogScript script;
+        script.answer("dlgw", Qt::Key_F10);
+        script.onShow("zpd", [&](QWidget *box) {
+            KeyDriver::click(box, Qt::Key_F10);
+            whileHidden = w->infoArea->text(1);
+        });
+        KeyDriver::click(w.data(), Qt::Key_5);
+        QTRY_VERIFY(script.done());
+        QTRY_VERIFY(QFile::exists(m_right + "/file.txt"));
+        QVERIFY2(whileHidden.startsWith(zUtils->msg(IDS_COPYING) + ' ') && whileHidden.endsWith('%'),
+                 qPrintable(whileHidden));
+        QTRY_COMPARE(w->infoArea->text(1), m_left);
     }
 
     void samePanel_data()

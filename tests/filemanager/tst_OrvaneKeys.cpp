@@ -104,9 +104,9 @@ private slots:
         QTest::newRow("1 attributes") << int(Qt::Key_1) << false << "ZNumPickerDlg" << -1;
         QTest::newRow("1+ help") << int(Qt::Key_1) << true << "ZHelpDialog" << -1;
         QTest::newRow("2 properties") << int(Qt::Key_2) << false << "ZMessageDlg" << -1;
-        QTest::newRow("5 copy") << int(Qt::Key_5) << false << "ZMessageDlg" << int(IDS_COPY_Q);
+        QTest::newRow("5 copy") << int(Qt::Key_5) << false << "ZMessageDlg" << int(IDS_COPY_Q_AMOUNT);
         QTest::newRow("5+ copy under a new name") << int(Qt::Key_5) << true << "ZSingleCaptureDlg" << -1;
-        QTest::newRow("6 move") << int(Qt::Key_6) << false << "ZMessageDlg" << int(IDS_MOVE_Q);
+        QTest::newRow("6 move") << int(Qt::Key_6) << false << "ZMessageDlg" << int(IDS_MOVE_Q_AMOUNT);
         QTest::newRow("6+ rename") << int(Qt::Key_6) << true << "ZSingleCaptureDlg" << -1;
         QTest::newRow("7 new folder") << int(Qt::Key_7) << false << "ZSingleCaptureDlg" << -1;
         QTest::newRow("9 bookmarks") << int(Qt::Key_9) << false << "ZBookmarks" << -1;
@@ -125,7 +125,10 @@ private slots:
         QTest::qWait(longPress ? holdMs * 2 : 0);
         QVERIFY(rec.seen.isEmpty());
         KeyDriver::release(w.data(), key);
-        const QString expected = message < 0 ? dialog : dialog + QLatin1Char(':') + zUtils->msg(MessageId(message));
+        // The text up to its first placeholder (the copy's amount and folder).
+        const QString expected = message < 0 ? dialog
+                                             : dialog + QLatin1Char(':')
+                + zUtils->msg(MessageId(message)).section(QStringLiteral("%1"), 0, 0);
         QCOMPARE(rec.seen.size(), 1);
         QVERIFY2(rec.seen.first().startsWith(expected), qPrintable(rec.seen.first()));
         QVERIFY(!ZHoldKey::of(w.data())->keyHeld());
@@ -189,7 +192,9 @@ private slots:
         KeyDriver::press(w.data(), Qt::Key_5);
         QTest::qWait(holdMs / 4);
         KeyDriver::release(w.data(), Qt::Key_5);
-        QCOMPARE(rec.seen, QStringList{"ZMessageDlg:" + zUtils->msg(IDS_COPY_Q)});
+        QCOMPARE(rec.seen.size(), 1);
+        QVERIFY2(rec.seen.first().startsWith("ZMessageDlg:" + zUtils->msg(IDS_COPY_Q_AMOUNT).section("%1", 0, 0)),
+                 qPrintable(rec.seen.first()));
         QTest::qWait(holdMs * 2);
         KeyDriver::release(w.data(), Qt::Key_2);
         QTest::qWait(30);

@@ -76,13 +76,21 @@ private slots:
         ::close(fd);
     }
 
+    // 127 too is the program's own, not taken for a failed start.
+    void runGivesTheExitStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("3") << 3;
+        QTest::newRow("127") << 127;
+    }
     void runGivesTheExitStatus()
     {
-        const QByteArray program = at("exit3");
-        QVERIFY(TestFile::writeAt(program, "#!/bin/sh\nread line && exit 9\nexit 3\n"));
+        QFETCH(int, status);
+        const QByteArray program = at("exits");
+        QVERIFY(TestFile::writeAt(program, "#!/bin/sh\nread line && exit 9\nexit " + QByteArray::number(status) + "\n"));
         QVERIFY(::chmod(program.constData(), 0700) == 0);
         // Standard input is /dev/null: the read ends at once.
-        QCOMPARE(ZProcessStarter::run(program, {program}), 3);
+        QCOMPARE(ZProcessStarter::run(program, {program}), status);
     }
 
     void failuresAreReported_data()

@@ -85,6 +85,7 @@ TwoPanels = 1
 UseLastPath = 0
 SecondLine = 1
 ShowDate = 1
+StatusLine = 1
 FontSize = ${3:-16}
 ActivePanelW = ${4:-120}
 Lang = $lng
@@ -113,10 +114,13 @@ for lang in ru en; do
     add key:F10 key:Return; shot orvane-about
     run "$o"
     add key:F10 key:Down key:Return; shot orvane-help
+    add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-help-joystick
+    add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-help-end
     run "$o"
     add key:F10 key:Down key:Down key:Return; shot orvane-options
     add key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down; shot orvane-options-path
     add key:Down key:Down key:9; shot orvane-options-picker
+    add key:Down key:Down key:Right; shot orvane-options-language
     run "$o"
     add key:F10 key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-filesystems
     run "$o"
@@ -164,6 +168,12 @@ for lang in ru en; do
     add key:2; shot orvane-bidi-properties
     run "$o"
     add key:Right key:Down key:Down key:Down key:Return key:F3 hold:F3; shot orvane-history-picker
+    run "$o"
+    # The panel's order from the options menu: largest first, folders still
+    # first; the status line then tells the checked entries and their size.
+    add key:F10 key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-sort
+    add key:Down key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-sorted
+    add key:0 key:Down key:Down key:Down key:Return key:Down key:Return; shot orvane-sorted-checked
     run "$o"
     # The panel width's number picker: the digits as typed, then the nearest
     # bound once the field is left.

@@ -13,10 +13,24 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
 constexpr int holdTime = 150;
+
+// A press meant to be short that took the machine most of the hold time to
+// play (the hold timer may fire 5 % early) is played again with the hold time
+// doubled: a slow machine never turns it long, and where there is time to
+// spare the first try counts. True when it is to be played again.
+bool playAgainSlower(qint64 tookMs, int &holdMs)
+{
+    if (tookMs * 10 < qint64(holdMs) * 9 || holdMs >= 60000)
+        return false;
+    holdMs *= 2;
+    qInfo("A short press took %lld ms: played again with a hold time of %d ms", tookMs, holdMs);
+    return true;
+}
 
 // A widget driven by a key table; unused keys go on to its parent, as a panel's
 // go on to the main window. Tables in one window share its hold state.
@@ -111,9 +125,21 @@ public:
         std::stable_sort(m_events.begin(), m_events.end(),
                          [](const Event &a, const Event &b) { return a.ms < b.ms; });
         QEventLoop loop;
+        m_lateness.clear();
+        m_clock.start();
         sendFrom(0, 0, &loop);
         loop.exec();
         QTest::qWait(100);
+    }
+    // How much later than its time the latest of the events up to ms was sent
+    // in the last play.
+    qint64 latenessUntil(int ms) const
+    {
+        qint64 most = 0;
+        for (const auto &[at, late] : m_lateness)
+            if (at <= ms)
+                most = std::max(most, late);
+        return most;
     }
 
 private:
@@ -137,6 +163,7 @@ private:
         }
         QTimer::singleShot(m_events[i].ms - previousMs, Qt::PreciseTimer, m_widget, [=] {
             const Event ev = m_events[i];
+            m_lateness.emplace_back(ev.ms, m_clock.elapsed() - ev.ms);
             sendFrom(i + 1, ev.ms, loop);
             QWidget *modal = QApplication::activeModalWidget();
             QWidget *target = modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : m_widget;
@@ -148,6 +175,8 @@ private:
 
     QWidget *m_widget;
     std::vector<Event> m_events;
+    QElapsedTimer m_clock;
+    std::vector<std::pair<int, qint64>> m_lateness;
 };
 }
 
@@ -181,16 +210,25 @@ private slots:
     {
         QFETCH(int, heldMs);
         QFETCH(QString, expected);
-        Keyed w;
-        w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
-        sendKey(&w, QEvent::KeyPress, Qt::Key_5);
-        QVERIFY(w.hold()->keyHeld());
-        QTest::qWait(heldMs);
-        QVERIFY2(done.isEmpty(), "nothing acts before the release");
-        sendKey(&w, QEvent::KeyRelease, Qt::Key_5);
-        QCOMPARE(done, QStringList{expected});
-        QVERIFY(!w.hold()->keyHeld());
-        QVERIFY(!w.hold()->holdTimer().isActive());
+        for (int holdMs = holdTime;;) {
+            done.clear();
+            Keyed w;
+            w.hold()->setHoldTime(holdMs);
+            w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
+            QElapsedTimer clock;
+            clock.start();
+            sendKey(&w, QEvent::KeyPress, Qt::Key_5);
+            QVERIFY(w.hold()->keyHeld());
+            QTest::qWait(heldMs);
+            QVERIFY2(done.isEmpty(), "nothing acts before the release");
+            sendKey(&w, QEvent::KeyRelease, Qt::Key_5);
+            if (heldMs < holdTime && playAgainSlower(clock.elapsed(), holdMs))
+                continue;
+            QCOMPARE(done, QStringList{expected});
+            QVERIFY(!w.hold()->keyHeld());
+            QVERIFY(!w.hold()->holdTimer().isActive());
+            break;
+        }
     }
 
     void desktopKeyRepeatDoesNotEndTheHold()
@@ -212,27 +250,36 @@ private slots:
     // release ends the hold with its own key's action; the later one does nothing.
     void secondKeyWhileOneIsHeld()
     {
-        Keyed window;
-        auto *panel = new Keyed(&window);
-        panel->table.onHold(Qt::Key_2, log("properties"), log("refresh"));
-        window.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
-        window.show();
-        sendKey(panel, QEvent::KeyPress, Qt::Key_2);
-        ZHoldKey *hold = panel->hold();
-        QCOMPARE(hold, window.hold());
-        QVERIFY(hold->holdTimer().isActive());
-        const int left = hold->holdTimer().remainingTime();
-        QTest::qWait(5);
-        sendKey(panel, QEvent::KeyPress, Qt::Key_5);
-        QVERIFY2(hold->holdTimer().remainingTime() < left, "the second key does not restart the timing");
-        QTest::qWait(20);
-        sendKey(panel, QEvent::KeyRelease, Qt::Key_5);
-        QCOMPARE(done, QStringList{"copy"});
-        QTest::qWait(300);
-        sendKey(panel, QEvent::KeyRelease, Qt::Key_2);
-        QCOMPARE(done, QStringList{"copy"});
-        QCOMPARE(panel->unused, (QStringList{"press 53", "release 53"}));
-        QVERIFY(window.unused.isEmpty());
+        for (int holdMs = holdTime;;) {
+            done.clear();
+            Keyed window;
+            auto *panel = new Keyed(&window);
+            panel->table.onHold(Qt::Key_2, log("properties"), log("refresh"));
+            window.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
+            window.hold()->setHoldTime(holdMs);
+            window.show();
+            QElapsedTimer clock;
+            clock.start();
+            sendKey(panel, QEvent::KeyPress, Qt::Key_2);
+            ZHoldKey *hold = panel->hold();
+            QCOMPARE(hold, window.hold());
+            QVERIFY(hold->holdTimer().isActive());
+            const int left = hold->holdTimer().remainingTime();
+            QTest::qWait(5);
+            sendKey(panel, QEvent::KeyPress, Qt::Key_5);
+            QVERIFY2(hold->holdTimer().remainingTime() < left, "the second key does not restart the timing");
+            QTest::qWait(20);
+            sendKey(panel, QEvent::KeyRelease, Qt::Key_5);
+            if (playAgainSlower(clock.elapsed(), holdMs))
+                continue;
+            QCOMPARE(done, QStringList{"copy"});
+            QTest::qWait(2 * holdMs);
+            sendKey(panel, QEvent::KeyRelease, Qt::Key_2);
+            QCOMPARE(done, QStringList{"copy"});
+            QCOMPARE(panel->unused, (QStringList{"press 53", "release 53"}));
+            QVERIFY(window.unused.isEmpty());
+            break;
+        }
     }
 
     // The X key repeat of a held key, however Qt flags it, neither ends nor
@@ -254,20 +301,27 @@ private slots:
         QFETCH(Repeat, repeat);
         QFETCH(int, holdMs);
         QFETCH(QString, expected);
-        Keyed w;
-        w.hold()->setHoldTime(holdMs);
-        w.hold()->setUnflaggedRepeatPairs(true);
-        w.table.onHold(Qt::Key_7, log("new folder"), log("open in the other panel"));
-        w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
-        Keyboard keys(&w);
-        keys.hold(0, 150, Qt::Key_7, 16, QStringLiteral("7"), repeat);
-        QStringList beforeRelease;
-        QTimer::singleShot(145, &w, [&] { beforeRelease = done; });
-        keys.click(200, Qt::Key_5, 14);
-        keys.play();
-        QCOMPARE(beforeRelease, QStringList());
-        QCOMPARE(done, (QStringList{expected, "copy"}));
-        QVERIFY(!w.hold()->keyHeld());
+        constexpr int heldMs = 150;
+        for (;;) {
+            done.clear();
+            Keyed w;
+            w.hold()->setHoldTime(holdMs);
+            w.hold()->setUnflaggedRepeatPairs(true);
+            w.table.onHold(Qt::Key_7, log("new folder"), log("open in the other panel"));
+            w.table.onHold(Qt::Key_5, log("copy"), log("copy under a new name"));
+            Keyboard keys(&w);
+            keys.hold(0, heldMs, Qt::Key_7, 16, QStringLiteral("7"), repeat);
+            QStringList beforeRelease;
+            QTimer::singleShot(heldMs - 5, Qt::PreciseTimer, &w, [&] { beforeRelease = done; });
+            keys.click(200, Qt::Key_5, 14);
+            keys.play();
+            if (holdMs > heldMs && playAgainSlower(heldMs + keys.latenessUntil(heldMs), holdMs))
+                continue;
+            QCOMPARE(beforeRelease, QStringList());
+            QCOMPARE(done, (QStringList{expected, "copy"}));
+            QVERIFY(!w.hold()->keyHeld());
+            break;
+        }
     }
 
     // Qt's evdev keyboard (a framebuffer device) repeats a held key as presses
@@ -288,29 +342,35 @@ private slots:
         QFETCH(int, holdMs);
         QFETCH(int, heldMs);
         QFETCH(QString, expected);
-        Keyed w;
-        w.hold()->setHoldTime(holdMs);
-        w.table.onHold(Qt::Key_7, log("new folder"), log("open in the other panel"));
-        QElapsedTimer clock;
-        clock.start();
-        const auto send = [&](QEvent::Type type, bool autoRepeat) {
-            QKeyEvent e(type, Qt::Key_7, Qt::NoModifier, 16, 0, 0, QStringLiteral("7"), autoRepeat);
-            e.setTimestamp(quint64(clock.elapsed()) + 1);
-            QApplication::sendEvent(&w, &e);
-        };
-        send(QEvent::KeyPress, false);
-        if (heldMs > 0) {
-            // The kernel's repeat: after 250 ms, every 33 ms.
-            QTest::qWait(250);
-            while (clock.elapsed() < heldMs) {
-                send(QEvent::KeyPress, true);
-                QTest::qWait(33);
+        for (;;) {
+            done.clear();
+            Keyed w;
+            w.hold()->setHoldTime(holdMs);
+            w.table.onHold(Qt::Key_7, log("new folder"), log("open in the other panel"));
+            QElapsedTimer clock;
+            clock.start();
+            const auto send = [&](QEvent::Type type, bool autoRepeat) {
+                QKeyEvent e(type, Qt::Key_7, Qt::NoModifier, 16, 0, 0, QStringLiteral("7"), autoRepeat);
+                e.setTimestamp(quint64(clock.elapsed()) + 1);
+                QApplication::sendEvent(&w, &e);
+            };
+            send(QEvent::KeyPress, false);
+            if (heldMs > 0) {
+                // The kernel's repeat: after 250 ms, every 33 ms.
+                QTest::qWait(250);
+                while (clock.elapsed() < heldMs) {
+                    send(QEvent::KeyPress, true);
+                    QTest::qWait(33);
+                }
             }
+            QVERIFY(done.isEmpty());
+            send(QEvent::KeyRelease, false);
+            if (heldMs < holdMs && playAgainSlower(clock.elapsed(), holdMs))
+                continue;
+            QCOMPARE(done, QStringList{expected});
+            QVERIFY(!w.hold()->keyHeld());
+            break;
         }
-        QVERIFY(done.isEmpty());
-        send(QEvent::KeyRelease, false);
-        QCOMPARE(done, QStringList{expected});
-        QVERIFY(!w.hold()->keyHeld());
     }
 
     // "*" held as Shift+8 and repeating, Shift let go first: the repeats and the
@@ -356,37 +416,43 @@ private slots:
     {
         QFETCH(Repeat, repeat);
         QFETCH(int, pairGapMs);
-        Keyed w;
-        w.hold()->setHoldTime(1000);
-        w.hold()->setUnflaggedRepeatPairs(true);
-        w.show();
-        QString typed;
-        w.table.onHold(Qt::Key_7, [&] {
-            QDialog box(&w);
-            auto *line = new QLineEdit(&box);
-            (new QVBoxLayout(&box))->addWidget(line);
-            line->setFocus();
-            box.exec();
-            typed = line->text();
-            done << QStringLiteral("new folder");
-        }, log("open in the other panel"));
-        Keyboard keys(&w);
-        if (pairGapMs == 0) {
-            keys.hold(0, 150, Qt::Key_7, 16, QStringLiteral("7"), repeat);
-        } else {
-            keys.at(0, QEvent::KeyPress, Qt::Key_7, 16, QStringLiteral("7"));
-            keys.at(50, QEvent::KeyRelease, Qt::Key_7, 16, QStringLiteral("7"), false, 100050);
-            keys.at(50 + pairGapMs, QEvent::KeyPress, Qt::Key_7, 16, QStringLiteral("7"), false, 100050);
-            keys.at(120, QEvent::KeyRelease, Qt::Key_7, 16, QStringLiteral("7"), true, 100120);
-            keys.at(120, QEvent::KeyPress, Qt::Key_7, 16, QStringLiteral("7"), true, 100120);
-            keys.at(150, QEvent::KeyRelease, Qt::Key_7, 16, QStringLiteral("7"));
+        for (int holdMs = 1000;;) {
+            done.clear();
+            Keyed w;
+            w.hold()->setHoldTime(holdMs);
+            w.hold()->setUnflaggedRepeatPairs(true);
+            w.show();
+            QString typed;
+            w.table.onHold(Qt::Key_7, [&] {
+                QDialog box(&w);
+                auto *line = new QLineEdit(&box);
+                (new QVBoxLayout(&box))->addWidget(line);
+                line->setFocus();
+                box.exec();
+                typed = line->text();
+                done << QStringLiteral("new folder");
+            }, log("open in the other panel"));
+            Keyboard keys(&w);
+            if (pairGapMs == 0) {
+                keys.hold(0, 150, Qt::Key_7, 16, QStringLiteral("7"), repeat);
+            } else {
+                keys.at(0, QEvent::KeyPress, Qt::Key_7, 16, QStringLiteral("7"));
+                keys.at(50, QEvent::KeyRelease, Qt::Key_7, 16, QStringLiteral("7"), false, 100050);
+                keys.at(50 + pairGapMs, QEvent::KeyPress, Qt::Key_7, 16, QStringLiteral("7"), false, 100050);
+                keys.at(120, QEvent::KeyRelease, Qt::Key_7, 16, QStringLiteral("7"), true, 100120);
+                keys.at(120, QEvent::KeyPress, Qt::Key_7, 16, QStringLiteral("7"), true, 100120);
+                keys.at(150, QEvent::KeyRelease, Qt::Key_7, 16, QStringLiteral("7"));
+            }
+            keys.click(200, Qt::Key_X, 53, QStringLiteral("x"));
+            keys.click(230, Qt::Key_Escape, 9);
+            keys.play();
+            if (playAgainSlower(150 + keys.latenessUntil(150), holdMs))
+                continue;
+            QCOMPARE(done, QStringList{"new folder"});
+            QCOMPARE(typed, QStringLiteral("x"));
+            QVERIFY(!w.hold()->keyHeld());
+            break;
         }
-        keys.click(200, Qt::Key_X, 53, QStringLiteral("x"));
-        keys.click(230, Qt::Key_Escape, 9);
-        keys.play();
-        QCOMPARE(done, QStringList{"new folder"});
-        QCOMPARE(typed, QStringLiteral("x"));
-        QVERIFY(!w.hold()->keyHeld());
     }
 
     void releaseWithoutPressIsUsedUp()

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -105,7 +106,7 @@ private slots:
         QVERIFY(script.done());
         QCOMPARE(script.names(), (QStringList{"dlgw", "zpd"}));
         QCOMPARE(script.seen().at(0).title, QString("Orvane"));
-        QCOMPARE(script.seen().at(0).text, zUtils->msg(IDS_COPY_Q));
+        QCOMPARE(script.seen().at(0).text, QString::fromUtf8("Копировать 1 файл (8 Б) в %1?").arg(dst));
         QCOMPARE(script.seen().at(1).title, zUtils->msg(IDS_COPYING));
         QCOMPARE(readFile(QFile::encodeName(dst) + "/f"), QByteArray("contents"));
         QVERIFY(!KeyDriver::topDialog());
@@ -119,9 +120,139 @@ private slots:
         DialogScript script;
         script.answer("dlgw", Qt::Key_Escape);
         ops.panel->slot_move();
-        QCOMPARE(script.seen().at(0).text, zUtils->msg(IDS_MOVE_Q));
+        QCOMPARE(script.seen().at(0).text, QString::fromUtf8("Переместить 1 файл (8 Б) в %1?").arg(dst));
         QVERIFY(!QFile::exists(dst + "/f"));
         QVERIFY(QFile::exists(src + "/f"));
+    }
+
+    // The question says how many entries go where, and how many bytes when
+    // all are files; a folder counts as one entry, its contents not walked.
+    void questionSaysHowMuchAndWhere_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("entries"); // a trailing "/" makes a folder
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QString>("amount");
+        const QStringList sixty = [] {
+            QStringList l;
+            for (int i = 0; i < 60; ++i)
+                l << QStringLiteral("photo %1.jpg").arg(i);
+            return l;
+        }();
+        QTest::newRow("one file") << QString() << QStringList{"a"} << false << QString::fromUtf8("1 файл (1,0 КБ)");
+        QTest::newRow("sixty files") << QString() << sixty << false << QString::fromUtf8("60 файлов (60,0 КБ)");
+        QTest::newRow("two files, en") << "English.lng" << QStringList{"a", "b"} << false << "2 files (2.0 KB)";
+        QTest::newRow("move, en") << "English.lng" << QStringList{"a"} << true << "1 file (1.0 KB)";
+        QTest::newRow("three folders") << QString() << QStringList{"d1/", "d2/", "d3/"} << false
+                                       << QString::fromUtf8("3 каталога");
+        QTest::newRow("one folder, en") << "English.lng" << QStringList{"d1/"} << false << "1 folder";
+        QTest::newRow("mixed") << QString() << QStringList{"a", "d1/"} << true << QString::fromUtf8("2 объекта");
+        QTest::newRow("mixed, en") << "English.lng" << QStringList{"a", "b", "d1/"} << false << "3 items";
+    }
+    void questionSaysHowMuchAndWhere()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, entries);
+        QFETCH(bool, move);
+        QFETCH(QString, amount);
+        for (const QString &e : entries) {
+            if (e.endsWith('/')) {
+                ops.fx.mkdir("src/" + e + "inner/deeper");
+                ops.fx.write("src/" + e + "inner/f", QByteArray(5000, 'x'));
+            } else {
+                ops.fx.write("src/" + e, QByteArray(1024, 'x'));
+            }
+        }
+        ops.reset(src, dst);
+        if (!lang.isEmpty())
+            zUtils->LoadLang(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/") + lang);
+        QStringList names;
+        for (const QString &e : entries)
+            names << QString(e).remove('/');
+        if (names.size() == 1)
+            QVERIFY(ops.select(names.first()));
+        else
+            ops.multiSelect(names);
+        DialogScript script;
+        script.answer("dlgw", Qt::Key_Escape);
+        move ? ops.panel->slot_move() : ops.panel->slot_copy();
+        QVERIFY(script.done());
+        const QString expected = lang.isEmpty()
+            ? QString::fromUtf8(move ? "Переместить %1 в %2?" : "Копировать %1 в %2?").arg(amount, dst)
+            : QString::fromUtf8(move ? "Move %1 to %2?" : "Copy %1 to %2?").arg(amount, dst);
+        QCOMPARE(script.seen().at(0).text, expected);
+        QVERIFY(QDir(dst).isEmpty());
+    }
+
+    // A destination too long for a line of the box is cut in the middle: its
+    // start and its last folder stay, and the line fits the box.
+    void questionCutsALongDestination()
+    {
+        const QString deep = dst + "/a rather long folder name/another long folder name/and one more/"
+                                   "at the end the Photos";
+        QVERIFY(QDir().mkpath(deep));
+        ops.fx.write("src/f", "x");
+        ops.reset(src, deep);
+        QVERIFY(ops.select("f"));
+        DialogScript script;
+        script.answer("dlgw", Qt::Key_Escape);
+        ops.panel->slot_copy();
+        QVERIFY(script.done());
+        const QString text = script.seen().at(0).text;
+        const QString prefix = QString::fromUtf8("Копировать 1 файл (1 Б) в ");
+        QVERIFY2(text.startsWith(prefix), qPrintable(text));
+        const QString where = text.mid(prefix.size());
+        QVERIFY2(where.contains(QChar(0x2026)), qPrintable(where));
+        QVERIFY2(where.startsWith(deep.left(5)), qPrintable(where));
+        QVERIFY2(where.endsWith("Photos?"), qPrintable(where));
+        const QFontMetrics metrics(QApplication::font("QLabel"));
+        QVERIFY(metrics.horizontalAdvance(where) <= 240 - 12);
+        QVERIFY(metrics.horizontalAdvance(deep + "?") > 240 - 12);
+    }
+
+    // A real copy of three files: the box says which file of three it is at
+    // and the bytes done of all. Hide puts the box away (and leaves
+    // multi-select mode), the panel tells the title bar of the run, a key
+    // (here 8, delete) only brings the box back, and the end gives the title back.
+    void progressDetailsAndHide()
+    {
+        for (int i = 1; i <= 3; ++i)
+            ops.fx.write(QStringLiteral("src/f%1").arg(i), QByteArray(1024 * i, 'x'));
+        ops.reset(src, dst);
+        ops.multiSelect({"f1", "f2", "f3"});
+        QStringList details;
+        QSignalSpy titles(ops.panel.get(), &FileBrowser::runTitleChanged);
+        bool hidden = false;
+        bool back = false;
+        DialogScript script;
+        script.answer("dlgw", Qt::Key_F10);
+        script.onShow("zpd", [&](QWidget *w) {
+            auto *box = static_cast<ZProgressDlg *>(w);
+            connect(box, &ZProgressDlg::progressSet, box, [&details, box] {
+                if (details.isEmpty() || details.last() != box->detailText())
+                    details << box->detailText();
+            });
+            KeyDriver::click(box, Qt::Key_F10);
+            hidden = !box->isVisible();
+            KeyDriver::click(ops.panel.get(), Qt::Key_8);
+            back = box->isVisible();
+            KeyDriver::click(box, Qt::Key_F10);
+        });
+        ops.panel->slot_copy();
+        QVERIFY(script.done());
+        QVERIFY(hidden);
+        QVERIFY(back);
+        QVERIFY2(!script.names().contains("dlg1"), qPrintable(script.names().join(" "))); // no delete question
+        QVERIFY(!ops.panel->checkedListBox);
+        QCOMPARE(readFile(QFile::encodeName(dst) + "/f3"), QByteArray(3072, 'x'));
+        QVERIFY2(details.contains(QString::fromUtf8("Файл 1 из 3\n0 Б из 6,0 КБ")), qPrintable(details.join('|')));
+        QVERIFY2(details.last().startsWith(QString::fromUtf8("Файл 3 из 3\n")), qPrintable(details.join('|')));
+        QVERIFY2(titles.size() >= 4, qPrintable(script.names().join(" ")));
+        const QString copying = zUtils->msg(IDS_COPYING) + ' ';
+        QVERIFY(titles.at(0).at(0).toString().startsWith(copying));
+        QCOMPARE(titles.at(1).at(0).toString(), QString()); // the key brought the box back
+        QVERIFY(titles.at(2).at(0).toString().startsWith(copying));
+        QCOMPARE(titles.last().at(0).toString(), QString());
     }
 
     void parentPathOfTheOtherPanel()

@@ -65,7 +65,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("one") << 1 << "/d/n0\n";
         QTest::newRow("four") << 4 << "/d/n0\nn1\nn2\nn3\n";
-        QTest::newRow("five") << 5 << "/d/n0\nn1\nn2\nn3\n\n...";
+        QTest::newRow("five") << 5 << QString::fromUtf8("/d/n0\nn1\nn2\nn3\n\n... и ещё 1");
+        QTest::newRow("sixty") << 60 << QString::fromUtf8("/d/n0\nn1\nn2\nn3\n\n... и ещё 56");
     }
     void namesText()
     {

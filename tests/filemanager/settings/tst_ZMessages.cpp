@@ -66,8 +66,11 @@ private slots:
         // notice of entries not copied, the help rows of Up and Down held, the
         // help rows' label, the about dialog's six texts, and a move's delete
         // box, the notice after Stop and that of access lists not kept, and
-        // thirteen of a panel's order and its status line.
-        QCOMPARE(int(IDS_COUNT), 153);
+        // thirteen of a panel's order and its status line, twelve for the
+        // amounts of the questions and the progress box, fifteen for the
+        // help's further keys and their names, and three for the choice of
+        // language.
+        QCOMPARE(int(IDS_COUNT), 183);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
@@ -77,7 +80,7 @@ private slots:
             if (ZMessages::takesLineBreaks(MessageId(i)))
                 lineBreaks << key;
         }
-        QCOMPARE(keys.size(), int(IDS_COUNT));
+        QCOMPARE(keys.size(), int(IDS_COUNT)); // no key twice
         QCOMPARE(lineBreaks, QStringList({"IDS_COPY_TO", "IDS_PROPERTIES_CONTENT", "IDS_RIGHTS",
                                           "IDS_BOOKMARKS_EXISTS", "IDS_TEXTVIEWER"}));
     }
@@ -149,6 +152,9 @@ private slots:
                 enMarks << m.captured();
             for (const auto &m : placeholder.globalMatch(ru))
                 ruMarks << m.captured();
+            // A counted message has a form per plural, each with its %1.
+            enMarks.removeDuplicates();
+            ruMarks.removeDuplicates();
             enMarks.sort();
             ruMarks.sort();
             QCOMPARE(enMarks, ruMarks);
