@@ -36,12 +36,15 @@ printf 'Music||%s\nPhotos||%s\nDownloads||%s\n' "$demo/mmca1/Music" "$demo/mmca1
     "$demo/ezxlocal/download" >"$prog/bookmarks.lst"
 truncate -s 3G "$demo/ezxlocal/holiday.mp4"
 # A folder of 20,000 photos of 4,000 bytes: its copy lasts long enough for its box.
-mkdir "$demo/ezxlocal/Camera"
-head -c 80000000 /dev/zero | (cd "$demo/ezxlocal/Camera" && split -a 5 -d -b 4000 --additional-suffix=.jpg - IMG_)
+mkdir "$demo/ezxlocal/DCIM"
+head -c 80000000 /dev/zero | (cd "$demo/ezxlocal/DCIM" && split -a 5 -d -b 4000 --additional-suffix=.jpg - P)
 
 cd "$work"
 "$shoot" key:Down key:Down shot:"$docs/orvane-panels.png" -- "$prog/orvane"
 "$shoot" key:9 shot:"$docs/orvane-bookmarks.png" -- "$prog/orvane"
+# Find by typing in the photos: key 4, then 5 7 4 for "jpg" (the letters on
+# those keys).
+"$shoot" key:Right key:Down key:Down key:Down key:Return key:4 key:5 key:7 key:4 shot:"$docs/orvane-find.png" -- "$prog/orvane"
 "$shoot" key:Down key:5 key:Return wait:1500 shot:"$docs/orvane-copy.png" -- "$prog/orvane"
 
 # The launcher and vantor in English too: Lang in the launcher's [SETTINGS],

@@ -100,7 +100,7 @@ END
 photos() {
     mkdir -p "$1"
     if [ $checkOnly -eq 1 ]; then bytes=40000; else bytes=80000000; fi
-    head -c $bytes /dev/zero | (cd "$1" && split -a 5 -d -b 4000 --additional-suffix=.jpg - IMG_)
+    head -c $bytes /dev/zero | (cd "$1" && split -a 5 -d -b 4000 --additional-suffix=.jpg - P)
 }
 
 for lang in ru en; do
@@ -109,12 +109,13 @@ for lang in ru en; do
     # The copy changes the right panel's folder: it has a folder of its own,
     # and a folder of photos whose copy lasts long enough for its box to show
     # (a few photos for the check, which does not wait for the box).
-    orvaneFolder "$work/orvane-$lang-copy" $lang
-    photos "$work/orvane-$lang-copy/demo/ezxlocal/Camera"
+    orvaneFolder "$work/copy-$lang" $lang
+    photos "$work/copy-$lang/demo/ezxlocal/DCIM"
     # Narrow panels: the narrowest active panel, and the widest with the
     # largest font (the other panel is then 40 pixels wide).
     orvaneFolder "$work/orvane-$lang-narrow" $lang 16 50
     orvaneFolder "$work/orvane-$lang-wide" $lang 20 200
+    orvaneFolder "$work/options-$lang" $lang
     # Rows of the left panel: .. download many mystuff holiday.mp4 notes↵final.txt
     o=$work/orvane-$lang/orvane
     shot orvane-panels
@@ -132,7 +133,9 @@ for lang in ru en; do
     add key:Down key:Down key:9; shot orvane-options-picker
     add key:Down key:Down key:Right; shot orvane-options-language
     add key:F10; shot orvane-options-language-notice
-    run "$o"
+    # Applied, the options write Lang: a program folder of their own keeps
+    # the other scenes in their language.
+    run "$work/options-$lang/orvane"
     add key:F10 key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-filesystems
     run "$o"
     add key:9; shot orvane-bookmarks
@@ -168,11 +171,11 @@ for lang in ru en; do
     add key:Down key:Down key:Return key:0 key:* key:8; shot orvane-delete-60
     add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-delete-60-end
     run "$o"
-    # Rows of the copy's left panel: .. Camera download many mystuff holiday.mp4
+    # Rows of the copy's left panel: .. DCIM download many mystuff holiday.mp4
     add key:Down key:Down key:Down key:Down key:Down key:5; shot orvane-copy-question
-    run "$work/orvane-$lang-copy/orvane"
+    run "$work/copy-$lang/orvane"
     add key:Down key:5 key:Return wait:1500; shot orvane-copy-progress
-    run "$work/orvane-$lang-copy/orvane"
+    run "$work/copy-$lang/orvane"
     # Right panel rows: .. Books Music Photos
     add key:Right key:Down key:Down key:Down key:Return key:Down key:Down key:Down key:Down; shot orvane-long-names
     add key:0; shot orvane-long-names-checked
@@ -242,6 +245,13 @@ for lang in ru en; do
     add key:Down; shot vantor-picker
     run "$build/programs/vantor/vantor" -p /bin/true -d "$work/Media"
     add key:T key:O key:N; shot vantor-picker-find
+    run "$build/programs/vantor/vantor" -p /bin/true -d "$work/Media"
+    # The order, on star: largest first, the folder first. The order chosen
+    # goes to a vantor.cfg of this scene's own.
+    cp -r "$work/config-$lang" "$work/config-$lang-order"
+    export XDG_CONFIG_HOME="$work/config-$lang-order"
+    add key:*; shot vantor-picker-order
+    add key:Down key:Down key:Down key:Down key:Down key:Down key:Return; shot vantor-picker-sorted
     run "$build/programs/vantor/vantor" -p /bin/true -d "$work/Media"
     unset XDG_CONFIG_HOME
 done
