@@ -450,11 +450,16 @@ void build(const QByteArray &scenario, Scene &s)
         ::chmod((src + "/script").constData(), 0750);
         ::chmod((src + "/d").constData(), 0710);
         ::chmod((src + "/d/shut").constData(), 0500);
+        ::symlink("secret", (src + "/link").constData());
+        ::symlink("shut", (src + "/d/link").constData());
+        ::mkfifo((src + "/fifo").constData(), 0640);
         const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-        for (const char *n : {"/secret", "/script", "/d/shut/f", "/d/shut", "/d"})
-            ::utimensat(AT_FDCWD, (src + n).constData(), old, 0);
+        for (const char *n : {"/secret", "/script", "/d/shut/f", "/d/link", "/link", "/fifo", "/d/shut", "/d"})
+            ::utimensat(AT_FDCWD, (src + n).constData(), old, AT_SYMLINK_NOFOLLOW);
         s.add("secret", ZCopyRun::Complete);
         s.add("script", ZCopyRun::Complete);
+        s.add("link", ZCopyRun::Complete);
+        s.add("fifo", ZCopyRun::Complete);
         s.add("d", ZCopyRun::Complete);
         s.check = [](Scene &s) {
             const mode_t mask = ::umask(022);
@@ -466,7 +471,7 @@ void build(const QByteArray &scenario, Scene &s)
             QCOMPARE(int(modeOf(s.dest + "/d/shut")), expected(0500));
             QCOMPARE(readFile(s.dest + "/d/shut/f"), QByteArray("f"));
             if (s.move) {
-                for (const char *n : {"/secret", "/d/shut/f", "/d/shut", "/d"})
+                for (const char *n : {"/secret", "/d/shut/f", "/d/link", "/link", "/fifo", "/d/shut", "/d"})
                     QCOMPARE(qint64(mtimeOf(s.dest + n)), qint64(1000000000));
             }
             ::chmod((s.dest + "/d/shut").constData(), 0700);
