@@ -743,6 +743,36 @@ void build(const QByteArray &scenario, Scene &s)
             for (const char *n : {"/d/a", "/d/c"})
                 QVERIFY(!exists(s.dest + n));
         };
+    } else if (scenario == "folder swapped for a link while moved") {
+        s.onSmallFs("64m"); // as across file systems
+        // The folder a comes first; while its file is copied, the folder b
+        // (walked already) becomes a link to a folder outside with files of
+        // the same names. A move, which takes links as links, reads nothing
+        // of that folder; a copy follows it as any link to a folder.
+        const QByteArray outside = QFile::encodeName(s.work.path()) + "/outside";
+        makeDirs(outside);
+        writeFile(outside + "/f", "outside");
+        makeDirs(src + "/d/a");
+        writeFile(src + "/d/a/big", filled(1 << 20, 'a'));
+        makeDirs(src + "/d/b");
+        writeFile(src + "/d/b/f", "b");
+        s.add("d", s.move ? ZCopyRun::Partial : ZCopyRun::Complete);
+        s.during = [outside](Scene &s) {
+            s.observer.onPercent = [&s, outside](RecordingObserver &, int percent) {
+                if (percent != 50 || s.before.value("d/b").startsWith("L:"))
+                    return;
+                const QByteArray b = s.src + "/d/b";
+                QVERIFY(::rename(b.constData(), (s.work.path().toUtf8() + "/b-aside").constData()) == 0);
+                QVERIFY(::symlink(outside.constData(), b.constData()) == 0);
+                s.before["d/b"] = "L:" + outside;
+                s.before.remove("d/b/f");
+            };
+        };
+        s.check = [outside](Scene &s) {
+            QCOMPARE(readFile(outside + "/f"), QByteArray("outside"));
+            QCOMPARE(readFile(s.dest + "/d/a/big"), filled(1 << 20, 'a'));
+            QCOMPARE(readFile(s.dest + "/d/b/f"), s.move ? QByteArray("<missing>") : QByteArray("outside"));
+        };
     } else if (scenario == "access lists and attributes") {
         writeFile(src + "/f", "f");
         makeDirs(src + "/d");
@@ -839,6 +869,7 @@ private slots:
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
             "paths beyond 4096 bytes", "hard links in the tree", "hard links beyond what is held open",
             "hard link whose first copy failed", "files swapped for links while moved",
+            "folder swapped for a link while moved",
             "access lists and attributes",
             "access lists onto a disk without them",
         };
