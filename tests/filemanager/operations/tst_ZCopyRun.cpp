@@ -746,9 +746,10 @@ void build(const QByteArray &scenario, Scene &s)
     } else if (scenario == "folder swapped for a link while moved") {
         s.onSmallFs("64m"); // as across file systems
         // The folder a comes first; while its file is copied, the folder b
-        // (walked already) becomes a link to a folder outside with files of
-        // the same names. A move, which takes links as links, reads nothing
-        // of that folder; a copy follows it as any link to a folder.
+        // (counted already) becomes a link to a folder outside with files of
+        // the same names. A move, which takes links as links, brings the link
+        // and reads nothing of that folder; a copy follows it as any link to
+        // a folder.
         const QByteArray outside = QFile::encodeName(s.work.path()) + "/outside";
         makeDirs(outside);
         writeFile(outside + "/f", "outside");
@@ -756,7 +757,7 @@ void build(const QByteArray &scenario, Scene &s)
         writeFile(src + "/d/a/big", filled(1 << 20, 'a'));
         makeDirs(src + "/d/b");
         writeFile(src + "/d/b/f", "b");
-        s.add("d", s.move ? ZCopyRun::Partial : ZCopyRun::Complete);
+        s.add("d", ZCopyRun::Complete);
         s.during = [outside](Scene &s) {
             s.observer.onPercent = [&s, outside](RecordingObserver &, int percent) {
                 if (percent != 50 || s.before.value("d/b").startsWith("L:"))
@@ -771,7 +772,10 @@ void build(const QByteArray &scenario, Scene &s)
         s.check = [outside](Scene &s) {
             QCOMPARE(readFile(outside + "/f"), QByteArray("outside"));
             QCOMPARE(readFile(s.dest + "/d/a/big"), filled(1 << 20, 'a'));
-            QCOMPARE(readFile(s.dest + "/d/b/f"), s.move ? QByteArray("<missing>") : QByteArray("outside"));
+            struct stat st;
+            QVERIFY(::lstat((s.dest + "/d/b").constData(), &st) == 0);
+            QCOMPARE(S_ISLNK(st.st_mode), s.move);
+            QCOMPARE(readFile(s.dest + "/d/b/f"), QByteArray("outside"));
         };
     } else if (scenario == "access lists and attributes") {
         writeFile(src + "/f", "f");
