@@ -320,8 +320,8 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
         {Qt::Key_Down, [](ZListBox *l) { l->moveBy(1); }},
         {Qt::Key_PageUp, [](ZListBox *l) { l->pageBy(-1); }},
         {Qt::Key_PageDown, [](ZListBox *l) { l->pageBy(1); }},
-        {Qt::Key_Home, [](ZListBox *l) { l->moveBy(-l->m_model->rowCount()); }},
-        {Qt::Key_End, [](ZListBox *l) { l->moveBy(l->m_model->rowCount()); }},
+        {rowEndKey(Qt::Key_Up), [](ZListBox *l) { l->moveBy(-l->m_model->rowCount()); }},
+        {rowEndKey(Qt::Key_Down), [](ZListBox *l) { l->moveBy(l->m_model->rowCount()); }},
         {Qt::Key_Return, [](ZListBox *l) { l->selectCurrent(); }},
         {Qt::Key_Select, [](ZListBox *l) { l->selectCurrent(); }},
     };
@@ -333,6 +333,11 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
     publish();
     action(this);
     event->accept();
+}
+
+int ZListBox::rowEndKey(int heldKey)
+{
+    return heldKey == Qt::Key_Up ? Qt::Key_Home : heldKey == Qt::Key_Down ? Qt::Key_End : 0;
 }
 
 void ZListBox::setHoldTime(int ms)

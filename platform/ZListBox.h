@@ -86,6 +86,9 @@ public:
     // own size), at least ZListBoxDelegate::IconSize and at most MaxPictureSize.
     QSize pictureCell() const;
     static constexpr int MaxPictureSize = 96;
+    // The desktop key that jumps where key held does (Home for Up, End for
+    // Down), 0 for a key whose hold does nothing here.
+    static int rowEndKey(int heldKey);
     // Characters of a text line of the current row scrolled away by the
     // marquee: the first line too long for the row whose region has the
     // marquee on. The marquee runs a few passes over it, and not while the

@@ -114,10 +114,14 @@ for lang in ru en; do
     add key:F10 key:Return; shot orvane-about
     run "$o"
     add key:F10 key:Down key:Return; shot orvane-help
+    add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-help-joystick
+    add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-help-end
     run "$o"
     add key:F10 key:Down key:Down key:Return; shot orvane-options
     add key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down; shot orvane-options-path
     add key:Down key:Down key:9; shot orvane-options-picker
+    add key:Down key:Down key:Right; shot orvane-options-language
+    add key:F10; shot orvane-options-language-notice
     run "$o"
     add key:F10 key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-filesystems
     run "$o"

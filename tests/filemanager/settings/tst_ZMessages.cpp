@@ -66,9 +66,11 @@ private slots:
         // notice of entries not copied, the help rows of Up and Down held, the
         // help rows' label, the about dialog's six texts, and a move's delete
         // box, the notice after Stop and that of access lists not kept, and
-        // thirteen of a panel's order and its status line, and twelve for
-        // the amounts of the questions and the progress box.
-        QCOMPARE(int(IDS_COUNT), 165);
+        // thirteen of a panel's order and its status line, twelve for the
+        // amounts of the questions and the progress box, fifteen for the
+        // help's further keys and their names, and three for the choice of
+        // language.
+        QCOMPARE(int(IDS_COUNT), 183);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
