@@ -20,6 +20,7 @@
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -198,7 +199,9 @@ bool Orvane::ask(const QString &title, const QString &text)
 bool Orvane::eventFilter(QObject *watched, QEvent *event)
 {
     const bool closeKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2;
-    if (!closeKey || event == m_closeKeyPassed) {
+    // An open find line takes the close key as Escape: it closes the line only.
+    const auto *list = qobject_cast<const ZListBox *>(QApplication::focusWidget());
+    if (!closeKey || event == m_closeKeyPassed || (list && list->isFindOpen())) {
         if (!closeKey)
             m_closeKeyPassed = nullptr;
         return ZKbMainWidget::eventFilter(watched, event);

@@ -158,6 +158,9 @@ QByteArray pickMediaFile(const char *startFolder, ZSortOrder *orderInUse)
             if (chooseOrder(&order))
                 dlg.done(Reordered);
         });
+        // After the order key: the last filter sees keys first, so an open
+        // find line types the star.
+        dlg.setFindByTyping(true);
         const int result = dlg.exec();
         if (result == Reordered) {
             const QByteArray at = listing.value(dlg.getListBox()->currentRow());

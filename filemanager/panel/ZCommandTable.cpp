@@ -67,6 +67,9 @@ const T::Row rows[] = {
          if (w->ask(QStringLiteral("Orvane"), zUtils->msg(IDS_HIDEAPP_Q)))
              w->slot_hideApp();
      }},
+    // Ours, first after the handset's rows: the list box's own (ZListFind), as
+    // are the letter keys that open it too.
+    {T::FindByName, T::NoText, IDS_HELP_KEY_04_FIND, nullptr, Qt::Key_4, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
     {T::ListUp, T::NoText, IDS_HELP_KEY_UP, nullptr, Qt::Key_Up, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
     {T::ListDown, T::NoText, IDS_HELP_KEY_DOWN, nullptr, Qt::Key_Down, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
     {T::ListUpHeld, T::NoText, IDS_HELP_KEY_UP_H, nullptr, Qt::Key_Up, T::LongPress, T::NoKeys, T::NoMenu, 0, nullptr},

@@ -17,9 +17,9 @@ class ZWindowCommands;
 // rows; a new command is one row here and the class that does the work.
 //
 // The rows are in the order of the help dialog (keypad order, star before
-// hash, C before CALL, then the joystick, the side keys, the close key and the
-// soft keys); the menus take their items in the order of menuPos, a position
-// no row takes being a separator.
+// hash, C before CALL, then find by typing, the joystick, the side keys, the
+// close key and the soft keys); the menus take their items in the order of
+// menuPos, a position no row takes being a separator.
 class ZCommandTable
 {
 public:
@@ -31,7 +31,7 @@ public:
         Sort,
         // Shown in the help only: the keys the list box, the window's event
         // filter and the soft-key bar handle themselves.
-        ListUp, ListDown, Open, CheckRow, CloseKey, LeftSoft, RightSoft,
+        FindByName, ListUp, ListDown, Open, CheckRow, CloseKey, LeftSoft, RightSoft,
     };
     // At every press, or by how long the key was held.
     enum Press { AtPress, ShortPress, LongPress };

@@ -146,6 +146,9 @@ constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_PROGRESS_TIME_LEFT", "%1, осталось %2", false},
     {"IDS_HELP_KEY_UP_H", "Первая строка списка", false},
     {"IDS_HELP_KEY_DOWN_H", "Последняя строка списка", false},
+    {"IDS_HELP_KEY_04_FIND", "Поиск по имени: цифры затем означают буквы на своих клавишах (на клавиатуре: наберите любую букву)", false},
+    {"IDS_FIND_PROMPT", "Найти:", false},
+    {"IDS_FIND_NONE", "Ничего не найдено", false},
     {"IDS_SORT", "Сортировка", false},
     {"IDS_SORT_PROMPT", "Порядок строк этой панели:", false},
     {"IDS_SORT_CODES", "Коды символов", false},
@@ -211,6 +214,7 @@ void ZMessages::tellPlatform() const
 {
     m_table.tellSoftKeys({IDS_SOFTKEY_YES, IDS_SOFTKEY_NO, IDS_SOFTKEY_OK, IDS_SOFTKEY_CANCEL, IDS_SOFTKEY_SELECT,
                           IDS_SOFTKEY_HIDE, IDS_SOFTKEY_STOP});
+    m_table.tellFindLine(IDS_FIND_PROMPT, IDS_FIND_NONE);
 }
 
 const char *ZMessages::key(MessageId id)

@@ -155,6 +155,11 @@ enum MessageId {
     // Ours: the help rows of Up and Down held (the first and the last row).
     IDS_HELP_KEY_UP_H,
     IDS_HELP_KEY_DOWN_H,
+    // Ours: find by typing (key 4, a letter on a keyboard): its help row, the
+    // prompt of its line and what an empty result says.
+    IDS_HELP_KEY_04_FIND,
+    IDS_FIND_PROMPT,
+    IDS_FIND_NONE,
     // Ours: a panel's order (the menu item, the choice list's prompt and its
     // orders, in ZSortOrder's choice order) and the status line's texts.
     IDS_SORT,

@@ -62,9 +62,9 @@ private slots:
         const QStringList expected{
             "Key 1:", "Key 1+:", "Key 2:", "Key 2+:", "Key 3:", "Key 5:", "Key 5+:", "Key 6:", "Key 6+:", "Key 7:",
             "Key 7+:", "Key 8:", "Key 9:", "Key 9+:", "Key 0:", "Key *:", "Key *+:", "Key #:", "Key C (F3):",
-            "Key C+ (F3+):", "Key CALL (F1):", "Key CALL+ (F1+):", "Key Up:", "Key Down:", "Key Up+ (Home):",
-            "Key Down+ (End):", "Key Left:", "Key Right:", joystick, joystick, "Key PgUp:", "Key PgDown:",
-            QString::fromUtf8("Key Отбой (F2):"), QString::fromUtf8("Key Лев. софт (F10, Menu):"),
+            "Key C+ (F3+):", "Key CALL (F1):", "Key CALL+ (F1+):", "Key 4:", "Key Up:", "Key Down:",
+            "Key Up+ (Home):", "Key Down+ (End):", "Key Left:", "Key Right:", joystick, joystick, "Key PgUp:",
+            "Key PgDown:", QString::fromUtf8("Key Отбой (F2):"), QString::fromUtf8("Key Лев. софт (F10, Menu):"),
             QString::fromUtf8("Key Прав. софт (Esc):")};
         QCOMPARE(labels, expected);
     }

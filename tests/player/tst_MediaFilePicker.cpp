@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -105,6 +106,58 @@ QByteArray pick(const QByteArray &start, const QStringList &choices, QList<Shown
 }
 }
 
+namespace {
+// Runs the picker and plays each dialog's steps on it in turn ("<Name>" is one
+// key, anything else is typed as a keyboard types it); the last steps end it.
+// dialogs counts the lists shown.
+QByteArray pickByKeys(const QByteArray &start, const QList<QStringList> &steps, int *dialogs)
+{
+    static const QHash<QString, int> keys = {
+        {"<4>", Qt::Key_4},         {"<Ret>", Qt::Key_Return},   {"<Esc>", Qt::Key_Escape},
+        {"<Down>", Qt::Key_Down},   {"<BS>", Qt::Key_Backspace},
+    };
+    *dialogs = 0;
+    std::function<void()> answerNext;
+    answerNext = [&] {
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            const QStringList mine = steps.value((*dialogs)++);
+            if (*dialogs < steps.size())
+                answerNext();
+            for (const QString &step : mine) {
+                if (step == QLatin1String("<*>")) {
+                    // Star, and should the order choice run, cancel it and
+                    // count it: its loop would otherwise wait for a key.
+                    auto armed = std::make_shared<bool>(true);
+                    KeyDriver::whenDialogRuns(
+                        [armed, dialogs](QWidget *choice) {
+                            if (!*armed)
+                                return;
+                            ++*dialogs;
+                            KeyDriver::click(choice, Qt::Key_Escape);
+                        },
+                        2000);
+                    KeyDriver::click(d, Qt::Key_Asterisk);
+                    *armed = false;
+                    continue;
+                }
+                if (keys.contains(step)) {
+                    KeyDriver::click(d, keys.value(step));
+                    continue;
+                }
+                for (const QChar c : step)
+                    KeyDriver::click(d, Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+            }
+            // Steps that left it open cannot hang the test: it is cancelled.
+            for (int i = 0; i < 2 && *dialogs == steps.size() && d->isVisible(); ++i)
+                KeyDriver::click(d, Qt::Key_Escape);
+        });
+    };
+    answerNext();
+    ZSortOrder order;
+    return pickMediaFile(start.constData(), &order);
+}
+}
+
 class tst_MediaFilePicker : public QObject
 {
     Q_OBJECT
@@ -172,6 +225,35 @@ private slots:
         QStringList sorted = shown[0].entries.mid(1);
         sorted.sort();
         QCOMPARE(sorted, (QStringList{"a.wav", "b c.ogg", "link-to-dir/", "link-to-file", "sub/"}));
+    }
+
+    // Find by typing in the picker: Return closes the line on the entry found,
+    // the next one takes it; Escape first closes only the line.
+    void findByTyping_data()
+    {
+        QTest::addColumn<QList<QStringList>>("steps");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<int>("dialogs");
+        using L = QList<QStringList>;
+        QTest::newRow("letters") << L{{"c.O", "<Ret>", "<Ret>"}} << "media/b c.ogg" << 1;
+        QTest::newRow("key 4 and keypad digits") << L{{"<4>", "2192", "<Ret>", "<Ret>"}} << "media/a.wav" << 1;
+        QTest::newRow("into a folder found") << L{{"sub", "<Ret>", "<Ret>"}, {"f", "<Ret>", "<Ret>"}}
+                                             << "media/sub/f.wav" << 2;
+        QTest::newRow("Escape closes only the line") << L{{"zz", "<Esc>", "c.o", "<Ret>", "<Ret>"}} << "media/b c.ogg"
+                                                     << 1;
+        QTest::newRow("nothing found, Escape twice") << L{{"zz", "<Esc>", "<Esc>"}} << QString() << 1;
+        // Star chooses the order only while the line is closed.
+        QTest::newRow("star types while the line is open")
+            << L{{"<4>", "<*>", "<BS>", "c.o", "<Ret>", "<Ret>"}} << "media/b c.ogg" << 1;
+    }
+    void findByTyping()
+    {
+        QFETCH(QList<QStringList>, steps);
+        QFETCH(QString, picked);
+        QFETCH(int, dialogs);
+        int shown = 0;
+        QCOMPARE(pickByKeys(at8("media"), steps, &shown), picked.isEmpty() ? QByteArray() : at8(picked));
+        QCOMPARE(shown, dialogs);
     }
 
     // Star offers the orders; the one chosen lists the folder again (folders

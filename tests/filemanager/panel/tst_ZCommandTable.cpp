@@ -53,6 +53,7 @@ const QList<HelpRow> helpRows = {
     {"C", "F3", IDS_HELP_KEY_CLEAR},  {"C+", "F3+", IDS_HELP_KEY_CLEAR_H}, {"CALL", "F1", IDS_HELP_KEY_GREEN},
     {"CALL+", "F1+", IDS_HELP_KEY_GREEN_H},
     // Ours: every other key.
+    {"4", {}, IDS_HELP_KEY_04_FIND},
     {"Up", {}, IDS_HELP_KEY_UP},      {"Down", {}, IDS_HELP_KEY_DOWN},
     {"Up+", "Home", IDS_HELP_KEY_UP_H}, {"Down+", "End", IDS_HELP_KEY_DOWN_H},
     {"Left", {}, IDS_HELP_KEY_SWITCH}, {"Right", {}, IDS_HELP_KEY_SWITCH},
