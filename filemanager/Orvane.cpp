@@ -5,6 +5,7 @@
 #include "ZAppInfoArea.h"
 #include "ZApplication.h"
 #include "ZBookmarks.h"
+#include "ZDesktopKeys.h"
 #include "ZFileName.h"
 #include "ZHelpDialog.h"
 #include "ZKeyTable.h"
@@ -19,6 +20,7 @@
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -127,7 +129,8 @@ void Orvane::CreateMenu(QWidget *parent)
     optionsMenu->setItemSpacing(10);
     controlMenu->setItemSpacing(10);
     // Ids equal positions.
-    auto fill = [this](ZOptionsMenu *menu, ZCommandTable::Menu which) {
+    const bool desktop = ZDesktopKeys::onDesktop();
+    auto fill = [this, desktop](ZOptionsMenu *menu, ZCommandTable::Menu which) {
         for (int pos = 0; pos < ZCommandTable::menuSize(which); ++pos) {
             const ZCommandTable::Row *item = ZCommandTable::menuItem(which, pos);
             if (!item) {
@@ -137,6 +140,7 @@ void Orvane::CreateMenu(QWidget *parent)
             const QPixmap picture = ZPicture::load(programDir + QLatin1String(item->picture));
             const bool sub = item->id == ZCommandTable::Control;
             menu->insertItem(zUtils->msg(item->menuText), sub ? controlMenu : nullptr, &picture, true, pos, pos);
+            menu->setItemKey(pos, ZCommandTable::menuKey(*item, desktop));
             if (!sub)
                 menu->connectItem(pos, this, [this, id = item->id] { run(id); });
         }
@@ -195,7 +199,9 @@ bool Orvane::ask(const QString &title, const QString &text)
 bool Orvane::eventFilter(QObject *watched, QEvent *event)
 {
     const bool closeKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2;
-    if (!closeKey || event == m_closeKeyPassed) {
+    // An open find line takes the close key as Escape: it closes the line only.
+    const auto *list = qobject_cast<const ZListBox *>(QApplication::focusWidget());
+    if (!closeKey || event == m_closeKeyPassed || (list && list->isFindOpen())) {
         if (!closeKey)
             m_closeKeyPassed = nullptr;
         return ZKbMainWidget::eventFilter(watched, event);

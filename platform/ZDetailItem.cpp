@@ -22,8 +22,8 @@ ZDetailItem::ZDetailItem(int type, const QString &title, QChar layout, ZDetailVi
         line->setFrameShadow(QFrame::Sunken);
         rows->addWidget(line);
     } else {
-        m_title = new QLabel(title, this);
-        m_title->setTextFormat(Qt::PlainText);
+        // A long title (a key with its desktop stand-ins) wraps like the text.
+        m_title = new ZWrapLabel(title, this);
         m_title->setVisible(!title.isEmpty());
         QFont bold = m_title->font();
         bold.setBold(true);

@@ -4,6 +4,8 @@
 #include "ZListBoxItem.h"
 #include "ZListBoxModel.h"
 #include "ZListBoxSource.h"
+#include "ZFindLine.h"
+#include "ZListFind.h"
 #include "ZOneLine.h"
 #include "ZRowEnds.h"
 
@@ -55,12 +57,16 @@ ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags fla
     m_marqueeTimer->setInterval(MarqueeIntervalMs);
     connect(m_marqueeTimer, &QTimer::timeout, this, &ZListBox::marqueeStep);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid() && index.row() == currentItem())
+        if (index.isValid() && index == currentIndex())
             selectCurrent();
     });
 }
 
-ZListBox::~ZListBox() = default;
+ZListBox::~ZListBox()
+{
+    // The find acts on this list as the list is hidden: not while it goes.
+    delete m_find;
+}
 
 void ZListBox::insertItem(ZListBoxItem *item, int index, bool autoUpdate)
 {
@@ -69,6 +75,7 @@ void ZListBox::insertItem(ZListBoxItem *item, int index, bool autoUpdate)
         return;
     item->m_listBox = this;
     item->m_inList = true;
+    closeFind();
     if (index < 0 || index >= m_model->count()) {
         if (m_model->append(item) && !m_publishQueued) {
             m_publishQueued = true;
@@ -98,7 +105,7 @@ void ZListBox::publish() const
 
 void ZListBox::setSource(std::unique_ptr<ZListBoxSource> source)
 {
-    clear();
+    clear(); // closes the find
     const int lines = source ? source->lineCount() : 1;
     m_model->setSource(std::move(source));
     linesChanged(lines);
@@ -134,6 +141,7 @@ int ZListBox::count() const
 
 void ZListBox::clear()
 {
+    closeFind();
     m_quiet = true;
     m_model->clear();
     m_quiet = false;
@@ -150,6 +158,7 @@ void ZListBox::removeItem(int index)
 {
     if (index < 0 || index >= count())
         return;
+    closeFind();
     m_model->remove(index);
 }
 
@@ -157,22 +166,35 @@ int ZListBox::currentItem() const
 {
     publish();
     const QModelIndex at = currentIndex();
-    return at.isValid() ? at.row() : -1;
+    return at.isValid() ? rowOf(at) : -1;
+}
+
+int ZListBox::rowOf(const QModelIndex &index) const
+{
+    return index.isValid() ? m_model->rowAt(index.row()) : -1;
 }
 
 void ZListBox::setCurrentItem(int index, bool highlight)
 {
     publish();
-    if (index < 0 || index >= m_model->rowCount())
+    if (index < 0 || index >= count())
         return;
-    const QModelIndex at = m_model->index(index);
+    // A row that a narrowed list leaves out is not reached.
+    setViewRow(m_model->viewRowOf(index), highlight);
+}
+
+void ZListBox::setViewRow(int viewRow, bool highlight)
+{
+    if (viewRow < 0 || viewRow >= m_model->rowCount())
+        return;
+    const QModelIndex at = m_model->index(viewRow);
     m_quiet = true;
     setCurrentIndex(at);
     m_quiet = false;
     scrollTo(at);
     restartMarquee();
     if (highlight)
-        emit highlighted(index);
+        emit highlighted(m_model->rowAt(viewRow));
 }
 
 void ZListBox::checkItem(int index, bool checked)
@@ -210,28 +232,30 @@ int ZListBox::topItem() const
     if (m_model->rowCount() == 0)
         return -1;
     const QModelIndex at = indexAt(QPoint(1, 1));
-    return at.isValid() ? at.row() : 0;
+    return m_model->rowAt(at.isValid() ? at.row() : 0);
 }
 
 int ZListBox::bottomItem() const
 {
-    const int top = topItem();
-    if (top < 0)
+    if (topItem() < 0)
         return -1;
+    const QModelIndex at = indexAt(QPoint(1, 1));
+    const int top = at.isValid() ? at.row() : 0;
     const int rows = qMax(1, viewport()->height() / qMax(1, rowHeight()));
-    return qMin(top + rows - 1, m_model->rowCount() - 1);
+    return m_model->rowAt(qMin(top + rows - 1, m_model->rowCount() - 1));
 }
 
 bool ZListBox::itemVisible(int index) const
 {
-    return index >= 0 && index >= topItem() && index <= bottomItem();
+    return index >= 0 && m_model->viewRowOf(index) >= 0 && index >= topItem() && index <= bottomItem();
 }
 
 void ZListBox::setBottomItem(int index)
 {
     publish();
-    if (index >= 0 && index < m_model->rowCount())
-        scrollTo(m_model->index(index), QAbstractItemView::PositionAtBottom);
+    const int viewRow = index >= 0 && index < count() ? m_model->viewRowOf(index) : -1;
+    if (viewRow >= 0)
+        scrollTo(m_model->index(viewRow), QAbstractItemView::PositionAtBottom);
 }
 
 void ZListBox::setItemFont(int region, int state, const QFont &font)
@@ -309,7 +333,7 @@ QSize ZListBox::pictureCell() const
 
 int ZListBox::marqueeOffset(int row, int line) const
 {
-    return row == currentIndex().row() && line == qMax(0, m_marqueeLine) ? m_marqueeOffset : 0;
+    return row == currentItem() && line == qMax(0, m_marqueeLine) ? m_marqueeOffset : 0;
 }
 
 void ZListBox::keyPressEvent(QKeyEvent *event)
@@ -320,8 +344,8 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
         {Qt::Key_Down, [](ZListBox *l) { l->moveBy(1); }},
         {Qt::Key_PageUp, [](ZListBox *l) { l->pageBy(-1); }},
         {Qt::Key_PageDown, [](ZListBox *l) { l->pageBy(1); }},
-        {Qt::Key_Home, [](ZListBox *l) { l->moveBy(-l->m_model->rowCount()); }},
-        {Qt::Key_End, [](ZListBox *l) { l->moveBy(l->m_model->rowCount()); }},
+        {rowEndKey(Qt::Key_Up), [](ZListBox *l) { l->moveBy(-l->m_model->rowCount()); }},
+        {rowEndKey(Qt::Key_Down), [](ZListBox *l) { l->moveBy(l->m_model->rowCount()); }},
         {Qt::Key_Return, [](ZListBox *l) { l->selectCurrent(); }},
         {Qt::Key_Select, [](ZListBox *l) { l->selectCurrent(); }},
     };
@@ -335,6 +359,11 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+int ZListBox::rowEndKey(int heldKey)
+{
+    return heldKey == Qt::Key_Up ? Qt::Key_Home : heldKey == Qt::Key_Down ? Qt::Key_End : 0;
+}
+
 void ZListBox::setHoldTime(int ms)
 {
     m_rowEnds->setHoldTime(ms);
@@ -342,20 +371,24 @@ void ZListBox::setHoldTime(int ms)
 
 void ZListBox::moveBy(int rows)
 {
+    publish();
     const int n = m_model->rowCount();
     if (n == 0)
         return;
-    const int current = currentItem();
+    const int current = currentIndex().isValid() ? currentIndex().row() : 0;
     const int next = qBound(0, current + rows, n - 1);
     if (next != current)
-        setCurrentItem(next);
+        setViewRow(next, true);
 }
 
 void ZListBox::pageBy(int direction)
 {
-    const int top = topItem();
-    const int page = qMax(1, bottomItem() - top);
-    moveBy(direction * page);
+    // Counted in the rows shown, so that a narrowed list pages as a whole one.
+    const QModelIndex at = indexAt(QPoint(1, 1));
+    const int top = at.isValid() ? at.row() : 0;
+    const int rows = qMax(1, viewport()->height() / qMax(1, rowHeight()));
+    const int bottom = qMin(top + rows - 1, m_model->rowCount() - 1);
+    moveBy(direction * qMax(1, bottom - top));
 }
 
 void ZListBox::selectCurrent()
@@ -396,7 +429,7 @@ void ZListBox::currentChanged(const QModelIndex &current, const QModelIndex &pre
     QListView::currentChanged(current, previous);
     restartMarquee();
     if (!m_quiet && current.isValid())
-        emit highlighted(current.row());
+        emit highlighted(rowOf(current));
 }
 
 void ZListBox::itemChanged(ZListBoxItem *changed)
@@ -437,8 +470,8 @@ void ZListBox::restartMarquee()
 
 void ZListBox::marqueeStep()
 {
-    const int row = currentIndex().row();
-    const ZListBoxItem *it = item(row);
+    const int viewRow = currentIndex().row();
+    const ZListBoxItem *it = item(rowOf(currentIndex()));
     if (!it || !isVisible()) {
         m_marqueeTimer->stop();
         return;
@@ -470,7 +503,7 @@ void ZListBox::marqueeStep()
         m_marqueeTimer->stop();
         return;
     }
-    viewport()->update(visualRect(m_model->index(row)));
+    viewport()->update(visualRect(m_model->index(viewRow)));
 }
 
 int ZListBox::lineWidth(const ZListBoxItem *item, int line) const
@@ -504,4 +537,93 @@ void ZListBox::stopMarquee()
     m_marqueeOffset = 0;
     if (const int row = currentIndex().row(); row >= 0)
         viewport()->update(visualRect(m_model->index(row)));
+}
+
+void ZListBox::setFindByTyping(bool on)
+{
+    if (on && !m_find) {
+        m_find = new ZListFind(this, this);
+    } else if (!on && m_find) {
+        closeFind();
+        delete m_find;
+        m_find = nullptr;
+    }
+}
+
+bool ZListBox::isFindOpen() const
+{
+    return m_find && m_find->isOpen();
+}
+
+void ZListBox::closeFind()
+{
+    if (m_find)
+        m_find->reset();
+}
+
+int ZListBox::findRowCount() const
+{
+    return count();
+}
+
+QString ZListBox::findRowText(int row) const
+{
+    if (const ZListBoxSource *rows = m_model->source(); rows && !m_model->made(row)) {
+        if (std::optional<QString> text = rows->firstLine(row))
+            return *text;
+    }
+    const ZListBoxItem *it = item(row);
+    return it ? it->getSubItemText(it->textCell(), 0) : QString();
+}
+
+void ZListBox::findShowRows(const std::vector<int> *rows)
+{
+    m_quiet = true;
+    m_model->showOnly(rows);
+    m_quiet = false;
+    viewport()->update();
+}
+
+int ZListBox::findCurrentRow() const
+{
+    return currentItem();
+}
+
+void ZListBox::findSetCurrentRow(int row)
+{
+    setCurrentItem(row, true);
+}
+
+bool ZListBox::findMoveKey(QKeyEvent *event)
+{
+    // The page keys may be a subclass's own, which count all rows: among the
+    // rows shown they page here. Up, Down, Home and End go on to the list.
+    if (event->key() != Qt::Key_PageUp && event->key() != Qt::Key_PageDown)
+        return false;
+    pageBy(event->key() == Qt::Key_PageUp ? -1 : 1);
+    return true;
+}
+
+void ZListBox::findLineShown(ZFindLine *line, bool shown)
+{
+    line->setFont(itemFont(0, 0));
+    setViewportMargins(0, 0, 0, shown ? line->sizeHint().height() : 0);
+    placeFindLine();
+}
+
+void ZListBox::placeFindLine()
+{
+    if (!m_find)
+        return;
+    ZFindLine *line = m_find->line();
+    const int height = line->sizeHint().height();
+    const QRect inside = contentsRect();
+    line->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
+    line->raise();
+}
+
+void ZListBox::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    placeFindLine();
 }

@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QListView>
 
+#include "ZFindTarget.h"
+
 #include <memory>
 
 class QTimer;
@@ -13,13 +15,16 @@ class ZListBoxItem;
 class ZListBoxModel;
 class ZRowEnds;
 class ZListBoxSource;
+class ZListFind;
 
 // The handset's list box: rows of ZListBoxItem drawn by one delegate in a list
 // view of uniform row height, so that lists of 100,000 rows stay smooth. The
 // list box owns its items. Up and Down move the cursor, Page Up / Page Down by
 // a page, the select key (Return) checks or unchecks a row that has a check box
 // and reports the row; every other key is left to the parent widgets.
-class ZListBox : public QListView
+// With find by typing on, key 4 or a typed letter narrows the rows shown
+// (ZListFind); row numbers stay those of all rows meanwhile.
+class ZListBox : public QListView, private ZFindTarget
 {
     Q_OBJECT
 public:
@@ -80,12 +85,23 @@ public:
     void setHoldTime(int ms);
     int vScrollBarMode() const { return m_vScrollBarMode; }
 
+    // Find by typing (ZListFind), off at first: the rows shown narrow to those
+    // whose first text line contains what is typed. New rows close it.
+    void setFindByTyping(bool on);
+    ZListFind *find() const { return m_find; }
+    bool isFindOpen() const;
+    // The row (as item() counts) that an index of the view stands for.
+    int rowOf(const QModelIndex &index) const;
+
     int rowHeight() const;
     // The picture cell of every row: as wide and as high as the largest picture
     // the list has held since it was last cleared (pictures are drawn at their
     // own size), at least ZListBoxDelegate::IconSize and at most MaxPictureSize.
     QSize pictureCell() const;
     static constexpr int MaxPictureSize = 96;
+    // The desktop key that jumps where key held does (Home for Up, End for
+    // Down), 0 for a key whose hold does nothing here.
+    static int rowEndKey(int heldKey);
     // Characters of a text line of the current row scrolled away by the
     // marquee: the first line too long for the row whose region has the
     // marquee on. The marquee runs a few passes over it, and not while the
@@ -102,11 +118,24 @@ protected:
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     friend class ZListBoxItem;
     friend class ZListBoxModel;
+    // ZFindTarget
+    int findRowCount() const override;
+    QString findRowText(int row) const override;
+    void findShowRows(const std::vector<int> *rows) override;
+    int findCurrentRow() const override;
+    void findSetCurrentRow(int row) override;
+    bool findMoveKey(QKeyEvent *event) override;
+    void findLineShown(ZFindLine *line, bool shown) override;
+    void placeFindLine();
+    void closeFind();
+    void setViewRow(int viewRow, bool highlight);
+
     void adopt(ZListBoxItem *item, bool checked);
     void itemChanged(ZListBoxItem *item);
     void publish() const;
@@ -126,6 +155,7 @@ private:
     ZListBoxDelegate *m_delegate;
     QTimer *m_marqueeTimer;
     ZRowEnds *m_rowEnds;
+    ZListFind *m_find = nullptr;
     QFont m_fonts[Regions][States];
     QVector<QFontMetrics> m_metrics; // Regions x States, in step with m_fonts
     bool m_marquee[Regions] = {false, false, false};

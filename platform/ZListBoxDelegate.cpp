@@ -222,10 +222,11 @@ bool ZListBoxDelegate::hasTwoPartLine(const ZListBoxItem *item)
 
 void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const ZListBoxItem *item = m_list->item(index.row());
+    const int listRow = m_list->rowOf(index);
+    const ZListBoxItem *item = m_list->item(listRow);
     if (!item)
         return;
-    const bool current = index.row() == m_list->currentItem();
+    const bool current = listRow == m_list->currentItem();
     const int state = current ? 1 : 0;
     const QPalette &pal = option.palette;
     const bool enabled = m_list->isEnabled();
@@ -285,7 +286,7 @@ void ZListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                 }
                 drawLine(painter, sub, QRect(lineX, y, row.right() + 1 - lineX, metrics.height()),
                          y >= coveredTo ? row.left() : lineX, metrics, m_list->ellipsis(region),
-                         current ? m_list->marqueeOffset(index.row(), line) : 0, m_list->textElideMode());
+                         current ? m_list->marqueeOffset(listRow, line) : 0, m_list->textElideMode());
                 y += metrics.height();
             }
             x = row.right() + 1;

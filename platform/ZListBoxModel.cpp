@@ -4,6 +4,8 @@
 #include "ZListBoxItem.h"
 #include "ZListBoxSource.h"
 
+#include <algorithm>
+
 ZListBoxModel::ZListBoxModel(ZListBox *list)
     : QAbstractListModel(list)
     , m_list(list)
@@ -17,16 +19,47 @@ ZListBoxModel::~ZListBoxModel()
 
 int ZListBoxModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_published;
+    if (parent.isValid())
+        return 0;
+    return m_narrowed ? int(m_shown.size()) : m_published;
+}
+
+int ZListBoxModel::rowAt(int viewRow) const
+{
+    if (!m_narrowed)
+        return viewRow;
+    return viewRow >= 0 && size_t(viewRow) < m_shown.size() ? m_shown[size_t(viewRow)] : -1;
+}
+
+int ZListBoxModel::viewRowOf(int row) const
+{
+    if (!m_narrowed)
+        return row;
+    const auto at = std::lower_bound(m_shown.cbegin(), m_shown.cend(), row);
+    return at != m_shown.cend() && *at == row ? int(at - m_shown.cbegin()) : -1;
+}
+
+void ZListBoxModel::showOnly(const std::vector<int> *rows)
+{
+    if (!rows && !m_narrowed)
+        return;
+    publish();
+    beginResetModel();
+    m_narrowed = rows != nullptr;
+    if (rows)
+        m_shown = *rows;
+    else
+        std::vector<int>().swap(m_shown);
+    endResetModel();
 }
 
 QVariant ZListBoxModel::data(const QModelIndex &index, int role) const
 {
     // The delegate reads the rows directly; the text is offered for tools and
     // accessibility only.
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_published)
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
-    const ZListBoxItem *item = at(index.row());
+    const ZListBoxItem *item = at(rowAt(index.row()));
     return item->getSubItemText(item->textCell(), 0);
 }
 
@@ -60,6 +93,7 @@ bool ZListBoxModel::append(ZListBoxItem *item)
 
 void ZListBoxModel::insert(int row, ZListBoxItem *item)
 {
+    showOnly(nullptr);
     publish();
     detachSource();
     row = qBound(0, row, int(m_items.size()));
@@ -71,6 +105,7 @@ void ZListBoxModel::insert(int row, ZListBoxItem *item)
 
 void ZListBoxModel::remove(int row)
 {
+    showOnly(nullptr);
     publish();
     if (row < 0 || row >= m_items.size())
         return;
@@ -92,6 +127,8 @@ void ZListBoxModel::clear()
     m_checks.clear();
     m_checks.shrink_to_fit();
     m_published = 0;
+    m_narrowed = false;
+    std::vector<int>().swap(m_shown);
     endResetModel();
 }
 
@@ -102,6 +139,8 @@ void ZListBoxModel::setSource(std::unique_ptr<ZListBoxSource> source)
     m_items.clear();
     m_checks.clear();
     m_source = std::move(source);
+    m_narrowed = false;
+    std::vector<int>().swap(m_shown);
     if (m_source)
         m_items.fill(nullptr, m_source->count());
     m_items.squeeze();
@@ -123,6 +162,11 @@ void ZListBoxModel::publish()
 {
     if (m_published >= m_items.size())
         return;
+    if (m_narrowed) {
+        // Rows added meanwhile show once the view shows every row again.
+        m_published = int(m_items.size());
+        return;
+    }
     beginInsertRows(QModelIndex(), m_published, int(m_items.size()) - 1);
     m_published = int(m_items.size());
     endInsertRows();

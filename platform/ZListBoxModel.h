@@ -36,6 +36,15 @@ public:
     void clear();
     void publish();
 
+    // The view shows only rows (ascending), or every row again when rows is
+    // null. Row numbers of everything but the view's indexes stay those of all
+    // rows: rowAt and viewRowOf turn one into the other.
+    void showOnly(const std::vector<int> *rows);
+    bool narrowed() const { return m_narrowed; }
+    int rowAt(int viewRow) const;
+    // -1 for a row not shown.
+    int viewRowOf(int row) const;
+
     void setSource(std::unique_ptr<ZListBoxSource> source);
     ZListBoxSource *source() const { return m_source.get(); }
     // The check marks of source rows whose item is not made yet.
@@ -51,4 +60,6 @@ private:
     std::unique_ptr<ZListBoxSource> m_source;
     std::vector<bool> m_checks;
     int m_published = 0;
+    std::vector<int> m_shown;
+    bool m_narrowed = false;
 };

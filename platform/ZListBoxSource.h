@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 class ZListBoxItem;
 
 // Rows that a ZListBox asks for one at a time, when a row is first needed
@@ -17,4 +21,11 @@ public:
     virtual int lineCount() const = 0;
     // Whether row has a check box, known without making its item.
     virtual bool hasCheckBox(int row) const = 0;
+    // The first text line of row (what find by typing reads), when known
+    // without making its item; nothing lets the list make the item.
+    virtual std::optional<QString> firstLine(int row) const
+    {
+        Q_UNUSED(row);
+        return std::nullopt;
+    }
 };

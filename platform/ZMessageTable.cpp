@@ -1,6 +1,7 @@
 #include "ZMessageTable.h"
 
 #include "ZConfig.h"
+#include "ZFindLine.h"
 #include "ZSoftKeyTexts.h"
 
 ZMessageTable::ZMessageTable(const Entry *entries, int count)
@@ -45,6 +46,12 @@ void ZMessageTable::tellSoftKeys(const SoftKeyIds &ids) const
 {
     for (int k = 0; k < ZSoftKeyTexts::Count; ++k)
         ZSoftKeyTexts::setText(ZSoftKeyTexts::Text(k), text(ids[k]));
+}
+
+void ZMessageTable::tellFindLine(int promptId, int noMatchId) const
+{
+    ZFindLine::setText(ZFindLine::Prompt, text(promptId));
+    ZFindLine::setText(ZFindLine::NoMatch, text(noMatchId));
 }
 
 bool ZMessageTable::takesLineBreaks(int id) const

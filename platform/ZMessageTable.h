@@ -41,6 +41,8 @@ public:
     // Gives the platform's boxes (questions, notices, entry boxes, the progress
     // box) these soft-key texts; called once at start, before any box shows.
     void tellSoftKeys(const SoftKeyIds &ids) const;
+    // Gives find by typing (ZFindLine) its prompt and the text of an empty result.
+    void tellFindLine(int promptId, int noMatchId) const;
     const char *key(int id) const;
     bool takesLineBreaks(int id) const;
     int count() const { return m_count; }

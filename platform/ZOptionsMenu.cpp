@@ -1,6 +1,7 @@
 #include "ZOptionsMenu.h"
 
 #include "ZMainWidget.h"
+#include "ZMenuKeyDelegate.h"
 #include "ZSoftKey.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ ZOptionsMenu::ZOptionsMenu(const QRect &rect, QWidget *parent, const char *name,
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setIconSize(QSize(16, 16));
+    m_view->setItemDelegate(new ZMenuKeyDelegate(m_view));
     connect(m_view, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { chooseAt(m_view->row(item)); });
 }
@@ -141,6 +143,19 @@ QString ZOptionsMenu::text(int id) const
 {
     const int i = indexOf(id);
     return i < 0 ? QString() : m_items.at(i).text;
+}
+
+void ZOptionsMenu::setItemKey(int id, const QString &key)
+{
+    const int i = indexOf(id);
+    if (i >= 0 && !m_items.at(i).separator)
+        m_view->item(i)->setData(ZMenuKeyDelegate::KeyRole, key);
+}
+
+QString ZOptionsMenu::itemKey(int id) const
+{
+    const int i = indexOf(id);
+    return i < 0 ? QString() : m_view->item(i)->data(ZMenuKeyDelegate::KeyRole).toString();
 }
 
 QPixmap ZOptionsMenu::pixmap(int id) const
@@ -278,7 +293,10 @@ void ZOptionsMenu::placeOver(QWidget *host)
     int width = m_view->sizeHintForColumn(0) + frame;
     if (rows + frame > height)
         width += m_view->verticalScrollBar()->sizeHint().width();
-    width = qBound(qMin(narrowest, maxWidth), width, maxWidth);
+    // A submenu reaches at least the right end of its menu, so none of that
+    // menu's rows (their keys) shows beside it.
+    const int least = m_parentMenu ? qMax(narrowest, m_parentMenu->geometry().right() + 1 - left) : narrowest;
+    width = qBound(qMin(least, maxWidth), width, maxWidth);
     setGeometry(left, bottom - height, width, height);
     m_view->scrollToItem(m_view->currentItem());
 }

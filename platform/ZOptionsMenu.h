@@ -61,6 +61,10 @@ public:
     int indexOf(int id) const;   // -1 when there is no such item
     QString text(int id) const;
     QPixmap pixmap(int id) const;
+    // The name of the key that runs the item's command, drawn at the row's
+    // right end (empty: none, as an item starts).
+    void setItemKey(int id, const QString &key);
+    QString itemKey(int id) const;
     ZOptionsMenu *subMenu(int id) const;
     bool isSeparator(int id) const;
 

@@ -122,23 +122,39 @@ void ZSoftKey::click(int key)
     emit clicked(key);
 }
 
+namespace {
+struct SoftKeyOf
+{
+    int key;
+    ZSoftKey::KEY_IDX soft;
+    ZSoftKey::SelectKey from; // the least select mode in which the key counts
+};
+const SoftKeyOf softKeys[] = {
+    {Qt::Key_F10, ZSoftKey::LEFT, ZSoftKey::SelectApart},
+    {Qt::Key_Menu, ZSoftKey::LEFT, ZSoftKey::SelectApart},
+    {Qt::Key_Escape, ZSoftKey::RIGHT, ZSoftKey::SelectApart},
+    {Qt::Key_Return, ZSoftKey::LEFT, ZSoftKey::SelectIsLeft},
+    {Qt::Key_Enter, ZSoftKey::LEFT, ZSoftKey::SelectAndEnterAreLeft},
+};
+}
+
 bool ZSoftKey::softKeyOf(int key, SelectKey select, KEY_IDX *soft)
 {
-    switch (key) {
-    case Qt::Key_F10:
-    case Qt::Key_Menu:
-        *soft = LEFT;
-        return true;
-    case Qt::Key_Escape:
-        *soft = RIGHT;
-        return true;
-    case Qt::Key_Return:
-        *soft = LEFT;
-        return select != SelectApart;
-    case Qt::Key_Enter:
-        *soft = LEFT;
-        return select == SelectAndEnterAreLeft;
-    default:
-        return false;
+    for (const SoftKeyOf &k : softKeys) {
+        if (k.key == key) {
+            *soft = k.soft;
+            return select >= k.from;
+        }
     }
+    return false;
+}
+
+QList<int> ZSoftKey::keysOf(KEY_IDX soft)
+{
+    QList<int> keys;
+    for (const SoftKeyOf &k : softKeys) {
+        if (k.soft == soft && k.from == SelectApart)
+            keys << k.key;
+    }
+    return keys;
 }

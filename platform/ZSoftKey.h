@@ -2,6 +2,7 @@
 
 #include "ZCallSlot.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -29,6 +30,9 @@ public:
     // uses: F10 and the Menu key press the left one, Escape the right one.
     // The soft key goes into *soft; false for any other key.
     static bool softKeyOf(int key, SelectKey select, KEY_IDX *soft);
+    // The keys that press soft in a main window (the select key apart), from
+    // the same mapping: what the help names beside the handset's soft keys.
+    static QList<int> keysOf(KEY_IDX soft);
 
     // The handset passes a resource name and two widgets; the first widget is the
     // parent, the rest is accepted and ignored.

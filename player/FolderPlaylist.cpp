@@ -1,11 +1,12 @@
 #include "FolderPlaylist.h"
 
+#include "FolderEntries.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-FolderPlaylist FolderPlaylist::around(const QByteArray &file)
+FolderPlaylist FolderPlaylist::around(const QByteArray &file, ZSortOrder order)
 {
     FolderPlaylist list;
     const qsizetype slash = file.lastIndexOf('/');
@@ -17,10 +18,9 @@ FolderPlaylist FolderPlaylist::around(const QByteArray &file)
         if (fd >= 0)
             close(fd);
     } else {
-        while (const dirent *e = readdir(dir)) {
-            struct stat st;
-            if (e->d_name[0] != '.' && fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
-                list.m_files.append(prefix + e->d_name);
+        for (const FolderEntries::Entry &e : FolderEntries::read(dir, order)) {
+            if (!e.folder)
+                list.m_files.append(prefix + e.name);
         }
         closedir(dir);
     }

@@ -1,12 +1,15 @@
 #include "MediaFilePicker.h"
 
+#include "FolderEntries.h"
 #include "PlayerOptions.h"
+#include "PlayerSettings.h"
 #include "VantorTexts.h"
 #include "ZMainWidget.h"
 #include "ZMessageDlg.h"
 #include "ZOneLine.h"
 #include "ZSingleSelectDlg.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QList>
 #include <QStringList>
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,13 +30,12 @@ const QByteArray upEntry = "../";
 
 // The entries of one folder as the dialog lists them, each as its bytes: "../"
 // first, then the sub-folders (with a final "/") and regular files in the order
-// the file system lists them.
+// the file system lists them, or in the order chosen.
 using Listing = QList<QByteArray>;
 
-// Enters folder and lists it; hidden entries, entries whose status cannot be
-// read and special files are left out. False, with errno set and the working
-// directory unchanged, when the folder cannot be opened or entered.
-bool enterAndList(const QByteArray &folder, Listing *listing)
+// Enters folder and lists it (FolderEntries). False, with errno set and the
+// working directory unchanged, when the folder cannot be opened or entered.
+bool enterAndList(const QByteArray &folder, ZSortOrder order, Listing *listing)
 {
     const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -48,17 +51,8 @@ bool enterAndList(const QByteArray &folder, Listing *listing)
         return false;
     }
     Listing entries{upEntry};
-    while (const dirent *e = readdir(dir)) {
-        if (e->d_name[0] == '.')
-            continue;
-        struct stat st;
-        if (fstatat(fd, e->d_name, &st, 0) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode))
-            entries.append(QByteArray(e->d_name) + '/');
-        else if (S_ISREG(st.st_mode))
-            entries.append(QByteArray(e->d_name));
-    }
+    for (const FolderEntries::Entry &e : FolderEntries::read(dir, order))
+        entries.append(e.folder ? e.name + '/' : e.name);
     closedir(dir);
     *listing = entries;
     return true;
@@ -81,6 +75,56 @@ void tellCannotOpen(const QByteArray &folder, int error)
     notice.exec();
 }
 
+// The result of a picker run that ended for a new order.
+constexpr int Reordered = 2;
+
+// Asks for the picker's order in a full-screen choice list; a new one is
+// kept in the settings. False when the order stays as it was.
+bool chooseOrder(ZSortOrder *order)
+{
+    ZSingleSelectDlg dlg("Vantor", VantorTexts::text(IDS_SORT_PROMPT), nullptr, "ZSingleSelectDlg", true, {}, 0);
+    QStringList names;
+    for (int i = 0; i < ZSortOrder::Choices; ++i)
+        names.append(VantorTexts::text(VantorTextId(IDS_SORT_UNSORTED + i)));
+    dlg.addItemsList(names);
+    dlg.getListBox()->setCurrentRow(order->choiceIndex());
+    dlg.setFixedSize(ZMainWidget::ScreenWidth, ZMainWidget::ScreenHeight);
+    if (dlg.exec() != 1)
+        return false;
+    const ZSortOrder chosen = ZSortOrder::choice(dlg.getCheckedItemIndex());
+    if (chosen == *order)
+        return false;
+    *order = chosen;
+    if (!PlayerSettings::saveSortOrder(chosen))
+        std::fprintf(stderr, "vantor: the sort order could not be saved in %s\n",
+                     qPrintable(PlayerSettings::folder()));
+    return true;
+}
+
+// The picker's key for the order: star, which the list itself does not use.
+class OrderKey : public QObject
+{
+public:
+    OrderKey(QWidget *list, std::function<void()> action)
+        : QObject(list)
+        , m_action(std::move(action))
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Asterisk)
+            return QObject::eventFilter(watched, event);
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
 // The folder above: everything before the last "/" ("/" when that leaves
 // nothing; unchanged without a "/"). A final "/" is all a first step removes.
 QByteArray parentFolder(const QByteArray &folder)
@@ -92,11 +136,12 @@ QByteArray parentFolder(const QByteArray &folder)
 }
 }
 
-QByteArray pickMediaFile(const char *startFolder)
+QByteArray pickMediaFile(const char *startFolder, ZSortOrder *orderInUse)
 {
     QByteArray current = PlayerOptions::absolute(startFolder);
+    ZSortOrder &order = *orderInUse;
     Listing listing;
-    if (!enterAndList(current, &listing)) {
+    if (!enterAndList(current, order, &listing)) {
         std::fprintf(stderr, "vantor: cannot open the folder %s: %s\n", current.constData(), std::strerror(errno));
         std::fflush(nullptr);
         std::exit(1);
@@ -109,7 +154,21 @@ QByteArray pickMediaFile(const char *startFolder)
         dlg.getListBox()->setCurrentRow(cursor);
         // A full-screen dialog, as every other one: the same size in every folder.
         dlg.setFixedSize(ZMainWidget::ScreenWidth, ZMainWidget::ScreenHeight);
-        if (dlg.exec() != 1)
+        OrderKey orderKey(dlg.getListBox(), [&] {
+            if (chooseOrder(&order))
+                dlg.done(Reordered);
+        });
+        // After the order key: the last filter sees keys first, so an open
+        // find line types the star.
+        dlg.setFindByTyping(true);
+        const int result = dlg.exec();
+        if (result == Reordered) {
+            const QByteArray at = listing.value(dlg.getListBox()->currentRow());
+            enterAndList(current, order, &listing);
+            cursor = int(qMax<qsizetype>(0, listing.indexOf(at)));
+            continue;
+        }
+        if (result != 1)
             return {};
         const int chosen = dlg.getCheckedItemIndex();
         if (chosen < 0 || chosen >= listing.size())
@@ -121,7 +180,7 @@ QByteArray pickMediaFile(const char *startFolder)
         if (chosen != 0)
             next.chop(1);
         Listing nextListing;
-        if (enterAndList(next, &nextListing)) {
+        if (enterAndList(next, order, &nextListing)) {
             // Up, the cursor rests on the folder just left; down, on "../".
             QByteArray left = chosen == 0 ? current.mid(next.size()) : QByteArray();
             while (left.startsWith('/'))
@@ -134,6 +193,6 @@ QByteArray pickMediaFile(const char *startFolder)
         tellCannotOpen(next, errno);
         cursor = chosen;
         // Back where it was, with what is there now.
-        enterAndList(current, &listing);
+        enterAndList(current, order, &listing);
     }
 }

@@ -148,7 +148,7 @@ bool MyZDialog::playFolder(const QByteArray &file, PlayerStarter starter, const 
     m_starter = std::move(starter);
     m_settings = settings;
     m_positions = positions;
-    m_playlist = FolderPlaylist::around(file);
+    m_playlist = FolderPlaylist::around(file, settings.sortOrder);
     return startFile(m_playlist.current());
 }
 

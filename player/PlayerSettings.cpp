@@ -2,7 +2,18 @@
 
 #include "ZConfig.h"
 
+#include <QDir>
 #include <QStandardPaths>
+
+namespace {
+const QString General = QStringLiteral("General");
+const QString SortOrderKey = QStringLiteral("SortOrder");
+
+QString file()
+{
+    return PlayerSettings::folder() + QStringLiteral("/vantor.cfg");
+}
+}
 
 QString PlayerSettings::folder()
 {
@@ -11,11 +22,19 @@ QString PlayerSettings::folder()
 
 PlayerSettings PlayerSettings::load()
 {
-    const ZConfig config(folder() + QStringLiteral("/vantor.cfg"));
+    const ZConfig config(file());
     PlayerSettings s;
-    const QString group = QStringLiteral("General");
-    s.autoAdvance = config.readNumEntry(group, QStringLiteral("AutoAdvance"), 1) != 0;
-    s.resume = config.readNumEntry(group, QStringLiteral("Resume"), 1) != 0;
-    s.lang = config.readEntry(group, QStringLiteral("Lang"));
+    s.autoAdvance = config.readNumEntry(General, QStringLiteral("AutoAdvance"), 1) != 0;
+    s.resume = config.readNumEntry(General, QStringLiteral("Resume"), 1) != 0;
+    s.lang = config.readEntry(General, QStringLiteral("Lang"));
+    s.sortOrder = ZSortOrder::fromSetting(config.readEntry(General, SortOrderKey));
     return s;
+}
+
+bool PlayerSettings::saveSortOrder(ZSortOrder order)
+{
+    if (!QDir().mkpath(folder()))
+        return false;
+    ZConfig config(file());
+    return config.writeEntry(General, SortOrderKey, order.setting()) && config.flush();
 }

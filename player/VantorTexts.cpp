@@ -27,6 +27,16 @@ constexpr ZMessageTable::Entry Texts[] = {
     {"IDS_VOLUME", "Громкость %1 %", false},
     {"IDS_CLOSE_KEY_LEAVES", "Нажмите F2 (клавишу закрытия), чтобы выйти.", false},
     {"IDS_PLACE_IN_FOLDER", "%1 из %2", false},
+    {"IDS_SORT_PROMPT", "Порядок списка:", false},
+    {"IDS_SORT_UNSORTED", "Как в папке", false},
+    {"IDS_SORT_NAME", "Имя, А–Я", false},
+    {"IDS_SORT_NAME_DESC", "Имя, Я–А", false},
+    {"IDS_SORT_EXT", "Расширение, А–Я", false},
+    {"IDS_SORT_EXT_DESC", "Расширение, Я–А", false},
+    {"IDS_SORT_SIZE", "Размер, от меньших", false},
+    {"IDS_SORT_SIZE_DESC", "Размер, от больших", false},
+    {"IDS_SORT_DATE", "Дата, от старых", false},
+    {"IDS_SORT_DATE_DESC", "Дата, от новых", false},
     {"IDS_SOFTKEY_YES", "Да", false},
     {"IDS_SOFTKEY_NO", "Нет", false},
     {"IDS_SOFTKEY_OK", "Ок", false},
@@ -34,6 +44,8 @@ constexpr ZMessageTable::Entry Texts[] = {
     {"IDS_SOFTKEY_SELECT", "Выбрать", false},
     {"IDS_SOFTKEY_HIDE", "Скрыть", false},
     {"IDS_SOFTKEY_STOP", "Стоп", false},
+    {"IDS_FIND_PROMPT", "Найти:", false},
+    {"IDS_FIND_NONE", "Ничего не найдено", false},
 };
 static_assert(sizeof(Texts) / sizeof(Texts[0]) == VANTOR_TEXT_COUNT, "one entry per text key");
 }
@@ -54,4 +66,5 @@ void VantorTexts::load(const QString &programDir, const QString &lang)
     table().loadLang(programDir, lang);
     table().tellSoftKeys({IDS_SOFTKEY_YES, IDS_SOFTKEY_NO, IDS_SOFTKEY_OK, IDS_SOFTKEY_CANCEL, IDS_SOFTKEY_SELECT,
                           IDS_SOFTKEY_HIDE, IDS_SOFTKEY_STOP});
+    table().tellFindLine(IDS_FIND_PROMPT, IDS_FIND_NONE);
 }

@@ -28,6 +28,18 @@ enum VantorTextId {
     IDS_VOLUME,
     IDS_CLOSE_KEY_LEAVES,
     IDS_PLACE_IN_FOLDER,
+    // The picker's order: the choice list's prompt and its orders, in
+    // ZSortOrder's choice order.
+    IDS_SORT_PROMPT,
+    IDS_SORT_UNSORTED,
+    IDS_SORT_NAME,
+    IDS_SORT_NAME_DESC,
+    IDS_SORT_EXT,
+    IDS_SORT_EXT_DESC,
+    IDS_SORT_SIZE,
+    IDS_SORT_SIZE_DESC,
+    IDS_SORT_DATE,
+    IDS_SORT_DATE_DESC,
     IDS_SOFTKEY_YES,
     IDS_SOFTKEY_NO,
     IDS_SOFTKEY_OK,
@@ -35,6 +47,8 @@ enum VantorTextId {
     IDS_SOFTKEY_SELECT,
     IDS_SOFTKEY_HIDE,
     IDS_SOFTKEY_STOP,
+    IDS_FIND_PROMPT,
+    IDS_FIND_NONE,
     VANTOR_TEXT_COUNT
 };
 

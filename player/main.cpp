@@ -42,7 +42,7 @@ int main(int argc, char **argv)
         return 255;
     }
     options.makePlayerPathsAbsolute();
-    const PlayerSettings settings = PlayerSettings::load();
+    PlayerSettings settings = PlayerSettings::load();
     // Started by a bare name (through PATH), the program folder is the binary's.
     QString programDir = ZProgramDir::of(QString::fromLocal8Bit(argv[0]));
     if (programDir.isEmpty())
@@ -51,7 +51,7 @@ int main(int argc, char **argv)
 
     QByteArray chosenFile;
     if (!options.startFolder.isNull()) {
-        chosenFile = pickMediaFile(options.startFolder.constData());
+        chosenFile = pickMediaFile(options.startFolder.constData(), &settings.sortOrder);
         if (chosenFile.isEmpty()) {
             app->quit();
             delete app;

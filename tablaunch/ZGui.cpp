@@ -108,6 +108,7 @@ void ZGui::buildWindow()
         ZListBox *list = new ZListBox(itemType, this, {}, listSkin);
         *all[n - 1] = list;
         list->setFixedWidth(listWidth);
+        list->setFindByTyping(true);
         loadList(n); // what CargarMenu<n>() does
         connect(list, &ZListBox::returnPressed, this, runners[n - 1]);
     }

@@ -1,11 +1,12 @@
-// Copy and delete at scale, as the keys run them (the question answered with
-// the select key), beside cp -r and rm -rf in the same run: trees of 10,000,
+// Copy, move and delete at scale, as the keys run them (the question answered
+// with the select key), beside cp -r, mv and rm -rf in the same run: trees of 10,000,
 // 100,000 and 1,000,000 small files, 20,000 files of 1-8 KiB and a tree 400
 // levels deep, on the work folder's disk and on a tmpfs (/dev/shm). Each run
 // is a process of its own, so that its time and its peak resident memory
 // (getrusage of the child) are its own; orvane's time is the command's, from
 // the answer to its end, without the start of Qt. The memory bound of a copy is
-// 1.5 x the program's idle resident memory + 16 MiB.
+// 1.5 x the program's idle resident memory + 16 MiB, and so of a move across file
+// systems (here from the tmpfs to the disk).
 // Usage: bench_scale [work-folder] [largest tree, default 1000000]
 
 #include "KeyedCommands.h"
@@ -66,12 +67,15 @@ int child(const QString &command, const QString &path, const QString &destinatio
     const double idle = statusMib("VmRSS:");
     if (command == QLatin1String("copy"))
         ZCopyMove(panels.source, panels.target, panel).copy();
+    else if (command == QLatin1String("move"))
+        ZCopyMove(panels.source, panels.target, panel).move();
     else
         ZDeletion(panels.source, panel).removeSelected(true);
     const double seconds = answers.answered.isValid() ? answers.answered.nsecsElapsed() / 1e9 : -1;
-    const bool done = command == QLatin1String("copy")
-        ? QFileInfo::exists(destination + '/' + QFileInfo(path).fileName())
-        : !QFileInfo::exists(path);
+    const bool arrived = QFileInfo::exists(destination + '/' + QFileInfo(path).fileName());
+    const bool done = command == QLatin1String("copy") ? arrived
+        : command == QLatin1String("move")             ? arrived && !QFileInfo::exists(path)
+                                                       : !QFileInfo::exists(path);
     std::printf("%.4f %.2f\n", done && !answers.failed ? seconds : -1.0, idle);
     delete zUtils;
     return 0;
@@ -166,8 +170,7 @@ bool makeDeep(const QString &top, int levels)
 
 bool fresh(const QString &folder)
 {
-    QDir(folder).removeRecursively();
-    return QDir().mkpath(folder);
+    return QProcess::execute("rm", {"-rf", folder}) == 0 && QDir().mkpath(folder);
 }
 
 double median(QList<double> v)
@@ -298,6 +301,14 @@ int main(int argc, char **argv)
                takingTurns(runs, copyToDelete, {self, "--child", "delete", victim, out, prog}, {"rm", "-rf", victim},
                            false),
                "rm -rf", "<=1.0", false);
+        // Across file systems a move copies and then deletes: from the tmpfs to the disk.
+        const QString landing = disk.path() + "/out";
+        auto copyToMove = [&] { return fresh(landing) && copyToDelete(); };
+        report(QStringLiteral("move %1 files, tmpfs to disk").arg(n),
+               takingTurns(runs, copyToMove, {self, "--child", "move", victim, landing, prog},
+                           {"mv", victim, landing + "/tree"}, true),
+               "mv", "<=1.0", true);
+        fresh(landing);
         QDir(src).removeRecursively();
         QDir(out).removeRecursively();
     }

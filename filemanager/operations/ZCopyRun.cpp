@@ -150,6 +150,12 @@ ZCopyRun::Start ZCopyRun::run()
         if (m_results.at(i).outcome != Renamed)
             prepare(i, ZFileName::encode(m_sources.at(i)), &walked);
     }
+    if (m_move) {
+        qint64 entries = 0;
+        for (const Result &r : std::as_const(m_results))
+            entries += r.count;
+        m_prints = ZCopiedPrints(entries);
+    }
     if (!m_stop && !m_quit)
         m_observer.runCounted(m_countedFiles, m_countedBytes);
 
@@ -261,32 +267,26 @@ void ZCopyRun::prepare(int index, const QByteArray &source, QSet<ZFileId> *walke
         count(top);
         return;
     }
-    // A move deletes exactly what it copied, so it keeps the entries; a copy
-    // only counts here and walks again as it writes (copyFolder), holding the
-    // names of one folder per level however large the tree.
+    // A tree is only counted here and walked again as it is written
+    // (copyFolder), holding the names of one folder per level however large
+    // it is; a move notes what it copied in fixed room (m_prints).
     const ZTreeWalk::Pulse goOn = [this] { return pulse() && !m_stop; };
     const ZTreeWalk::Links links = m_move ? ZTreeWalk::KeepLinks : ZTreeWalk::FollowLinks;
-    const std::unique_ptr<ZTreeWalk> walk = m_move
-        ? std::make_unique<ZTreeWalk>(source, links, goOn, walked)
-        : std::make_unique<ZTreeWalk>(source, links, goOn, walked, [this](ZTreeEntry &e) {
-              noteSource(e);
-              count(e);
-              return true;
-          });
-    if (walk->stopped()) {
+    const ZTreeWalk walk(source, links, goOn, walked, [this, &result](ZTreeEntry &e) {
+        noteSource(e);
+        count(e);
+        ++result.count;
+        return true;
+    });
+    if (walk.stopped()) {
         m_stop = true;
         return;
     }
-    result.entries = walk->entries();
-    result.size = walk->totalSize();
-    result.allocated = walk->allocatedSize();
-    result.walkedWhole = walk->complete();
-    for (const QByteArray &missed : walk->missed())
+    result.size = walk.totalSize();
+    result.allocated = walk.allocatedSize();
+    result.walkedWhole = walk.complete();
+    for (const QByteArray &missed : walk.missed())
         reportNotCopied(missed);
-    for (const ZTreeEntry &e : std::as_const(result.entries)) {
-        noteSource(e);
-        count(e);
-    }
 }
 
 void ZCopyRun::count(const ZTreeEntry &entry)
@@ -338,7 +338,7 @@ QStringList ZCopyRun::removeCompletedSources()
     qint64 total = 0;
     qint64 sources = 0;
     for (const Result &r : m_results) {
-        total += r.outcome == Complete ? r.entries.size() : 0;
+        total += r.outcome == Complete ? (r.entries.isEmpty() ? r.count : r.entries.size()) : 0;
         sources += r.outcome == Complete ? 1 : 0;
     }
     const int fd = total > 0 ? ::open(ZFileName::encode(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
@@ -373,12 +373,34 @@ QStringList ZCopyRun::removeCompletedSources()
             continue; // nothing left of it here
         if (r.outcome == Complete && box && !m_stop && !m_quit)
             showCopying(ZFileName::encode(m_sources.at(i)), QByteArray(), true);
-        if (r.outcome != Complete || m_stop || m_quit || !ZRemover::removeCopied(r.entries, {}, goOn))
+        if (r.outcome != Complete || m_stop || m_quit || !removeSource(i, goOn))
             kept.append(m_sources.at(i));
     }
     if (box)
         m_observer.runEnded();
     return kept;
+}
+
+bool ZCopyRun::removeSource(int index, const ZRemover::GoOn &goOn)
+{
+    const Result &r = m_results.at(index);
+    if (!r.entries.isEmpty())
+        return ZRemover::removeCopied(r.entries, {}, goOn);
+    const QByteArray source = ZFileName::encode(m_sources.at(index));
+    const QByteArray name = m_newName.isEmpty() ? lastComponent(source) : ZFileName::encode(m_newName);
+    const QByteArray target = ZFileName::encode(m_destination) + '/' + name;
+    return ZRemover::removeCopiedTree(
+        source, target,
+        [this, index](const QByteArray &relative, const struct stat &now) {
+            return m_prints.contains(index, relative, now);
+        },
+        goOn);
+}
+
+void ZCopyRun::noteCopied(const ZTreeEntry &entry)
+{
+    if (m_move)
+        m_prints.add(m_source, entry);
 }
 
 void ZCopyRun::begin()
@@ -638,6 +660,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
                 if (e.relative.isEmpty())
                     m_hardLinks.setTop(m_source, lastComponent(filled));
                 chain.enter(e, from, into, finish);
+                noteCopied(e);
             } else {
                 failedFolders.append(e.relative);
                 whole = false;
@@ -652,24 +675,22 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
         const bool linkable = m_move && e.kind == ZTreeEntry::File && e.links > 1;
         if (linkable && m_hardLinks.linkAgain(e, into)) {
             ++m_copiedEntries;
+            noteCopied(e);
             return true;
         }
         const bool copied = copyEntry(&e, to, from, into);
         if (linkable && copied)
             m_hardLinks.noteCopied(m_source, e, into);
+        if (copied)
+            noteCopied(e);
         whole = copied && whole;
         stopAfter = m_stop || m_quit;
         return true;
     };
-    if (m_move) {
-        for (ZTreeEntry &e : result->entries) {
-            if (!copy(e))
-                break;
-        }
-    } else {
-        // The second walk of the copy, in the order of the first.
-        const ZTreeWalk walk(source, ZTreeWalk::FollowLinks, [this] { return pulse() && !m_stop; }, &m_copyWalked,
-                             copy);
+    {
+        // The second walk, in the order of the first.
+        const ZTreeWalk::Links links = m_move ? ZTreeWalk::KeepLinks : ZTreeWalk::FollowLinks;
+        const ZTreeWalk walk(source, links, [this] { return pulse() && !m_stop; }, &m_copyWalked, copy);
         cut = cut || walk.stopped();
     }
     m_unseen = false;

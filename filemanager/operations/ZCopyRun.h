@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ZCopiedPrints.h"
 #include "ZFileCopier.h"
 #include "ZFileId.h"
 #include "ZFolderChain.h"
 #include "ZHardLinks.h"
 #include "ZOperationControl.h"
+#include "ZRemover.h"
 #include "ZTreeEntry.h"
 
 #include <QElapsedTimer>
@@ -93,7 +95,8 @@ private:
     struct Result
     {
         Outcome outcome = NotReached;
-        QList<ZTreeEntry> entries;
+        QList<ZTreeEntry> entries; // a source that is no folder (walked no further)
+        qint64 count = 0;          // a folder's entries, itself included
         qint64 size = 0;
         qint64 allocated = 0; // the blocks it needs
         bool walkedWhole = true;
@@ -107,6 +110,10 @@ private:
     bool renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const;
     void prepare(int index, const QByteArray &source, QSet<ZFileId> *walked);
     void noteSource(const ZTreeEntry &entry);
+    // A move's entry reached the destination whole (m_prints).
+    void noteCopied(const ZTreeEntry &entry);
+    // Deletes what of a Complete source is still as it was copied.
+    bool removeSource(int index, const ZRemover::GoOn &goOn);
     // Adds a file to what the observer hears the run is to copy.
     void count(const ZTreeEntry &entry);
     bool targetIsSource(const ZPlace &target) const;
@@ -150,6 +157,7 @@ private:
     // its first copy.
     ZHardLinks m_hardLinks;
     int m_source = -1; // the source being copied
+    ZCopiedPrints m_prints; // what a move's trees have brought
     QSet<QByteArray> m_madePaths; // folders made by this run: what goes into them is new
     QElapsedTimer m_sincePulse;
     QByteArray m_pendingFrom; // the file whose text is still to be shown

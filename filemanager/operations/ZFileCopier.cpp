@@ -95,7 +95,7 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
     // changed again, it is not called copied.
     for (int attempt = 0;; ++attempt) {
         const Result result = copyOnce(source, destination, progress, modes, sourceState, target, attributesLost,
-                                       attempt == 0 ? walked : nullptr);
+                                       attempt == 0 ? walked : nullptr, !walked);
         if (result != Changed || attempt == 1)
             return result;
     }
@@ -103,14 +103,15 @@ ZFileCopier::Result ZFileCopier::copy(const ZPlace &source, const ZPlace &destin
 
 ZFileCopier::Result ZFileCopier::copyOnce(const ZPlace &source, const ZPlace &destination,
                                           const Progress &progress, Modes modes, struct stat *sourceState,
-                                          Target target, bool *attributesLost, const ZFileId *walked)
+                                          Target target, bool *attributesLost, const ZFileId *walked, bool follow)
 {
+    // A source walked as a file, not a link, is never read through a link
+    // put at its name since: that would copy whatever the link leads to.
     struct stat st;
-    if (!walked && (::fstatat(source.folder, source.path(), &st, 0) != 0 || !S_ISREG(st.st_mode)))
+    if (!walked && (::fstatat(source.folder, source.path(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)))
         return Failed;
-    // Not blocking, should something else have taken the file's place since;
-    // a walked file was no link, so a link there now is looked at first.
-    const int noLink = walked ? O_NOFOLLOW : 0;
+    // Not blocking, should something else have taken the file's place since.
+    const int noLink = follow ? 0 : O_NOFOLLOW;
     Fd in(::openat(source.folder, source.path(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noLink));
     struct stat opened;
     const bool got = in.get() >= 0 && ::fstat(in.get(), &opened) == 0;
@@ -118,7 +119,7 @@ ZFileCopier::Result ZFileCopier::copyOnce(const ZPlace &source, const ZPlace &de
     // copied, and a change while it is read is found as for any source.
     // Anything else at its name is looked at first, as without the walk.
     if (walked && (!got || !S_ISREG(opened.st_mode) || ZFileId::of(opened) != *walked))
-        return copyOnce(source, destination, progress, modes, sourceState, target, attributesLost, nullptr);
+        return copyOnce(source, destination, progress, modes, sourceState, target, attributesLost, nullptr, follow);
     if (!got)
         return Failed;
     if (walked)

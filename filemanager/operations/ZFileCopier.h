@@ -73,7 +73,8 @@ public:
     // all. A new file never gets wider bits than the source's access list gave.
     // walked, where the caller has just found the source to be a regular file
     // (not a link), is its identity: the file is not looked at again before it
-    // is opened, and what is opened must be that file.
+    // is opened, what is opened must be that file, and a link at its name
+    // since is not followed.
     static Result copy(const ZPlace &source, const ZPlace &destination, const Progress &progress = {},
                        Modes modes = NewModes, struct stat *sourceState = nullptr, Target target = AnyTarget,
                        bool *attributesLost = nullptr, const ZFileId *walked = nullptr);
@@ -83,6 +84,7 @@ public:
 
 private:
     static Result copyOnce(const ZPlace &source, const ZPlace &destination, const Progress &progress, Modes modes,
-                           struct stat *sourceState, Target target, bool *attributesLost, const ZFileId *walked);
+                           struct stat *sourceState, Target target, bool *attributesLost, const ZFileId *walked,
+                           bool follow);
     static Result moveBytes(int in, ZAtomicFile &out, const struct stat &st, const Progress &progress);
 };

@@ -155,6 +155,76 @@ void removeListed(int *fd, const QByteArray &relative, const QList<ZTreeEntry> &
     }
 }
 
+// The copy's modification time is the source's, to the second where the
+// copy's file system keeps no finer time (within the two seconds of FAT).
+bool sameTime(const struct timespec &source, const struct timespec &copy)
+{
+    if (source.tv_sec == copy.tv_sec && source.tv_nsec == copy.tv_nsec)
+        return true;
+    return copy.tv_nsec == 0 && qAbs(qint64(source.tv_sec) - qint64(copy.tv_sec)) <= 2;
+}
+
+bool linkText(int folder, const char *name, QByteArray *text)
+{
+    char buffer[4096];
+    const ssize_t n = ::readlinkat(folder, name, buffer, sizeof buffer);
+    if (n < 0 || n == ssize_t(sizeof buffer))
+        return false;
+    *text = QByteArray(buffer, int(n));
+    return true;
+}
+
+// The entry name of the folder open at fd, lstat now, has its copy in the
+// folder open at copyFd, lstat there.
+bool copiedAs(const struct stat &now, const struct stat &there, int fd, int copyFd, const char *name)
+{
+    if ((now.st_mode & S_IFMT) != (there.st_mode & S_IFMT))
+        return false;
+    if (S_ISREG(now.st_mode))
+        return now.st_size == there.st_size && sameTime(now.st_mtim, there.st_mtim);
+    if (!S_ISLNK(now.st_mode))
+        return true;
+    QByteArray ours, theirs;
+    return linkText(fd, name, &ours) && linkText(copyFd, name, &theirs) && ours == theirs;
+}
+
+// Deletes what of the folder open at *fd (relative below the top) is copied,
+// as its copy in the folder open at *copyFd shows.
+void removeMatching(int *fd, int *copyFd, const QByteArray &relative, const ZRemover::Copied &copied,
+                    const ZRemover::GoOn &goOn, bool *stopped)
+{
+    bool opened = false;
+    const QList<ZTreeWalk::Child> listed = ZTreeWalk::children(*fd, &opened);
+    struct stat self;
+    struct stat copySelf;
+    if (!opened || ::fstat(*fd, &self) != 0 || ::fstat(*copyFd, &copySelf) != 0)
+        return;
+    for (const ZTreeWalk::Child &c : listed) {
+        if (*fd < 0 || *copyFd < 0 || *stopped)
+            return;
+        if (goOn && !goOn()) {
+            *stopped = true;
+            return;
+        }
+        const char *name = c.name.constData();
+        const QByteArray below = relative.isEmpty() ? c.name : relative + '/' + c.name;
+        struct stat now;
+        struct stat there;
+        if (::fstatat(*fd, name, &now, AT_SYMLINK_NOFOLLOW) != 0 || !copied(below, now)
+            || ::fstatat(*copyFd, name, &there, AT_SYMLINK_NOFOLLOW) != 0 || !copiedAs(now, there, *fd, *copyFd, name))
+            continue;
+        if (!S_ISDIR(now.st_mode)) {
+            ::unlinkat(*fd, name, 0);
+            continue;
+        }
+        descend(fd, self, c.name, QByteArray(), &now, {}, [&](int *child) {
+            descend(copyFd, copySelf, c.name, QByteArray(), &there, {},
+                    [&](int *copyChild) { removeMatching(child, copyChild, below, copied, goOn, stopped); });
+        });
+        if (*fd >= 0 && !*stopped)
+            ::unlinkat(*fd, name, AT_REMOVEDIR); // fails, as meant, when something is left inside
+    }
+}
 }
 
 bool ZRemover::DeleteFile(const QString &path, const Descend &entering)
@@ -206,4 +276,28 @@ bool ZRemover::removeCopied(const QList<ZTreeEntry> &entries, const Descend &ent
     if (!stopped)
         ::rmdir(top.path.constData());
     return !exists(top.path);
+}
+
+bool ZRemover::removeCopiedTree(const QByteArray &top, const QByteArray &copy, const Copied &copied, const GoOn &goOn)
+{
+    struct stat now;
+    struct stat there;
+    if (::lstat(top.constData(), &now) != 0 || !S_ISDIR(now.st_mode) || !copied(QByteArray(), now)
+        || ::lstat(copy.constData(), &there) != 0 || !S_ISDIR(there.st_mode))
+        return false;
+    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int copyFd = ::open(copy.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened;
+    struct stat copyOpened;
+    bool stopped = false;
+    if (fd >= 0 && copyFd >= 0 && ::fstat(fd, &opened) == 0 && sameObject(opened, now)
+        && ::fstat(copyFd, &copyOpened) == 0 && sameObject(copyOpened, there))
+        removeMatching(&fd, &copyFd, QByteArray(), copied, goOn, &stopped);
+    if (fd >= 0)
+        ::close(fd);
+    if (copyFd >= 0)
+        ::close(copyFd);
+    if (!stopped)
+        ::rmdir(top.constData());
+    return !exists(top);
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 // Deletes files and folder trees with the file-system calls, relative to the
 // descriptor of the folder in hand (fstatat, openat with O_NOFOLLOW, unlinkat),
 // so that a folder swapped for a link meanwhile can never lead a delete out of
@@ -30,4 +32,15 @@ public:
     // goOn, asked before each entry, may end the delete there: the rest stays.
     using GoOn = std::function<bool()>;
     static bool removeCopied(const QList<ZTreeEntry> &entries, const Descend &entering = {}, const GoOn &goOn = {});
+
+    // The same for a tree whose entries were not kept: the tree at top is
+    // walked again beside its copy at copy (each reached one folder at a time,
+    // never through a link), and an entry goes only if copied says it was
+    // copied as it is now (relative is its path below top, now its lstat) and
+    // its copy is there as the same kind of entry: a file of the same size and
+    // modification time (to what the copy's file system keeps), a link of the
+    // same text. A fixed number of descriptors, whatever the depth.
+    using Copied = std::function<bool(const QByteArray &relative, const struct stat &now)>;
+    static bool removeCopiedTree(const QByteArray &top, const QByteArray &copy, const Copied &copied,
+                                 const GoOn &goOn = {});
 };

@@ -64,6 +64,7 @@ FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QStr
         setEllipsis(region, QStringLiteral("..."));
     }
     setVScrollBarMode(zUtils->ScrollBar == 0 ? AlwaysOff : Auto);
+    setFindByTyping(true);
     setupKeys();
 }
 

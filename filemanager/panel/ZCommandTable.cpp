@@ -1,12 +1,14 @@
 #include "ZCommandTable.h"
 
 #include "FileBrowser.h"
+#include "ZDesktopKeys.h"
 #include "ZKeyTable.h"
 #include "ZUtils.h"
 #include "ZWindowCommands.h"
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QKeySequence>
 
 #include <iterator>
 
@@ -65,9 +67,30 @@ const T::Row rows[] = {
          if (w->ask(QStringLiteral("Orvane"), zUtils->msg(IDS_HIDEAPP_Q)))
              w->slot_hideApp();
      }},
+    // Ours, first after the handset's rows: the list box's own (ZListFind), as
+    // are the letter keys that open it too.
+    {T::FindByName, T::NoText, IDS_HELP_KEY_04_FIND, nullptr, Qt::Key_4, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
+    {T::ListUp, T::NoText, IDS_HELP_KEY_UP, nullptr, Qt::Key_Up, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
+    {T::ListDown, T::NoText, IDS_HELP_KEY_DOWN, nullptr, Qt::Key_Down, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
     {T::ListUpHeld, T::NoText, IDS_HELP_KEY_UP_H, nullptr, Qt::Key_Up, T::LongPress, T::NoKeys, T::NoMenu, 0, nullptr},
     {T::ListDownHeld, T::NoText, IDS_HELP_KEY_DOWN_H, nullptr, Qt::Key_Down, T::LongPress, T::NoKeys, T::NoMenu, 0,
      nullptr},
+    {T::PreviousPanel, T::NoText, IDS_HELP_KEY_SWITCH, nullptr, Qt::Key_Left, T::AtPress, T::WindowKeys, T::NoMenu, 0,
+     [](FileBrowser &, ZWindowCommands *w) { w->SwitchPage(); }},
+    {T::NextPanel, T::NoText, IDS_HELP_KEY_SWITCH, nullptr, Qt::Key_Right, T::AtPress, T::WindowKeys, T::NoMenu, 0,
+     [](FileBrowser &, ZWindowCommands *w) { w->SwitchPage(); }},
+    {T::Open, T::NoText, IDS_HELP_KEY_SELECT, nullptr, Qt::Key_Return, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
+    {T::CheckRow, T::NoText, IDS_HELP_KEY_SELECT_MULTI, nullptr, Qt::Key_Return, T::AtPress, T::NoKeys, T::NoMenu, 0,
+     nullptr},
+    {T::PageUp, T::NoText, IDS_HELP_KEY_PAGEUP, nullptr, Qt::Key_PageUp, T::AtPress, T::PanelKeys, T::NoMenu, 0,
+     [](FileBrowser &p, ZWindowCommands *) { p.pageUp(); }},
+    {T::PageDown, T::NoText, IDS_HELP_KEY_PAGEDOWN, nullptr, Qt::Key_PageDown, T::AtPress, T::PanelKeys, T::NoMenu, 0,
+     [](FileBrowser &p, ZWindowCommands *) { p.pageDown(); }},
+    {T::CloseKey, T::NoText, IDS_HELP_KEY_CLOSE, nullptr, Qt::Key_F2, T::AtPress, T::NoKeys, T::NoMenu, 0, nullptr},
+    {T::LeftSoft, T::NoText, IDS_HELP_KEY_SOFT_LEFT, nullptr, ZDesktopKeys::LeftSoftKey, T::AtPress, T::NoKeys,
+     T::NoMenu, 0, nullptr},
+    {T::RightSoft, T::NoText, IDS_HELP_KEY_SOFT_RIGHT, nullptr, ZDesktopKeys::RightSoftKey, T::AtPress, T::NoKeys,
+     T::NoMenu, 0, nullptr},
     {T::About, IDS_ABOUT, T::NoText, "img/about.png", 0, T::AtPress, T::NoKeys, T::OptionsMenu, 0,
      [](FileBrowser &, ZWindowCommands *w) { w->about(); }},
     {T::Options, IDS_OPTIONS_TITLE, T::NoText, "img/options.png", 0, T::AtPress, T::NoKeys, T::OptionsMenu, 2,
@@ -82,14 +105,6 @@ const T::Row rows[] = {
      [](FileBrowser &, ZWindowCommands *w) { w->slot_hideApp(); }},
     {T::Exit, IDS_EXIT, T::NoText, "img/exit.png", 0, T::AtPress, T::NoKeys, T::OptionsMenu, 12,
      [](FileBrowser &, ZWindowCommands *) { QCoreApplication::quit(); }},
-    {T::PreviousPanel, T::NoText, T::NoText, nullptr, Qt::Key_Left, T::AtPress, T::WindowKeys, T::NoMenu, 0,
-     [](FileBrowser &, ZWindowCommands *w) { w->SwitchPage(); }},
-    {T::NextPanel, T::NoText, T::NoText, nullptr, Qt::Key_Right, T::AtPress, T::WindowKeys, T::NoMenu, 0,
-     [](FileBrowser &, ZWindowCommands *w) { w->SwitchPage(); }},
-    {T::PageUp, T::NoText, T::NoText, nullptr, Qt::Key_PageUp, T::AtPress, T::PanelKeys, T::NoMenu, 0,
-     [](FileBrowser &p, ZWindowCommands *) { p.pageUp(); }},
-    {T::PageDown, T::NoText, T::NoText, nullptr, Qt::Key_PageDown, T::AtPress, T::PanelKeys, T::NoMenu, 0,
-     [](FileBrowser &p, ZWindowCommands *) { p.pageDown(); }},
 };
 
 QString keyName(int key)
@@ -103,12 +118,17 @@ QString keyName(int key)
         return QStringLiteral("CALL");
     case Qt::Key_F3:
         return QStringLiteral("C");
-    case Qt::Key_Up:
-        return QStringLiteral("Up");
-    case Qt::Key_Down:
-        return QStringLiteral("Down");
+    case Qt::Key_Return:
+        return zUtils->msg(IDS_KEY_JOYSTICK);
+    case Qt::Key_F2:
+        return zUtils->msg(IDS_KEY_CLOSE);
+    case ZDesktopKeys::LeftSoftKey:
+        return zUtils->msg(IDS_KEY_SOFT_LEFT);
+    case ZDesktopKeys::RightSoftKey:
+        return zUtils->msg(IDS_KEY_SOFT_RIGHT);
     default:
-        return QChar(key); // the digits
+        // The digits, and the joystick's and the side keys' names.
+        return QKeySequence(key).toString(QKeySequence::PortableText);
     }
 }
 
@@ -158,10 +178,25 @@ void ZCommandTable::bindKeys(Keys keys, ZKeyTable &table, const std::function<Fi
         table.onHold(it.key(), it->first, it->second);
 }
 
-QString ZCommandTable::helpLabel(const Row &row)
+QString ZCommandTable::helpLabel(const Row &row, bool desktopKeys)
 {
-    const QString key = keyName(row.key) + (row.press == LongPress ? QStringLiteral("+") : QString());
+    const bool held = row.press == LongPress;
+    const QString name = keyName(row.key);
+    QString key = name + (held ? QStringLiteral("+") : QString());
+    const QStringList desktop = desktopKeys ? ZDesktopKeys::standIns(row.key, held, name) : QStringList();
+    if (!desktop.isEmpty())
+        key += QStringLiteral(" (%1)").arg(desktop.join(QStringLiteral(", ")));
     return zUtils->msg(IDS_HELP_KEY_LABEL).arg(key);
+}
+
+QString ZCommandTable::menuKey(const Row &row, bool desktopKeys)
+{
+    if (row.key == 0)
+        return QString();
+    const QString name = keyName(row.key);
+    const bool held = row.press == LongPress;
+    const QStringList desktop = desktopKeys ? ZDesktopKeys::standIns(row.key, held, name) : QStringList();
+    return desktop.value(0, name + (held ? QStringLiteral("+") : QString()));
 }
 
 const ZCommandTable::Row *ZCommandTable::menuItem(Menu menu, int pos)

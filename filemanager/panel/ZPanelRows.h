@@ -41,6 +41,7 @@ public:
     ZListBoxItem *makeItem(int row) override;
     int lineCount() const override;
     bool hasCheckBox(int row) const override;
+    std::optional<QString> firstLine(int row) const override { return name(row); }
 
     // The name of row as the panel reads it: the first text line of the row's
     // text cell (empty for the ".." row in multi-select mode).

@@ -146,6 +146,9 @@ constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_PROGRESS_TIME_LEFT", "%1, осталось %2", false},
     {"IDS_HELP_KEY_UP_H", "Первая строка списка", false},
     {"IDS_HELP_KEY_DOWN_H", "Последняя строка списка", false},
+    {"IDS_HELP_KEY_04_FIND", "Поиск по имени: цифры затем означают буквы на своих клавишах (на клавиатуре: наберите любую букву)", false},
+    {"IDS_FIND_PROMPT", "Найти:", false},
+    {"IDS_FIND_NONE", "Ничего не найдено", false},
     {"IDS_SORT", "Сортировка", false},
     {"IDS_SORT_PROMPT", "Порядок строк этой панели:", false},
     {"IDS_SORT_CODES", "Коды символов", false},
@@ -160,6 +163,21 @@ constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_STATUS_CHECKED", "Выделено %1", false},
     {"IDS_STATUS_FREE", "Своб. %1", false},
     {"IDS_HELP_KEY_LABEL", "Клав. %1:", false},
+    {"IDS_HELP_KEY_SWITCH", "Другая панель", false},
+    {"IDS_HELP_KEY_UP", "Строка вверх", false},
+    {"IDS_HELP_KEY_DOWN", "Строка вниз", false},
+    {"IDS_HELP_KEY_PAGEUP", "Страница вверх", false},
+    {"IDS_HELP_KEY_PAGEDOWN", "Страница вниз", false},
+    {"IDS_HELP_KEY_SELECT", "Открыть каталог или файл", false},
+    {"IDS_HELP_KEY_SELECT_MULTI", "В режиме выделения: отметить строку или снять отметку", false},
+    {"IDS_HELP_KEY_CLOSE", "Закрыть программу (с вопросом) из любого окна", false},
+    {"IDS_HELP_KEY_SOFT_LEFT", "Меню функций; в окнах — выбор", false},
+    {"IDS_HELP_KEY_SOFT_RIGHT", "Выход; в окнах — отмена", false},
+    {"IDS_HELP_HOLD", "«+» — клавишу держать дольше %1 мс", false},
+    {"IDS_KEY_JOYSTICK", "Джойстик", false},
+    {"IDS_KEY_CLOSE", "Отбой", false},
+    {"IDS_KEY_SOFT_LEFT", "Лев. софт", false},
+    {"IDS_KEY_SOFT_RIGHT", "Прав. софт", false},
     {"IDS_ABOUT_PROJECT_LABEL", "Проект:", false},
     {"IDS_ABOUT_PROJECT", "Набор Orvane: двухпанельный файловый менеджер для телефонов с клавиатурой", false},
     {"IDS_ABOUT_BASE_LABEL", "Основа:", false},
@@ -169,6 +187,9 @@ constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_DELETING", "Удаление...", false},
     {"IDS_STOPPED", "Остановлено. Скопировано объектов: %1. Не завершено:", false},
     {"IDS_ATTRS_NOT_KEPT", "Списки доступа и атрибуты не сохранены, права сужены:", false},
+    {"IDS_OPT_Lang", "Язык:", false},
+    {"IDS_LANG_BUILTIN", "Русский", false},
+    {"IDS_LANG_NEXT_START", "Язык сменится при следующем запуске", false},
 };
 static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry per message key");
 
@@ -193,6 +214,7 @@ void ZMessages::tellPlatform() const
 {
     m_table.tellSoftKeys({IDS_SOFTKEY_YES, IDS_SOFTKEY_NO, IDS_SOFTKEY_OK, IDS_SOFTKEY_CANCEL, IDS_SOFTKEY_SELECT,
                           IDS_SOFTKEY_HIDE, IDS_SOFTKEY_STOP});
+    m_table.tellFindLine(IDS_FIND_PROMPT, IDS_FIND_NONE);
 }
 
 const char *ZMessages::key(MessageId id)

@@ -155,6 +155,11 @@ enum MessageId {
     // Ours: the help rows of Up and Down held (the first and the last row).
     IDS_HELP_KEY_UP_H,
     IDS_HELP_KEY_DOWN_H,
+    // Ours: find by typing (key 4, a letter on a keyboard): its help row, the
+    // prompt of its line and what an empty result says.
+    IDS_HELP_KEY_04_FIND,
+    IDS_FIND_PROMPT,
+    IDS_FIND_NONE,
     // Ours: a panel's order (the menu item, the choice list's prompt and its
     // orders, in ZSortOrder's choice order) and the status line's texts.
     IDS_SORT,
@@ -172,6 +177,24 @@ enum MessageId {
     IDS_STATUS_FREE,
     // Ours: the label of a help row ("Key %1:") and the rows of the about dialog.
     IDS_HELP_KEY_LABEL,
+    // Ours: the help's further rows (the joystick, its press, the page keys,
+    // the close key, the soft keys, what "+" means) and the names of the keys
+    // a desktop shows no name of.
+    IDS_HELP_KEY_SWITCH,
+    IDS_HELP_KEY_UP,
+    IDS_HELP_KEY_DOWN,
+    IDS_HELP_KEY_PAGEUP,
+    IDS_HELP_KEY_PAGEDOWN,
+    IDS_HELP_KEY_SELECT,
+    IDS_HELP_KEY_SELECT_MULTI,
+    IDS_HELP_KEY_CLOSE,
+    IDS_HELP_KEY_SOFT_LEFT,
+    IDS_HELP_KEY_SOFT_RIGHT,
+    IDS_HELP_HOLD,
+    IDS_KEY_JOYSTICK,
+    IDS_KEY_CLOSE,
+    IDS_KEY_SOFT_LEFT,
+    IDS_KEY_SOFT_RIGHT,
     IDS_ABOUT_PROJECT_LABEL,
     IDS_ABOUT_PROJECT,
     IDS_ABOUT_BASE_LABEL,
@@ -184,6 +207,11 @@ enum MessageId {
     IDS_DELETING,
     IDS_STOPPED,
     IDS_ATTRS_NOT_KEPT,
+    // Ours: the options dialog's language (the label, the built-in language's
+    // name, the notice that the choice shows at the next start).
+    IDS_OPT_Lang,
+    IDS_LANG_BUILTIN,
+    IDS_LANG_NEXT_START,
     IDS_COUNT
 };
 

@@ -1,6 +1,7 @@
 #include "ZOptions.h"
 
 #include "ZAppInfoArea.h"
+#include "ZChoiceModule.h"
 #include "ZFieldKeys.h"
 #include "ZFormContainer.h"
 #include "ZLabel.h"
@@ -12,6 +13,7 @@
 #include "ZSoftKey.h"
 #include "ZUtils.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -33,6 +35,30 @@ ZNumModule *picker(QWidget *parent, const char *name, int min, int max, int valu
     module->setMinValue(min);
     module->setValue(value);
     return module;
+}
+
+// The languages to choose from: the built-in one (an empty Lang), each
+// language file of the program folder, and the file Lang names when it is
+// none of them, so that the dialog shows what the settings hold.
+QStringList languageFiles()
+{
+    QStringList files{QString()};
+    const QStringList found = QDir(zUtils->programDir).entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name);
+    for (const QString &file : found) {
+        // A name that is not UTF-8 cannot be written back as it is.
+        if (!file.contains(QChar::ReplacementCharacter))
+            files << file;
+    }
+    if (!files.contains(zUtils->Lang))
+        files << zUtils->Lang;
+    return files;
+}
+
+QString languageName(const QString &file)
+{
+    if (file.isEmpty())
+        return zUtils->msg(IDS_LANG_BUILTIN);
+    return file.endsWith(QLatin1String(".lng")) && file.size() > 4 ? file.chopped(4) : file;
 }
 
 ZLabel *label(QWidget *parent, MessageId text)
@@ -78,6 +104,13 @@ ZOptions::ZOptions()
     ZLabel *fontLabel = label(this, IDS_OPT_FontSize);
     znpActivePanelW = picker(this, "znpActivePanelW", 50, 200, zUtils->ActivePanelW);
     ZLabel *widthLabel = label(this, IDS_OPT_ActivePanelW);
+    langFiles = languageFiles();
+    QStringList languages;
+    for (const QString &file : std::as_const(langFiles))
+        languages << languageName(file);
+    zchLang = new ZChoiceModule(languages, this, "zchLang");
+    zchLang->setCurrentIndex(int(langFiles.indexOf(zUtils->Lang)));
+    ZLabel *langLabel = label(this, IDS_OPT_Lang);
 
     for (const auto &row : std::as_const(switches))
         form->addChild(row.first, true);
@@ -87,6 +120,8 @@ ZOptions::ZOptions()
     form->addChild(znpFontSize, false);
     form->addChild(widthLabel, false);
     form->addChild(znpActivePanelW, false);
+    form->addChild(langLabel, false);
+    form->addChild(zchLang, false);
 
     const QString title = zUtils->msg(IDS_OPTIONS_TITLE);
     setMainWidgetTitle(title);
@@ -126,7 +161,13 @@ void ZOptions::accept()
             return;
         }
     }
+    const bool newLanguage = chosenLanguage() != zUtils->Lang;
     ApplySettings(zUtils->programDir + QStringLiteral("/") + QStringLiteral("Selvant.cfg"));
+    if (newLanguage) {
+        ZMessageDlg notice(zUtils->msg(IDS_OPTIONS_TITLE), zUtils->msg(IDS_LANG_NEXT_START), ZMessageDlg::TypeOK, 0,
+                           this, "dlgw");
+        notice.exec();
+    }
     MyBaseDlg::accept();
 }
 
@@ -139,4 +180,15 @@ void ZOptions::ApplySettings(const QString &path)
     zUtils->FontSize = znpFontSize->getValue();
     zUtils->ActivePanelW = znpActivePanelW->getValue();
     zUtils->SaveSettings(path);
+    // Lang is written only when a language was chosen here: the line a user
+    // wrote by hand stays as it was otherwise.
+    if (const QString chosen = chosenLanguage(); chosen != zUtils->Lang) {
+        zUtils->Lang = chosen;
+        zUtils->SaveLang(path);
+    }
+}
+
+QString ZOptions::chosenLanguage() const
+{
+    return langFiles.value(zchLang->currentIndex(), zUtils->Lang);
 }

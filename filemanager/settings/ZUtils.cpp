@@ -154,6 +154,12 @@ void ZUtils::SaveSettings(const QString &path)
     writeSortOrder(cfg, Panel2, Panel2SortOrder);
 }
 
+void ZUtils::SaveLang(const QString &path)
+{
+    ZConfig cfg(path, true, ZConfig::ByteChars);
+    writePath(cfg, General, QStringLiteral("Lang"), Lang);
+}
+
 void ZUtils::setPanelState(int index, ZPanelState *state)
 {
     if (index == 1 || index == 2)

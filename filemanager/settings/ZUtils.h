@@ -45,6 +45,9 @@ public:
     // CustomIconConfig, comments, unknown keys) stays as it was.
     void SaveSettings(const QString &path);
 
+    // Ours: writes Lang (the options dialog's language choice) into the file at path.
+    void SaveLang(const QString &path);
+
     // ---- Message table -----------------------------------------------------------
     void LoadLang(const QString &path);
     // The decoded text of a message; fill placeholders on the result.

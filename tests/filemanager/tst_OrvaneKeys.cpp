@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -220,7 +221,8 @@ private slots:
         QVERIFY(QFile::exists(fx.path("left/file.txt")));
     }
 
-    void key4DoesNothing()
+    // Key 4 runs no command: it only opens find by typing.
+    void key4OpensOnlyTheFindLine()
     {
         Recorder rec;
         const QString dir = panel()->currentDir;
@@ -233,6 +235,179 @@ private slots:
         QVERIFY(!panel()->checkedListBox);
         QVERIFY(!ZHoldKey::of(w.data())->keyHeld());
         QCOMPARE(w->activeBrowser, w->panel1);
+        QVERIFY(panel()->isFindOpen());
+        QCOMPARE(panel()->model()->rowCount(), panel()->count());
+    }
+
+    // Find by typing in a panel through its keys: what it shows, where the
+    // cursor rests, and that no command key acts while the line is open.
+    void findInAPanel_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("open");
+        const QStringList all{"..", "a", "Notes.TXT", "file.txt", "photo 1.jpg"};
+        QTest::newRow("letters narrow") << QStringList{"TXT"} << QStringList{"Notes.TXT", "file.txt"} << "file.txt"
+                                        << true;
+        QTest::newRow("key 4, then keypad digits") << QStringList{"<4>", "668"} << QStringList{"Notes.TXT"}
+                                                   << "Notes.TXT" << true;
+        QTest::newRow("8 types, deleting nothing") << QStringList{"<4>", "8"}
+                                                   << QStringList{"Notes.TXT", "file.txt", "photo 1.jpg"} << "file.txt"
+                                                   << true;
+        QTest::newRow("0 types a space") << QStringList{"<4>", "<0>"} << QStringList{"photo 1.jpg"} << "photo 1.jpg"
+                                         << true;
+        QTest::newRow("1 stands for the dot") << QStringList{"<4>", "1574"} << QStringList{"photo 1.jpg"}
+                                              << "photo 1.jpg" << true;
+        QTest::newRow("Return keeps the cursor") << QStringList{"no", "<Ret>"} << all << "Notes.TXT" << false;
+        QTest::newRow("Up, then Return") << QStringList{"t", "<Up>", "<Ret>"} << all << "Notes.TXT" << false;
+        QTest::newRow("Escape puts it back") << QStringList{"no", "<Esc>"} << all << "file.txt" << false;
+        QTest::newRow("the close key puts it back") << QStringList{"no", "<F2>"} << all << "file.txt" << false;
+        QTest::newRow("nothing found") << QStringList{"zz"} << QStringList() << QString() << true;
+        QTest::newRow("Return on nothing found") << QStringList{"zz", "<Ret>"} << all << "file.txt" << false;
+        QTest::newRow("M stays the mute key") << QStringList{"m"} << all << "file.txt" << false;
+        QTest::newRow("Return twice opens the folder found") << QStringList{"<4>", "2", "<Ret>", "<Ret>"}
+                                                             << QStringList{".."} << ".." << false;
+    }
+    void findInAPanel()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, current);
+        QFETCH(bool, open);
+        fx.write("left/Notes.TXT", "n");
+        fx.write("left/photo 1.jpg", "p");
+        panel()->setDir(fx.path("left"));
+        cursorOn(QStringLiteral("file.txt"));
+        Recorder rec;
+        playKeys(steps);
+        QStringList names;
+        for (int r = 0; r < panel()->model()->rowCount(); ++r)
+            names << panel()->itemName(panel()->rowOf(panel()->model()->index(r, 0)));
+        QCOMPARE(names, shown);
+        QCOMPARE(panel()->isFindOpen(), open);
+        const int at = panel()->currentItem();
+        QCOMPARE(at >= 0 && !names.isEmpty() ? panel()->itemName(at) : QString(), current);
+        QVERIFY(rec.seen.isEmpty());
+        QVERIFY(!panel()->checkedListBox);
+        QCOMPARE(w->activeBrowser, w->panel1);
+        QCOMPARE(QDir(fx.path("left")).entryList(QDir::Files).size(), 3);
+        QVERIFY(w->isVisible());
+    }
+
+    // A command after the line closed acts on the entry found; in multi-select
+    // on every checked entry, those the line left out too.
+    void commandsActOnTheEntriesFound_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("8 after Return") << QStringList{"no", "<Ret>", "<8>"}
+                                        << QStringList{"a", "file.txt", "photo 1.jpg"};
+        QTest::newRow("Return, Up, 8") << QStringList{"jpg", "<Ret>", "<Up>", "<8>"}
+                                       << QStringList{"a", "Notes.TXT", "photo 1.jpg"};
+        QTest::newRow("8 after Escape") << QStringList{"no", "<Esc>", "<8>"}
+                                        << QStringList{"a", "Notes.TXT", "photo 1.jpg"};
+        // In multi-select the first Return closes the line, the next one checks.
+        QTest::newRow("multi-select: two found and checked")
+            << QStringList{"<0>", "fil", "<Ret>", "<Ret>", "no", "<Ret>", "<Ret>", "<8>"}
+            << QStringList{"a", "photo 1.jpg"};
+        QTest::newRow("multi-select: Return only closes the line")
+            << QStringList{"<0>", "fil", "<Ret>", "<Ret>", "no", "<Ret>", "<8>"}
+            << QStringList{"a", "Notes.TXT", "photo 1.jpg"};
+        QTest::newRow("multi-select: checks stay through later finds")
+            << QStringList{"<0>", "fil", "<Ret>", "<Ret>", "jpg", "<Ret>", "<Ret>", "<4>", "68", "<Ret>", "<8>"}
+            << QStringList{"a", "Notes.TXT"};
+    }
+    void commandsActOnTheEntriesFound()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, left);
+        fx.write("left/Notes.TXT", "n");
+        fx.write("left/photo 1.jpg", "p");
+        panel()->setDir(fx.path("left"));
+        cursorOn(QStringLiteral("file.txt"));
+        QString asked;
+        KeyDriver::whenDialogRuns([&asked](QWidget *question) {
+            asked = describe(question);
+            KeyDriver::click(question, Qt::Key_F10);
+        });
+        playKeys(steps);
+        QVERIFY2(asked.startsWith(QStringLiteral("ZMessageDlg:")), qPrintable(asked));
+        QTRY_COMPARE(QDir(fx.path("left")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), left);
+    }
+
+    // Find by typing in a panel: its line takes Escape and the close key (the
+    // program neither ends nor asks), and a command key after it acts on the
+    // entry chosen.
+    void findLineTakesEscapeAndTheCloseKey()
+    {
+        fx.write("left/Notes.TXT", "n");
+        panel()->setDir(fx.path("left"));
+        cursorOn(QStringLiteral("file.txt"));
+        Recorder rec;
+        auto type = [this](const QString &text) {
+            for (const QChar c : text)
+                KeyDriver::click(w.data(), Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+        };
+        QTimer::singleShot(0, w.data(), [&] {
+            // Had Escape reached the window, the loop would have ended with 0.
+            const auto done = qScopeGuard([] { QCoreApplication::exit(7); });
+            KeyDriver::click(w.data(), Qt::Key_4);
+            type(QStringLiteral("TXT"));
+            QCOMPARE(panel()->model()->rowCount(), 2);
+            KeyDriver::click(w.data(), Qt::Key_F2);
+            QVERIFY(!panel()->isFindOpen());
+            type(QStringLiteral("no"));
+            QCOMPARE(panel()->model()->rowCount(), 1);
+            KeyDriver::click(w.data(), Qt::Key_Escape);
+            QVERIFY(!panel()->isFindOpen());
+            QCOMPARE(panel()->itemName(panel()->currentItem()), QStringLiteral("file.txt"));
+            type(QStringLiteral("notes"));
+            // Key 2 types (a keypad's digit may come without a text); the
+            // left soft key closes the line and opens the menu, whose
+            // commands then act on the entry chosen.
+            KeyDriver::click(w.data(), Qt::Key_2);
+            QCOMPARE(panel()->model()->rowCount(), 0);
+            KeyDriver::click(w.data(), Qt::Key_Backspace);
+            KeyDriver::click(w.data(), Qt::Key_F10);
+            QVERIFY(!panel()->isFindOpen());
+            QCOMPARE(panel()->state().highlighted, fx.path("left/Notes.TXT"));
+            QVERIFY(w->optionsMenu->isVisible());
+            KeyDriver::click(w->optionsMenu, Qt::Key_Escape);
+        });
+        QCOMPARE(QCoreApplication::exec(), 7);
+        QVERIFY(rec.seen.isEmpty());
+        QVERIFY(w->isVisible());
+    }
+
+    // Checked entries stay checked while the panel is narrowed, and a command
+    // acts on every checked entry, shown or not.
+    void findKeepsTheCheckedEntries()
+    {
+        fx.write("left/b.jpg", "b");
+        fx.write("left/c.jpg", "c");
+        panel()->setDir(fx.path("left"));
+        cursorOn(QStringLiteral("file.txt"));
+        KeyDriver::click(w.data(), Qt::Key_0);
+        QVERIFY(panel()->checkedListBox);
+        cursorOn(QStringLiteral("file.txt"));
+        KeyDriver::click(w.data(), Qt::Key_Return);
+        KeyDriver::click(w.data(), Qt::Key_J, Qt::NoModifier, QStringLiteral("j"));
+        QCOMPARE(panel()->model()->rowCount(), 2);
+        KeyDriver::click(w.data(), Qt::Key_Down);
+        KeyDriver::click(w.data(), Qt::Key_Return); // closes the line on c.jpg
+        KeyDriver::click(w.data(), Qt::Key_Return); // checks it
+        QVERIFY(!panel()->isFindOpen());
+        QCOMPARE(panel()->model()->rowCount(), panel()->count());
+        QStringList checked = panel()->state().checked;
+        checked.sort();
+        QCOMPARE(checked, QStringList({fx.path("left/c.jpg"), fx.path("left/file.txt")}));
+        KeyDriver::click(w.data(), Qt::Key_4);
+        KeyDriver::click(w.data(), Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+        QCOMPARE(panel()->model()->rowCount(), 1);
+        checked = panel()->state().checked;
+        checked.sort();
+        QCOMPARE(checked, QStringList({fx.path("left/c.jpg"), fx.path("left/file.txt")}));
     }
 
     void leftAndRightSwitchPanels()
@@ -525,6 +700,23 @@ private:
         if (::mkdir(folder.constData(), 0755) != 0)
             qFatal("cannot make %s", folder.constData());
         return folder;
+    }
+    // Plays steps on the window: "<Name>" is one key, anything else is typed
+    // as a keyboard types it.
+    void playKeys(const QStringList &steps)
+    {
+        static const QHash<QString, int> keys = {
+            {"<0>", Qt::Key_0},        {"<4>", Qt::Key_4},   {"<8>", Qt::Key_8},  {"<Ret>", Qt::Key_Return},
+            {"<Esc>", Qt::Key_Escape}, {"<F2>", Qt::Key_F2}, {"<Up>", Qt::Key_Up}, {"<Down>", Qt::Key_Down},
+        };
+        for (const QString &step : steps) {
+            if (keys.contains(step)) {
+                KeyDriver::click(w.data(), keys.value(step));
+                continue;
+            }
+            for (const QChar c : step)
+                KeyDriver::click(w.data(), Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+        }
     }
     QStringList FileBrowserNames() const
     {

@@ -29,19 +29,25 @@ private slots:
         zUtils = nullptr;
     }
 
-    void twentyTwoKeyRowsInOrder()
+    // The Part's 22 rows come first, as they always were (the desktop's key
+    // beside C and CALL), then every other key; what "+" means above them.
+    void keyRowsInOrder()
     {
-        startWithLanguage("[Strings]\nIDS_HELP_KEY_06_H = Give it a new name\nIDS_HELP_KEY_LABEL = Key %1:\n");
+        startWithLanguage("[Strings]\nIDS_HELP_KEY_06_H = Give it a new name\nIDS_HELP_KEY_LABEL = Key %1:\n"
+                          "IDS_HELP_HOLD = + is %1 ms\n");
+        zUtils->HoldTime = 700;
         ZHelpDialog help;
         QCOMPARE(help.mainWidgetTitle(), zUtils->msg(IDS_HELP));
         ZDetailView *view = help.detailView;
         QCOMPARE(view->item(0)->type(), int(ZDetailItem::Header));
         QCOMPARE(view->item(0)->text(), zUtils->msg(IDS_HELP_KEYS));
-        QCOMPARE(view->item(1)->type(), int(ZDetailItem::Separator));
+        QCOMPARE(view->item(1)->type(), int(ZDetailItem::Header));
+        QCOMPARE(view->item(1)->text(), QStringLiteral("+ is 700 ms"));
+        QCOMPARE(view->item(2)->type(), int(ZDetailItem::Separator));
         QStringList labels;
-        for (int i = 2; i < view->count(); ++i) {
+        for (int i = 3; i < view->count(); ++i) {
             ZDetailItem *row = view->item(i);
-            if ((i - 2) % 2 == 1) {
+            if ((i - 3) % 2 == 1) {
                 QCOMPARE(row->type(), int(ZDetailItem::Separator));
                 continue;
             }
@@ -52,12 +58,15 @@ private slots:
             if (row->title() == QLatin1String("Key 0:"))
                 QCOMPARE(row->text(), zUtils->msg(IDS_HELP_KEY_00));
         }
-        const QStringList expected{"Key 1:", "Key 1+:", "Key 2:", "Key 2+:", "Key 3:", "Key 5:", "Key 5+:", "Key 6:",
-                                   "Key 6+:", "Key 7:", "Key 7+:", "Key 8:", "Key 9:", "Key 9+:", "Key 0:", "Key *:",
-                                   "Key *+:", "Key #:", "Key C:", "Key C+:", "Key CALL:", "Key CALL+:",
-                                   "Key Up+:", "Key Down+:"};
+        const QString joystick = QString::fromUtf8("Key Джойстик (Return):");
+        const QStringList expected{
+            "Key 1:", "Key 1+:", "Key 2:", "Key 2+:", "Key 3:", "Key 5:", "Key 5+:", "Key 6:", "Key 6+:", "Key 7:",
+            "Key 7+:", "Key 8:", "Key 9:", "Key 9+:", "Key 0:", "Key *:", "Key *+:", "Key #:", "Key C (F3):",
+            "Key C+ (F3+):", "Key CALL (F1):", "Key CALL+ (F1+):", "Key 4:", "Key Up:", "Key Down:",
+            "Key Up+ (Home):", "Key Down+ (End):", "Key Left:", "Key Right:", joystick, joystick, "Key PgUp:",
+            "Key PgDown:", QString::fromUtf8("Key Отбой (F2):"), QString::fromUtf8("Key Лев. софт (F10, Menu):"),
+            QString::fromUtf8("Key Прав. софт (Esc):")};
         QCOMPARE(labels, expected);
-        QCOMPARE(view->item(view->count() - 1)->title(), QStringLiteral("Key Down+:"));
     }
 
     void okEndsIt()
@@ -65,7 +74,7 @@ private slots:
         startWithLanguage(QByteArray());
         ZHelpDialog help;
         // The row labels come from the message table too.
-        QCOMPARE(help.detailView->item(2)->title(), QString::fromUtf8("Клав. 1:"));
+        QCOMPARE(help.detailView->item(3)->title(), QString::fromUtf8("Клав. 1:"));
         KeyDriver::answerNextDialog(Qt::Key_F10);
         QCOMPARE(help.exec(), 1);
     }

@@ -1,6 +1,7 @@
 // A program's own message table: built-in texts, the language file that Lang
 // names in the program folder, line-break entries and the platform's soft keys.
 #include "TestFile.h"
+#include "ZFindLine.h"
 #include "ZMessageTable.h"
 #include "ZSoftKeyTexts.h"
 
@@ -68,6 +69,9 @@ private slots:
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::No), QStringLiteral("Nope"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Stop), QStringLiteral("Halt"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Select), QString::fromUtf8("Выбрать"));
+        table.tellFindLine(Greeting, Stop);
+        QCOMPARE(ZFindLine::text(ZFindLine::Prompt), table.text(Greeting));
+        QCOMPARE(ZFindLine::text(ZFindLine::NoMatch), QStringLiteral("Halt"));
     }
 };
 

@@ -187,6 +187,30 @@ private slots:
         QCOMPARE(s.keys->isVisible(), !fullScreen);
     }
 
+    // An item's key is drawn at the right end of its row: the menu widens to
+    // hold it beside the text, which stays as it was.
+    void itemKeysWidenTheMenu()
+    {
+        Screen s;
+        s.window.resize(240, 320);
+        s.menu->insertItem(QStringLiteral("A rather long item of a menu"), nullptr, nullptr, true, 0, 0);
+        s.menu->insertSeparator(1, 1);
+        s.key(Qt::Key_F10);
+        QTRY_VERIFY(s.menu->isOpen());
+        const int plain = s.menu->width();
+        s.key(Qt::Key_Escape);
+        s.menu->setItemKey(0, QStringLiteral("F3+"));
+        s.menu->setItemKey(1, QStringLiteral("9"));
+        QCOMPARE(s.menu->itemKey(0), QStringLiteral("F3+"));
+        QCOMPARE(s.menu->itemKey(1), QString());
+        QCOMPARE(s.menu->text(0), QStringLiteral("A rather long item of a menu"));
+        s.key(Qt::Key_F10);
+        QTRY_VERIFY(s.menu->isOpen());
+        QVERIFY2(s.menu->width() >= plain + s.menu->fontMetrics().horizontalAdvance(QStringLiteral("F3+")),
+                 qPrintable(QStringLiteral("%1 → %2").arg(plain).arg(s.menu->width())));
+        QVERIFY(s.menu->width() <= s.window.width());
+    }
+
     void opensAboveTheKeysOfAnyWindow()
     {
         // A full-screen dialog is no main widget but has soft keys of its own.

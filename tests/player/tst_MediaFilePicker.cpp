@@ -1,25 +1,32 @@
 // The picker on real folders, answered with real keys in its running dialogs.
 
+#include "FolderPlaylist.h"
 #include "KeyDriver.h"
 #include "MediaFilePicker.h"
+#include "PlayerSettings.h"
 #include "PermissionBitsBind.h"
 #include "TestFile.h"
+#include "VantorTexts.h"
 #include "ZMessageDlg.h"
 #include "ZSingleSelectDlg.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 struct Shown
@@ -37,6 +44,21 @@ QStringList entriesOf(ZSingleSelectDlg *dlg)
     for (int i = 0; i < dlg->getListBox()->count(); ++i)
         texts << dlg->getListBox()->item(i)->text();
     return texts;
+}
+
+// The entries of folder as the file system lists them, folders with a "/".
+QStringList listed(const QString &folder)
+{
+    QStringList names;
+    if (DIR *d = opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *e = readdir(d)) {
+            const QString name = QFile::decodeName(e->d_name);
+            if (!name.startsWith('.'))
+                names << (QFileInfo(folder + '/' + name).isDir() ? name + '/' : name);
+        }
+        closedir(d);
+    }
+    return names;
 }
 
 // Runs the picker and answers its dialogs in turn: a choice names the entry to
@@ -78,7 +100,61 @@ QByteArray pick(const QByteArray &start, const QStringList &choices, QList<Shown
         });
     };
     answerNext();
-    return pickMediaFile(start.constData());
+    // As vantor starts it.
+    ZSortOrder order = PlayerSettings::load().sortOrder;
+    return pickMediaFile(start.constData(), &order);
+}
+}
+
+namespace {
+// Runs the picker and plays each dialog's steps on it in turn ("<Name>" is one
+// key, anything else is typed as a keyboard types it); the last steps end it.
+// dialogs counts the lists shown.
+QByteArray pickByKeys(const QByteArray &start, const QList<QStringList> &steps, int *dialogs)
+{
+    static const QHash<QString, int> keys = {
+        {"<4>", Qt::Key_4},         {"<Ret>", Qt::Key_Return},   {"<Esc>", Qt::Key_Escape},
+        {"<Down>", Qt::Key_Down},   {"<BS>", Qt::Key_Backspace},
+    };
+    *dialogs = 0;
+    std::function<void()> answerNext;
+    answerNext = [&] {
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            const QStringList mine = steps.value((*dialogs)++);
+            if (*dialogs < steps.size())
+                answerNext();
+            for (const QString &step : mine) {
+                if (step == QLatin1String("<*>")) {
+                    // Star, and should the order choice run, cancel it and
+                    // count it: its loop would otherwise wait for a key.
+                    auto armed = std::make_shared<bool>(true);
+                    KeyDriver::whenDialogRuns(
+                        [armed, dialogs](QWidget *choice) {
+                            if (!*armed)
+                                return;
+                            ++*dialogs;
+                            KeyDriver::click(choice, Qt::Key_Escape);
+                        },
+                        2000);
+                    KeyDriver::click(d, Qt::Key_Asterisk);
+                    *armed = false;
+                    continue;
+                }
+                if (keys.contains(step)) {
+                    KeyDriver::click(d, keys.value(step));
+                    continue;
+                }
+                for (const QChar c : step)
+                    KeyDriver::click(d, Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+            }
+            // Steps that left it open cannot hang the test: it is cancelled.
+            for (int i = 0; i < 2 && *dialogs == steps.size() && d->isVisible(); ++i)
+                KeyDriver::click(d, Qt::Key_Escape);
+        });
+    };
+    answerNext();
+    ZSortOrder order;
+    return pickMediaFile(start.constData(), &order);
 }
 }
 
@@ -88,6 +164,7 @@ class tst_MediaFilePicker : public QObject
 
     QString m_startDir;
     QTemporaryDir m_tmp;
+    QTemporaryDir m_config;
 
     QString at(const QString &rel) const { return m_tmp.filePath(rel); }
     QByteArray at8(const QString &rel) const { return at(rel).toUtf8(); }
@@ -95,6 +172,8 @@ class tst_MediaFilePicker : public QObject
 private slots:
     void initTestCase()
     {
+        // The picker's settings file, vantor.cfg, lives here, not in the user's home.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         m_startDir = QDir::currentPath();
         QDir t(m_tmp.path());
         for (const char *d : {"media/sub", "media/.hidden-dir", "empty", "music/pop"})
@@ -106,6 +185,17 @@ private slots:
         QVERIFY(QFile::link(at("media/sub"), at("media/link-to-dir")));
         QVERIFY(QFile::link(at("nowhere"), at("media/broken")));
         QCOMPARE(mkfifo(at8("media/fifo").constData(), 0600), 0);
+        const struct {
+            const char *name;
+            int size;
+            qint64 time;
+        } sorted[] = {{"sorted/Dir 2", -1, 2000}, {"sorted/dir 10", -1, 1000}, {"sorted/track 10.ogg", 300, 3000},
+                      {"sorted/Track 9.wav", 100, 1500}, {"sorted/a.OGG", 200, 2500}};
+        for (const auto &e : sorted) {
+            QVERIFY(e.size < 0 ? t.mkpath(e.name) : TestFile::write(at(e.name), QByteArray(e.size, 'x')));
+            const struct utimbuf times{e.time, e.time};
+            QCOMPARE(utime(at8(e.name).constData(), &times), 0);
+        }
     }
 
     void cleanup() { QDir::setCurrent(m_startDir); }
@@ -135,6 +225,196 @@ private slots:
         QStringList sorted = shown[0].entries.mid(1);
         sorted.sort();
         QCOMPARE(sorted, (QStringList{"a.wav", "b c.ogg", "link-to-dir/", "link-to-file", "sub/"}));
+    }
+
+    // Find by typing in the picker: Return closes the line on the entry found,
+    // the next one takes it; Escape first closes only the line.
+    void findByTyping_data()
+    {
+        QTest::addColumn<QList<QStringList>>("steps");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<int>("dialogs");
+        using L = QList<QStringList>;
+        QTest::newRow("letters") << L{{"c.O", "<Ret>", "<Ret>"}} << "media/b c.ogg" << 1;
+        QTest::newRow("key 4 and keypad digits") << L{{"<4>", "2192", "<Ret>", "<Ret>"}} << "media/a.wav" << 1;
+        QTest::newRow("into a folder found") << L{{"sub", "<Ret>", "<Ret>"}, {"f", "<Ret>", "<Ret>"}}
+                                             << "media/sub/f.wav" << 2;
+        QTest::newRow("Escape closes only the line") << L{{"zz", "<Esc>", "c.o", "<Ret>", "<Ret>"}} << "media/b c.ogg"
+                                                     << 1;
+        QTest::newRow("nothing found, Escape twice") << L{{"zz", "<Esc>", "<Esc>"}} << QString() << 1;
+        // Star chooses the order only while the line is closed.
+        QTest::newRow("star types while the line is open")
+            << L{{"<4>", "<*>", "<BS>", "c.o", "<Ret>", "<Ret>"}} << "media/b c.ogg" << 1;
+    }
+    void findByTyping()
+    {
+        QFETCH(QList<QStringList>, steps);
+        QFETCH(QString, picked);
+        QFETCH(int, dialogs);
+        int shown = 0;
+        QCOMPARE(pickByKeys(at8("media"), steps, &shown), picked.isEmpty() ? QByteArray() : at8(picked));
+        QCOMPARE(shown, dialogs);
+    }
+
+    // Star offers the orders; the one chosen lists the folder again (folders
+    // first, "../" on top, names in natural order), is kept in vantor.cfg
+    // beside its other lines for the next start, and is the order 7 and 9 walk
+    // the folder's files in. The order the file system lists them in is
+    // chosen the same way, away from another.
+    void starChoosesTheOrder_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QStringList>("expected"); // empty: the file system's order
+        const QString none;
+        QTest::newRow("as listed") << "size" << 0 << "" << QStringList();
+        QTest::newRow("name") << none << 1 << "name"
+                              << QStringList{"../", "Dir 2/", "dir 10/", "a.OGG", "Track 9.wav", "track 10.ogg"};
+        QTest::newRow("name, descending")
+            << none << 2 << "name-desc" << QStringList{"../", "dir 10/", "Dir 2/", "track 10.ogg", "Track 9.wav", "a.OGG"};
+        QTest::newRow("extension") << none << 3 << "extension"
+                                   << QStringList{"../", "Dir 2/", "dir 10/", "a.OGG", "track 10.ogg", "Track 9.wav"};
+        QTest::newRow("extension, descending")
+            << none << 4 << "extension-desc"
+            << QStringList{"../", "Dir 2/", "dir 10/", "Track 9.wav", "a.OGG", "track 10.ogg"};
+        QTest::newRow("size") << none << 5 << "size"
+                              << QStringList{"../", "Dir 2/", "dir 10/", "Track 9.wav", "a.OGG", "track 10.ogg"};
+        QTest::newRow("size, descending")
+            << "date" << 6 << "size-desc" << QStringList{"../", "Dir 2/", "dir 10/", "track 10.ogg", "a.OGG", "Track 9.wav"};
+        QTest::newRow("date") << none << 7 << "date"
+                              << QStringList{"../", "dir 10/", "Dir 2/", "Track 9.wav", "a.OGG", "track 10.ogg"};
+        QTest::newRow("date, descending")
+            << "name" << 8 << "date-desc" << QStringList{"../", "Dir 2/", "dir 10/", "track 10.ogg", "a.OGG", "Track 9.wav"};
+    }
+    void starChoosesTheOrder()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, choice);
+        QFETCH(QString, setting);
+        QFETCH(QStringList, expected);
+        if (expected.isEmpty())
+            expected = QStringList{"../"} + listed(at("sorted"));
+        const QString cfg = m_config.filePath(QStringLiteral("vantor/vantor.cfg"));
+        QFile::remove(cfg);
+        const QString kept = QStringLiteral("[General]\nResume = 0\n");
+        if (!before.isEmpty()) {
+            QVERIFY(QDir().mkpath(m_config.filePath(QStringLiteral("vantor"))));
+            QVERIFY(TestFile::write(cfg, (kept + QStringLiteral("SortOrder = %1\n").arg(before)).toUtf8()));
+        }
+        QList<Shown> shown;
+        QStringList orders;
+        int highlighted = -1;
+        int steps = 0;
+        // Star on the first list, the order in the choice list, Escape on the list in that order.
+        std::function<void()> next = [&] {
+            KeyDriver::whenDialogRuns([&](QWidget *d) {
+                auto *dlg = static_cast<ZSingleSelectDlg *>(d);
+                const int step = steps++;
+                if (step == 1) {
+                    orders = entriesOf(dlg);
+                    highlighted = dlg->getListBox()->currentRow();
+                    next();
+                    for (int i = highlighted; i < choice; ++i)
+                        KeyDriver::click(d, Qt::Key_Down);
+                    for (int i = highlighted; i > choice; --i)
+                        KeyDriver::click(d, Qt::Key_Up);
+                    KeyDriver::click(d, Qt::Key_Return);
+                    return;
+                }
+                if (step == 0)
+                    KeyDriver::click(d, Qt::Key_Down);
+                shown.append({dlg->windowTitle(), QString(), entriesOf(dlg), dlg->getListBox()->currentRow(), dlg->size()});
+                if (step == 0) {
+                    next();
+                    KeyDriver::click(d, Qt::Key_Asterisk);
+                    return;
+                }
+                KeyDriver::click(d, Qt::Key_Escape);
+            });
+        };
+        next();
+        ZSortOrder order = ZSortOrder::fromSetting(before);
+        QCOMPARE(pickMediaFile(at8("sorted").constData(), &order), QByteArray());
+        QCOMPARE(steps, 3);
+        QCOMPARE(order, ZSortOrder::choice(choice));
+        QStringList names;
+        for (int i = 0; i < ZSortOrder::Choices; ++i)
+            names.append(VantorTexts::text(VantorTextId(IDS_SORT_UNSORTED + i)));
+        QCOMPARE(orders, names);
+        QCOMPARE(orders.at(1), QString::fromUtf8("Имя, А–Я"));
+        QCOMPARE(QSet<QString>(orders.begin(), orders.end()).size(), ZSortOrder::Choices);
+        // The order in use is the one highlighted.
+        QCOMPARE(highlighted, ZSortOrder::fromSetting(before).choiceIndex());
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(QSet<QString>(shown[0].entries.begin(), shown[0].entries.end()),
+                 QSet<QString>(expected.begin(), expected.end()));
+        QCOMPARE(shown[1].entries, expected);
+        // The cursor stays on the entry it was on.
+        QCOMPARE(shown[1].entries.at(shown[1].current), shown[0].entries.at(shown[0].current));
+        const QString written = QString::fromUtf8(TestFile::read(cfg));
+        QCOMPARE(written, (before.isEmpty() ? QStringLiteral("[General]\n") : kept)
+                              + QStringLiteral("SortOrder = %1\n").arg(setting));
+        QCOMPARE(PlayerSettings::load().sortOrder, ZSortOrder::choice(choice));
+
+        // The next start lists in that order at once.
+        shown.clear();
+        QCOMPARE(pick(at8("sorted"), {""}, &shown), QByteArray());
+        QCOMPARE(shown[0].entries, expected);
+        const FolderPlaylist files = FolderPlaylist::around(at8("sorted/a.OGG"), PlayerSettings::load().sortOrder);
+        QStringList played;
+        FolderPlaylist walk = files;
+        while (walk.hasStep(-1))
+            walk.step(-1);
+        played << QFile::decodeName(walk.current()).section('/', -1);
+        while (walk.hasStep(1))
+            played << QFile::decodeName(walk.step(1)).section('/', -1);
+        QStringList expectedFiles;
+        for (const QString &e : expected.mid(1)) {
+            if (!e.endsWith('/'))
+                expectedFiles << e;
+        }
+        QCOMPARE(played, expectedFiles);
+        QFile::remove(cfg);
+    }
+
+    // Star leaves the order as it is when the choice list is cancelled, or the
+    // order chosen is the one in use: nothing is written.
+    void starKeepsTheOrder_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("the same order") << int(Qt::Key_Return);
+    }
+    void starKeepsTheOrder()
+    {
+        QFETCH(int, key);
+        const QString cfg = m_config.filePath(QStringLiteral("vantor/vantor.cfg"));
+        QFile::remove(cfg);
+        int steps = 0;
+        QStringList first, last;
+        QList<Shown> shown;
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            auto *dlg = static_cast<ZSingleSelectDlg *>(d);
+            ++steps;
+            first = entriesOf(dlg);
+            KeyDriver::whenDialogRuns([&](QWidget *choices) {
+                ++steps;
+                KeyDriver::click(choices, key);
+            });
+            KeyDriver::click(d, Qt::Key_Asterisk);
+            // Back in the same list, which runs on.
+            QVERIFY(dlg->isVisible());
+            last = entriesOf(dlg);
+            KeyDriver::click(d, Qt::Key_Escape);
+        });
+        ZSortOrder order;
+        QCOMPARE(pickMediaFile(at8("sorted").constData(), &order), QByteArray());
+        QCOMPARE(steps, 2);
+        QCOMPARE(order, ZSortOrder());
+        QCOMPARE(last, first);
+        QCOMPARE(first.mid(1), listed(at("sorted")));
+        QVERIFY(!QFile::exists(cfg));
     }
 
     void emptyFolder()

@@ -110,6 +110,35 @@ private slots:
         QCOMPARE(run.pmtoolLines(), (QStringList{"-n -t 7200 -b 7200", "-n -b 20 -t 120"}));
     }
 
+    // The order chosen in the picker by star (names from Z to A here) is the
+    // order 9 walks, and stays in vantor.cfg.
+    void walksThePickersOrder()
+    {
+        VantorRun run;
+        makeFolder(run, 30);
+        run.extraEnv.insert("XDG_CONFIG_HOME", run.path("config"));
+        QVERIFY(run.start({"-p", m_mplayer, "-h", "%HOME", "-d", run.path("media"), "--", "-ao", "null", "-vo", "null"}));
+        QVERIFY(run.key(Qt::Key_Asterisk, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
+        QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg"));
+        const QStringList order{"two.wav", "three.wav", "one.wav"};
+        QVERIFY2(waitFor(run, 0, playingLine(run, order[0])), run.output().constData());
+        qsizetype mark = 0;
+        for (const QString &next : order.mid(1)) {
+            QVERIFY(waitFor(run, mark, "Starting playback..."));
+            mark = run.output().size();
+            QVERIFY(run.key(Qt::Key_9));
+            QVERIFY2(waitFor(run, mark, playingLine(run, next)), run.output().mid(mark).constData());
+        }
+        QVERIFY(run.key(Qt::Key_F2));
+        QVERIFY(run.finished());
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(TestFile::read(run.path("config/vantor/vantor.cfg")), QByteArray("[General]\nSortOrder = name-desc\n"));
+    }
+
     // When a file ends the next one starts; AutoAdvance = 0 in the settings
     // file keeps the single-file ending.
     void autoAdvance_data()
@@ -169,7 +198,8 @@ private slots:
         VantorRun again;
         QVERIFY(startAndPick(again, 1, &run));
         QVERIFY(waitFor(again, 0, playingLine(run, files[1])));
-        QVERIFY(waitFor(again, 0, "ANS_time_pos="));
+        // The answer's digits may come after its name.
+        QTRY_VERIFY_WITH_TIMEOUT(!answeredPositions(again.output(), 0).isEmpty(), 10000);
         const QList<double> at = answeredPositions(again.output(), 0);
         QVERIFY2(!at.isEmpty() && at.first() >= 10, again.output().right(800).constData());
         // Played to its end, the file is forgotten.
@@ -181,7 +211,7 @@ private slots:
 
         VantorRun third;
         QVERIFY(startAndPick(third, 1, &run));
-        QVERIFY(waitFor(third, 0, "ANS_time_pos="));
+        QTRY_VERIFY_WITH_TIMEOUT(!answeredPositions(third.output(), 0).isEmpty(), 10000);
         QVERIFY2(answeredPositions(third.output(), 0).first() < 5, third.output().right(800).constData());
         QVERIFY(third.key(Qt::Key_F2));
         QVERIFY(third.finished());

@@ -3,6 +3,58 @@
 #include <QStandardPaths>
 #include <QTest>
 
+// After Qt's headers: Xlib defines names such as None and KeyPress as macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// A window may go away while it is looked at; that is no error here.
+int ignoreXError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+qint64 pidOf(Display *display, Window window, Atom pidAtom)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    qint64 pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 32 && count == 1)
+        pid = qint64(*reinterpret_cast<unsigned long *>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// Appends the viewable windows of pid below parent, in stacking order, without
+// looking inside them.
+void collectWindows(Display *display, Window parent, Atom pidAtom, qint64 pid, QStringList *found)
+{
+    Window root = 0, up = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (pidOf(display, children[i], pidAtom) == pid) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                found->append(QString::number(children[i]));
+        } else {
+            collectWindows(display, children[i], pidAtom, pid, found);
+        }
+    }
+    if (children)
+        XFree(children);
+}
+
+}
+
 VirtualDisplay::~VirtualDisplay()
 {
     if (m_server.state() != QProcess::NotRunning) {
@@ -72,9 +124,22 @@ void VirtualDisplay::key(const QString &name, int holdMs, int settleMs) const
 
 QStringList VirtualDisplay::windowsOf(qint64 pid) const
 {
-    const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                 QString::number(pid)});
-    return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
+    // Qt marks a native child window (vantor's video area) with the process id
+    // as well. Searching for the id alone (xdotool search --pid) finds such a
+    // child on its own while a window manager maps the frame around its window,
+    // which it checks between the two; so the tree is walked here, and what
+    // lies inside a window of pid is not looked at.
+    Display *display = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!display)
+        return {};
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    QStringList found;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom != 0)
+        collectWindows(display, DefaultRootWindow(display), pidAtom, pid, &found);
+    XCloseDisplay(display);
+    XSetErrorHandler(previous);
+    return found;
 }
 
 QString VirtualDisplay::waitForWindow(const QProcess &program) const

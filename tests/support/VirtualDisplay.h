@@ -34,7 +34,9 @@ public:
     // when given, then gives the program settleMs to take it.
     void key(const QString &name, int holdMs = 0, int settleMs = 60) const;
 
-    // The ids of the windows process pid shows on this display.
+    // The ids of the windows process pid shows on this display, bottom first:
+    // its own top-level windows (or, for a program drawing into another's
+    // window, its outermost ones there), never the native child windows inside them.
     QStringList windowsOf(qint64 pid) const;
 
     // The first window program shows, waiting up to ten seconds while it runs;

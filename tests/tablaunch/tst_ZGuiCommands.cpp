@@ -52,6 +52,29 @@ bool keysEndTheLoop(LauncherFolder &f, const QList<int> &keys)
     });
     return QCoreApplication::exec() == 0;
 }
+
+// Four entries; entry k runs "mark.sh e<k> ran".
+const QByteArray fourNames = "[MAIN]\nTabs = 1\nSoft2 = Exit\n[LIST1]\nItems = 4\n"
+                             "Option1 = Terminal\nExec1 = mark.sh e1 ran\nOption2 = Browser\nExec2 = mark.sh e2 ran\n"
+                             "Option3 = Vantor\nExec3 = mark.sh e3 ran\nOption4 = Settings\nExec4 = mark.sh e4 ran\n";
+
+// Plays steps on the launcher: "<Name>" is one key, anything else is typed
+// as a keyboard types it.
+void play(LauncherFolder &f, const QStringList &steps)
+{
+    static const QHash<QString, int> keys = {
+        {"<4>", Qt::Key_4},     {"<Ret>", Qt::Key_Return}, {"<Esc>", Qt::Key_Escape},
+        {"<Up>", Qt::Key_Up},   {"<Down>", Qt::Key_Down},  {"<C>", Qt::Key_F3},
+    };
+    for (const QString &step : steps) {
+        if (keys.contains(step)) {
+            f.key(keys.value(step));
+            continue;
+        }
+        for (const QChar c : step)
+            KeyDriver::click(f.gui.get(), Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+    }
+}
 }
 
 // Selecting entries and menu items, in both builds.
@@ -177,6 +200,47 @@ private slots:
         LauncherFolder f;
         f.config("[MAIN]\nSoft2 = Exit\n");
         f.start();
+        QVERIFY(keysEndTheLoop(f, {Qt::Key_Escape}));
+    }
+
+    // Find by typing in a launcher list: the entry found runs, by its index
+    // among all entries.
+    void findByTyping_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("ran");
+        QTest::newRow("letters, then Return twice") << QStringList{"van", "<Ret>", "<Ret>"} << "e3";
+        QTest::newRow("key 4 and keypad digits") << QStringList{"<4>", "826", "<Ret>", "<Ret>"} << "e3";
+        QTest::newRow("Down among those found") << QStringList{"<4>", "8", "<Down>", "<Down>", "<Ret>", "<Ret>"}
+                                                << "e4";
+        QTest::newRow("C takes a character back") << QStringList{"<4>", "82", "<C>", "<Up>", "<Ret>", "<Ret>"}
+                                                  << "e1";
+        QTest::newRow("Escape puts the cursor back") << QStringList{"<Down>", "van", "<Esc>", "<Ret>"} << "e2";
+        QTest::newRow("nothing found") << QStringList{"<Down>", "zz", "<Ret>", "<Ret>"} << "e2";
+    }
+    void findByTyping()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, ran);
+        LauncherFolder f;
+        f.config(fourNames);
+        ZGui *gui = f.start();
+        play(f, steps);
+        QVERIFY(!gui->list1->isFindOpen());
+        QCOMPARE(gui->list1->model()->rowCount(), 4);
+        QCOMPARE(QDir(f.dir).entryList({"e?"}), QStringList{ran});
+    }
+
+    // The right soft key (Escape) ends the launcher, but not while a find is open.
+    void escapeClosesTheFindFirst()
+    {
+        LauncherFolder f;
+        f.config(fourNames);
+        ZGui *gui = f.start();
+        play(f, {"<4>", "8"});
+        QVERIFY(gui->list1->isFindOpen());
+        QVERIFY(!keysEndTheLoop(f, {Qt::Key_Escape}));
+        QVERIFY(!gui->list1->isFindOpen());
         QVERIFY(keysEndTheLoop(f, {Qt::Key_Escape}));
     }
 

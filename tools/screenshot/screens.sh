@@ -85,6 +85,7 @@ TwoPanels = 1
 UseLastPath = 0
 SecondLine = 1
 ShowDate = 1
+StatusLine = 1
 FontSize = ${3:-16}
 ActivePanelW = ${4:-120}
 Lang = $lng
@@ -113,10 +114,14 @@ for lang in ru en; do
     add key:F10 key:Return; shot orvane-about
     run "$o"
     add key:F10 key:Down key:Return; shot orvane-help
+    add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-help-joystick
+    add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-help-end
     run "$o"
     add key:F10 key:Down key:Down key:Return; shot orvane-options
     add key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down; shot orvane-options-path
     add key:Down key:Down key:9; shot orvane-options-picker
+    add key:Down key:Down key:Right; shot orvane-options-language
+    add key:F10; shot orvane-options-language-notice
     run "$o"
     add key:F10 key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-filesystems
     run "$o"
@@ -165,6 +170,12 @@ for lang in ru en; do
     run "$o"
     add key:Right key:Down key:Down key:Down key:Return key:F3 hold:F3; shot orvane-history-picker
     run "$o"
+    # The panel's order from the options menu: largest first, folders still
+    # first; the status line then tells the checked entries and their size.
+    add key:F10 key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-sort
+    add key:Down key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-sorted
+    add key:0 key:Down key:Down key:Down key:Return key:Down key:Return; shot orvane-sorted-checked
+    run "$o"
     # The panel width's number picker: the digits as typed, then the nearest
     # bound once the field is left.
     add key:F10 key:Down key:Down key:Return
@@ -178,24 +189,49 @@ for lang in ru en; do
     add key:Down key:Down key:Down key:Down; shot orvane-narrow-200-font20
     add key:Right; shot orvane-narrow-40-font20
     run "$work/orvane-$lang-wide/orvane"
+    # Find by typing: letters; key 4 then keypad digits (6 6 8: "not"), and
+    # Return keeping the entry found; nothing found in the other panel.
+    add key:H key:O key:L; shot orvane-find-letters
+    run "$o"
+    add key:4 key:6 key:6 key:8; shot orvane-find-keypad
+    add key:Return; shot orvane-find-kept
+    run "$o"
+    add key:Right key:Z key:Z; shot orvane-find-none
+    run "$o"
 done
 
 cp -r "$build/programs/vantor/demo-media" "$work/Media"
 # The picker with a long name and one with a right-to-left override.
 : >"$work/Media/Summer holiday at the seaside with the family, number 07.wav"
 : >"$work/Media/song$(printf '\342\200\256')vaw.exe"
-# The launchers and vantor take their texts from their configuration; their
-# pictures are made once, into each language's folder.
+# The launchers and vantor, in each language: the Lang of their settings.
 for lang in ru en; do
+    if [ $lang = en ]; then lng=English.lng; else lng=; fi
     for build_ in navmenus onemenu; do
-        launcher=$build/programs/tablaunch-$build_/tablaunch-$build_
+        # A program folder of the language's own: Lang in its [SETTINGS].
+        cp -r "$build/programs/tablaunch-$build_" "$work/tablaunch-$build_-$lang"
+        launcher=$work/tablaunch-$build_-$lang/tablaunch-$build_
+        for cfg in Tamberlit.cfg Hovenmark.cfg; do
+            cfg=$work/tablaunch-$build_-$lang/$cfg
+            [ ! -f "$cfg" ] || sed -i "s/^\[SETTINGS\]\$/[SETTINGS]\nLang = $lng/" "$cfg"
+        done
         shot tablaunch-$build_
         add key:Right; shot tablaunch-$build_-tab2
         add key:F10; shot tablaunch-$build_-menu
         run "$launcher"
+        # 8 2: "va" (Orvane, Vantor).
+        add key:4 key:8 key:2; shot tablaunch-$build_-find
+        run "$launcher"
     done
+    # vantor's Lang is in vantor.cfg under XDG_CONFIG_HOME.
+    mkdir -p "$work/config-$lang/vantor"
+    printf '[General]\nLang = %s\n' "$lng" >"$work/config-$lang/vantor/vantor.cfg"
+    export XDG_CONFIG_HOME="$work/config-$lang"
     add key:Down; shot vantor-picker
     run "$build/programs/vantor/vantor" -p /bin/true -d "$work/Media"
+    add key:T key:O key:N; shot vantor-picker-find
+    run "$build/programs/vantor/vantor" -p /bin/true -d "$work/Media"
+    unset XDG_CONFIG_HOME
 done
 for pid in $pids; do wait "$pid" || failed=1; done
 exit $failed

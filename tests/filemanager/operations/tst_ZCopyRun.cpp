@@ -706,6 +706,38 @@ void build(const QByteArray &scenario, Scene &s)
             QCOMPARE(readFile(s.dest + "/d/a"), QByteArray("old a"));
             QCOMPARE(readFile(s.dest + "/d/sub/b"), QByteArray("a bytes"));
         };
+    } else if (scenario == "files swapped for links while moved") {
+        s.onSmallFs("64m"); // as across file systems
+        // sub/b is met first; while it is copied, its other name a and the
+        // file c (walked as files already) become links to a file outside:
+        // neither is read through, both are reported and, for a move, kept.
+        const QByteArray outside = QFile::encodeName(s.work.path()) + "/outside";
+        writeFile(outside, "outside");
+        makeDirs(src + "/d/sub");
+        writeFile(src + "/d/sub/b", filled(1 << 20, 'b'));
+        ::link((src + "/d/sub/b").constData(), (src + "/d/a").constData());
+        writeFile(src + "/d/c", "c");
+        s.add("d", ZCopyRun::Partial);
+        s.during = [outside](Scene &s) {
+            s.observer.onPercent = [&s, outside](RecordingObserver &, int percent) {
+                // b is the first file whose bytes are copied.
+                if (percent != 50 || s.before.value("d/a").startsWith("L:"))
+                    return;
+                for (const QByteArray &n : {QByteArray("d/a"), QByteArray("d/c")}) {
+                    QVERIFY(::unlink((s.src + '/' + n).constData()) == 0);
+                    QVERIFY(::symlink(outside.constData(), (s.src + '/' + n).constData()) == 0);
+                    s.before[n] = "L:" + outside;
+                }
+            };
+        };
+        s.check = [outside](Scene &s) {
+            struct stat st;
+            QVERIFY(::lstat(outside.constData(), &st) == 0 && st.st_nlink == 1);
+            QCOMPARE(readFile(outside), QByteArray("outside"));
+            QCOMPARE(readFile(s.dest + "/d/sub/b"), filled(1 << 20, 'b'));
+            for (const char *n : {"/d/a", "/d/c"})
+                QVERIFY(!exists(s.dest + n));
+        };
     } else if (scenario == "access lists and attributes") {
         writeFile(src + "/f", "f");
         makeDirs(src + "/d");
@@ -801,7 +833,7 @@ private slots:
             "destination link to a folder", "dangling links in the destination",
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
             "paths beyond 4096 bytes", "hard links in the tree", "hard links beyond what is held open",
-            "hard link whose first copy failed",
+            "hard link whose first copy failed", "files swapped for links while moved",
             "access lists and attributes",
             "access lists onto a disk without them",
         };

@@ -249,8 +249,8 @@ private slots:
 
     // The caller walked the source a moment ago; what is at the name when the
     // copy opens it decides: the walked file, another file put there (looked
-    // at afresh and copied), or something that is no regular file (refused,
-    // never waited on or followed).
+    // at afresh and copied), or something that is no regular file, a link
+    // included (refused, never waited on or read through).
     void walkedSourceIsCheckedWhenOpened_data()
     {
         QTest::addColumn<QByteArray>("since");
@@ -259,7 +259,7 @@ private slots:
         QTest::newRow("unchanged") << QByteArray() << int(ZFileCopier::Copied) << QByteArray("walked");
         QTest::newRow("another file in its place") << QByteArray("file") << int(ZFileCopier::Copied) << QByteArray("other");
         QTest::newRow("a FIFO in its place") << QByteArray("fifo") << int(ZFileCopier::Failed) << QByteArray("<missing>");
-        QTest::newRow("a link in its place") << QByteArray("link") << int(ZFileCopier::Copied) << QByteArray("outside");
+        QTest::newRow("a link in its place") << QByteArray("link") << int(ZFileCopier::Failed) << QByteArray("<missing>");
     }
     void walkedSourceIsCheckedWhenOpened()
     {

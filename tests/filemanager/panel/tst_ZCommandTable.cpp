@@ -4,8 +4,11 @@
 #include "ZDetailItem.h"
 #include "ZDetailView.h"
 #include "ZHelpDialog.h"
+#include "ZListBox.h"
 #include "ZOptionsMenu.h"
+#include "ZSoftKey.h"
 
+#include <QKeySequence>
 #include <QTest>
 
 namespace {
@@ -16,30 +19,65 @@ struct Item
 {
     MessageId text; // NoText: a separator
     const char *picture;
+    const char *key = ""; // ours: the desktop key it shows
 };
 
 // The menus and the help as the program has always shown them.
 const QList<Item> optionsMenu = {
-    {IDS_ABOUT, "about"},     {IDS_HELP, "help"},         {IDS_OPTIONS_TITLE, "options"},
-    {T::NoText, nullptr},     {IDS_CONTROL, "control"},   {IDS_FULLSCREEN, "fullscreen"},
-    {IDS_FS, "fs"},           {IDS_BOOKMARKS, "bookmarks"}, {IDS_HISTORY, "history"},
+    {IDS_ABOUT, "about"},     {IDS_HELP, "help", "1+"},   {IDS_OPTIONS_TITLE, "options"},
+    {T::NoText, nullptr},     {IDS_CONTROL, "control"},   {IDS_FULLSCREEN, "fullscreen", "F1"},
+    {IDS_FS, "fs"},           {IDS_BOOKMARKS, "bookmarks", "9"}, {IDS_HISTORY, "history", "F3+"},
     {IDS_SORT, "sort"}, // ours
     {T::NoText, nullptr},     {IDS_HIDEAPP, "hideapp"},   {IDS_EXIT, "exit"},
 };
 const QList<Item> controlMenu = {
-    {IDS_DELETE, "remove"}, {IDS_COPY, "copy"},   {IDS_MOVE, "cut"},     {IDS_RENAME, "rename"},
-    {IDS_ATTRS, "attr"},    {IDS_PROPERTIES, "properties"}, {IDS_MKDIR, "mkdir"},
+    {IDS_DELETE, "remove", "8"}, {IDS_COPY, "copy", "5"},   {IDS_MOVE, "cut", "6"},     {IDS_RENAME, "rename", "6+"},
+    {IDS_ATTRS, "attr", "1"},    {IDS_PROPERTIES, "properties", "2"}, {IDS_MKDIR, "mkdir", "7"},
 };
-const QList<QPair<QString, MessageId>> helpRows = {
-    {"1", IDS_HELP_KEY_01},      {"1+", IDS_HELP_KEY_01_H},       {"2", IDS_HELP_KEY_02},
-    {"2+", IDS_HELP_KEY_02_H},   {"3", IDS_HELP_KEY_03},          {"5", IDS_HELP_KEY_05},
-    {"5+", IDS_HELP_KEY_05_H},   {"6", IDS_HELP_KEY_06},          {"6+", IDS_HELP_KEY_06_H},
-    {"7", IDS_HELP_KEY_07},      {"7+", IDS_HELP_KEY_07_H},       {"8", IDS_HELP_KEY_08},
-    {"9", IDS_HELP_KEY_09},      {"9+", IDS_HELP_KEY_09_H},       {"0", IDS_HELP_KEY_00},
-    {"*", IDS_HELP_KEY_ASTERISK}, {"*+", IDS_HELP_KEY_ASTERISK_H}, {"#", IDS_HELP_KEY_POUND},
-    {"C", IDS_HELP_KEY_CLEAR},   {"C+", IDS_HELP_KEY_CLEAR_H},    {"CALL", IDS_HELP_KEY_GREEN},
-    {"CALL+", IDS_HELP_KEY_GREEN_H}, {"Up+", IDS_HELP_KEY_UP_H},  {"Down+", IDS_HELP_KEY_DOWN_H},
+// The help's rows: the key's handset name (a "+" for its long press), the
+// desktop keys that stand for it, and the text. The names of the keys a
+// desktop shows no name of are messages.
+struct HelpRow
+{
+    QString key;
+    QString desktop;
+    MessageId text;
 };
+const QList<HelpRow> helpRows = {
+    {"1", {}, IDS_HELP_KEY_01},       {"1+", {}, IDS_HELP_KEY_01_H},     {"2", {}, IDS_HELP_KEY_02},
+    {"2+", {}, IDS_HELP_KEY_02_H},    {"3", {}, IDS_HELP_KEY_03},        {"5", {}, IDS_HELP_KEY_05},
+    {"5+", {}, IDS_HELP_KEY_05_H},    {"6", {}, IDS_HELP_KEY_06},        {"6+", {}, IDS_HELP_KEY_06_H},
+    {"7", {}, IDS_HELP_KEY_07},       {"7+", {}, IDS_HELP_KEY_07_H},     {"8", {}, IDS_HELP_KEY_08},
+    {"9", {}, IDS_HELP_KEY_09},       {"9+", {}, IDS_HELP_KEY_09_H},     {"0", {}, IDS_HELP_KEY_00},
+    {"*", {}, IDS_HELP_KEY_ASTERISK}, {"*+", {}, IDS_HELP_KEY_ASTERISK_H}, {"#", {}, IDS_HELP_KEY_POUND},
+    {"C", "F3", IDS_HELP_KEY_CLEAR},  {"C+", "F3+", IDS_HELP_KEY_CLEAR_H}, {"CALL", "F1", IDS_HELP_KEY_GREEN},
+    {"CALL+", "F1+", IDS_HELP_KEY_GREEN_H},
+    // Ours: every other key.
+    {"4", {}, IDS_HELP_KEY_04_FIND},
+    {"Up", {}, IDS_HELP_KEY_UP},      {"Down", {}, IDS_HELP_KEY_DOWN},
+    {"Up+", "Home", IDS_HELP_KEY_UP_H}, {"Down+", "End", IDS_HELP_KEY_DOWN_H},
+    {"Left", {}, IDS_HELP_KEY_SWITCH}, {"Right", {}, IDS_HELP_KEY_SWITCH},
+    {"%J", "Return", IDS_HELP_KEY_SELECT}, {"%J", "Return", IDS_HELP_KEY_SELECT_MULTI},
+    {"PgUp", {}, IDS_HELP_KEY_PAGEUP}, {"PgDown", {}, IDS_HELP_KEY_PAGEDOWN},
+    {"%C", "F2", IDS_HELP_KEY_CLOSE}, {"%L", "F10, Menu", IDS_HELP_KEY_SOFT_LEFT},
+    {"%R", "Esc", IDS_HELP_KEY_SOFT_RIGHT},
+};
+
+QString handsetName(const HelpRow &row)
+{
+    QString key = row.key;
+    return key.replace(QLatin1String("%J"), zUtils->msg(IDS_KEY_JOYSTICK))
+        .replace(QLatin1String("%C"), zUtils->msg(IDS_KEY_CLOSE))
+        .replace(QLatin1String("%L"), zUtils->msg(IDS_KEY_SOFT_LEFT))
+        .replace(QLatin1String("%R"), zUtils->msg(IDS_KEY_SOFT_RIGHT));
+}
+
+QString helpLabel(const HelpRow &row, bool desktop)
+{
+    const QString key = handsetName(row);
+    return zUtils->msg(IDS_HELP_KEY_LABEL)
+        .arg(desktop && !row.desktop.isEmpty() ? QStringLiteral("%1 (%2)").arg(key, row.desktop) : key);
+}
 
 // The key tables as the program has always had them: key, when it acts, the
 // command of a press (or short press) and of a long press.
@@ -127,6 +165,7 @@ class tst_ZCommandTable : public QObject
             QCOMPARE(row->menuText, item.text);
             QCOMPARE(menu->indexOf(pos), pos);
             QCOMPARE(menu->text(pos), zUtils->msg(item.text));
+            QCOMPARE(menu->itemKey(pos), QString::fromLatin1(item.key));
             const QImage picture(fx.prog + QStringLiteral("/img/%1.png").arg(QLatin1String(item.picture)));
             QVERIFY(!picture.isNull());
             QCOMPARE(menu->pixmap(pos).toImage().convertToFormat(QImage::Format_ARGB32),
@@ -154,13 +193,62 @@ private slots:
         compareMenu(w->controlMenu, controlMenu, T::ControlMenu);
         QCOMPARE(w->optionsMenu->subMenu(4), w->controlMenu);
 
+        // The offscreen platform is a desktop: the help names the desktop keys.
         ZHelpDialog help;
         ZDetailView *view = help.detailView;
-        QCOMPARE(view->count(), 2 + 2 * helpRows.size() - 1);
+        QCOMPARE(view->item(1)->text(), zUtils->msg(IDS_HELP_HOLD).arg(zUtils->HoldTime));
+        QCOMPARE(view->count(), 3 + 2 * helpRows.size() - 1);
         for (int i = 0; i < helpRows.size(); ++i) {
-            ZDetailItem *row = view->item(2 + 2 * i);
-            QCOMPARE(row->title(), zUtils->msg(IDS_HELP_KEY_LABEL).arg(helpRows.at(i).first));
-            QCOMPARE(row->text(), zUtils->msg(helpRows.at(i).second));
+            ZDetailItem *row = view->item(3 + 2 * i);
+            QCOMPARE(row->title(), helpLabel(helpRows.at(i), true));
+            QCOMPARE(row->text(), zUtils->msg(helpRows.at(i).text));
+        }
+        // On a device the keypad is the keyboard: the handset's names alone.
+        int i = 0;
+        for (const T::Row *r = T::begin(); r != T::end(); ++r) {
+            if (r->helpText != T::NoText)
+                QCOMPARE(T::helpLabel(*r, false), helpLabel(helpRows.at(i++), false));
+        }
+    }
+
+    // Each key of the panel's and the window's tables has its help row, its
+    // long press too; each desktop key the help names acts as that handset
+    // key does: it is the key itself, a key the soft-key bar takes for it, or
+    // the list's key that does at once what holding the key does.
+    void helpTeachesTheKeyTables()
+    {
+        start(QByteArray());
+        QSet<QPair<int, bool>> taught;
+        for (const T::Row *r = T::begin(); r != T::end(); ++r) {
+            if (r->helpText == T::NoText)
+                continue;
+            taught.insert({r->key, r->press == T::LongPress});
+            const QString label = T::helpLabel(*r, true);
+            const int open = label.indexOf(QLatin1String(" ("));
+            if (open < 0)
+                continue;
+            const QStringList names = label.mid(open + 2, label.lastIndexOf(QLatin1Char(')')) - open - 2)
+                                          .split(QStringLiteral(", "));
+            for (QString name : names) {
+                const bool held = name.endsWith(QLatin1Char('+'));
+                if (held)
+                    name.chop(1);
+                const int key = QKeySequence::fromString(name, QKeySequence::PortableText)[0].key();
+                QVERIFY2(key != 0, qPrintable(label));
+                ZSoftKey::KEY_IDX soft;
+                const bool standsIn = (key == r->key && held == (r->press == T::LongPress))
+                                      || (r->press == T::LongPress && ZListBox::rowEndKey(r->key) == key)
+                                      || (ZSoftKey::softKeyOf(key, ZSoftKey::SelectApart, &soft)
+                                          && (soft == ZSoftKey::LEFT ? r->id == T::LeftSoft : r->id == T::RightSoft));
+                QVERIFY2(standsIn, qPrintable(label));
+            }
+        }
+        for (const QList<Binding> &table : {panelKeys, windowKeys}) {
+            for (const Binding &b : table) {
+                QVERIFY2(taught.contains({b.key, false}), qPrintable(QString::number(b.key, 16)));
+                if (b.held)
+                    QVERIFY2(taught.contains({b.key, true}), qPrintable(QString::number(b.key, 16)));
+            }
         }
     }
 

@@ -2,13 +2,17 @@
 #include "../operations/OpsFixture.h"
 #include "FileBrowser.h"
 #include "KeyDriver.h"
+#include "MenuDriver.h"
 #include "TestFile.h"
+#include "ZCommandTable.h"
 #include "ZPanelStatus.h"
 #include "ZRunningDialogs.h"
 #include "ZScrollView.h"
+#include "ZSingleSelectDlg.h"
 #include "ZSoftKey.h"
 #include "ZTextCheck.h"
 
+#include <QListWidget>
 #include <QTest>
 
 #include <functional>
@@ -130,6 +134,30 @@ private slots:
         KeyDriver::click(w.data(), Qt::Key_Right);
         QTRY_COMPARE(w->activeBrowser, w->panel2);
         QCOMPARE(shown(), QStringList({"1/1", freeText(fx.path("right"))}));
+    }
+
+    // A new order moves the row under the cursor: the line tells its new place.
+    void followsANewOrder()
+    {
+        start("%1/left", [this] {
+            fx.write("left/big", QByteArray(300, 'b'));
+            fx.write("left/mid", QByteArray(200, 'm'));
+            fx.write("left/small", QByteArray(100, 's'));
+        });
+        w->panel1->setCurrentItem(1);
+        QCOMPARE(w->panel1->itemName(1), QStringLiteral("big"));
+        QCOMPARE(shown().first(), QStringLiteral("2/4"));
+        KeyDriver::whenDialogRuns([](QWidget *d) {
+            // Size, smallest first.
+            for (int row = qobject_cast<ZSingleSelectDlg *>(d)->getListBox()->currentRow(); row < 5; ++row)
+                KeyDriver::click(d, Qt::Key_Down);
+            KeyDriver::click(d, Qt::Key_Return);
+        });
+        MenuDriver::choose(w.data(), w->optionsMenu, ZCommandTable::row(ZCommandTable::Sort).menuPos);
+        QTRY_VERIFY(!ZRunningDialogs::top());
+        QCOMPARE(w->panel1->itemName(3), QStringLiteral("big"));
+        QCOMPARE(w->panel1->currentItem(), 3);
+        QCOMPARE(shown().first(), QStringLiteral("4/4"));
     }
 
     // Many checked entries and large figures at 240 pixels: what does not fit

@@ -1,6 +1,7 @@
 #include "TestFile.h"
 #include "ZConfig.h"
 #include "ZMessages.h"
+#include "ZFindLine.h"
 #include "ZSoftKeyTexts.h"
 
 #include <QFile>
@@ -66,9 +67,11 @@ private slots:
         // notice of entries not copied, the help rows of Up and Down held, the
         // help rows' label, the about dialog's six texts, and a move's delete
         // box, the notice after Stop and that of access lists not kept, and
-        // thirteen of a panel's order and its status line, and twelve for
-        // the amounts of the questions and the progress box.
-        QCOMPARE(int(IDS_COUNT), 165);
+        // find by typing's help row, prompt and empty result, thirteen of a
+        // panel's order and its status line, twelve for the amounts of the
+        // questions and the progress box, fifteen for the help's further keys
+        // and their names, and three for the choice of language.
+        QCOMPARE(int(IDS_COUNT), 186);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
@@ -100,6 +103,11 @@ private slots:
         const QStringList expected{"Yes", "No", "OK", "Cancel", "Select", "Hide", "Stop"};
         for (int i = 0; i < ZSoftKeyTexts::Count; ++i)
             QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Text(i)), expected.at(i));
+        // The find line's texts go the same way.
+        QCOMPARE(ZFindLine::text(ZFindLine::Prompt), QStringLiteral("Find:"));
+        QCOMPARE(ZFindLine::text(ZFindLine::NoMatch), QStringLiteral("Nothing found"));
+        loaded(QByteArray()).tellPlatform();
+        QCOMPARE(ZFindLine::text(ZFindLine::Prompt), QString::fromUtf8("Найти:"));
     }
 
     void languageFile()

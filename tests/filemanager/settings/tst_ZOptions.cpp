@@ -1,4 +1,5 @@
 #include "KeyDriver.h"
+#include "ZChoiceModule.h"
 #include "TestFile.h"
 #include "ZLineEdit.h"
 #include "ZMessageDlg.h"
@@ -9,6 +10,7 @@
 #include "ZUtils.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -265,8 +267,8 @@ private slots:
         QTest::addColumn<int>("downs");
         QTest::addColumn<QString>("edge");
         QTest::addColumn<QString>("neighbour");
-        QTest::newRow("down on the last field") << int(Qt::Key_Down) << 12 << QStringLiteral("znpActivePanelW")
-                                                << QStringLiteral("znpFontSize");
+        QTest::newRow("down on the last field") << int(Qt::Key_Down) << 13 << QStringLiteral("zchLang")
+                                                << QStringLiteral("znpActivePanelW");
         QTest::newRow("up on the first field") << int(Qt::Key_Up) << 0 << QStringLiteral("zcbCustomIcons")
                                                << QStringLiteral("zcbCustomFolder");
     }
@@ -298,6 +300,81 @@ private slots:
         delete dlg;
         QVERIFY(ready);
         QCOMPARE(focused, QStringList({edge, edge, neighbour}));
+    }
+
+    // The language field offers the built-in Russian and every language file
+    // of the program folder; Left and Right choose, accepting writes Lang and
+    // says the texts change at the next start, where they do.
+    void languageChosenByKeys_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("English.lng") << QByteArray() << int(Qt::Key_Right) << 2 << QStringLiteral("English.lng")
+                                     << QStringLiteral("Copy");
+        QTest::newRow("round to the built-in Russian") << QByteArray("[General]\nLang = English.lng\n")
+                                                       << int(Qt::Key_Right) << 1 << QString()
+                                                       << QString::fromUtf8("Копировать");
+        QTest::newRow("back and forth: unchanged") << QByteArray("[General]\nLang = English.lng\n")
+                                                   << int(Qt::Key_Left) << 3 << QStringLiteral("English.lng")
+                                                   << QStringLiteral("Copy");
+    }
+    void languageChosenByKeys()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(QString, lang);
+        QFETCH(QString, copy);
+        QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"),
+                            dir.filePath(QStringLiteral("English.lng")))
+                || QFile::exists(dir.filePath(QStringLiteral("English.lng"))));
+        QVERIFY(TestFile::write(dir.filePath(QStringLiteral("Deutsch.lng")), "[Strings]\nIDS_COPY = Kopieren\n"));
+        load(settings);
+        const bool changed = lang != zUtils->Lang;
+        auto *dlg = new ZOptions;
+        auto *field = dlg->findChild<ZChoiceModule *>(QStringLiteral("zchLang"));
+        QVERIFY(field);
+        QCOMPARE(field->count(), 3);
+        bool ready = false;
+        QString shown;
+        bool noticed = false;
+        KeyDriver::whenDialogRuns([&](QWidget *d) {
+            ready = focusArrived(d);
+            for (int i = 0; i < 13; ++i)
+                KeyDriver::click(d, Qt::Key_Down);
+            if (d->focusWidget() != field)
+                return KeyDriver::click(d, Qt::Key_Escape);
+            for (int i = 0; i < presses; ++i)
+                KeyDriver::click(d, key);
+            shown = field->currentText();
+            if (changed) {
+                KeyDriver::whenDialogRuns([&](QWidget *notice) {
+                    noticed = notice->objectName() == QLatin1String("dlgw");
+                    KeyDriver::click(notice, Qt::Key_F10);
+                });
+            }
+            KeyDriver::click(d, Qt::Key_F10);
+        });
+        dlg->resize(240, 320);
+        QCOMPARE(dlg->exec(), 1);
+        delete dlg;
+        QVERIFY(ready);
+        QCOMPARE(shown, lang.isEmpty() ? zUtils->msg(IDS_LANG_BUILTIN) : QStringLiteral("English"));
+        QCOMPARE(noticed, changed);
+        QCOMPARE(zUtils->Lang, lang);
+        const QByteArray written = TestFile::read(cfg());
+        // A Lang line left as it is stays exactly as it was written.
+        if (!changed)
+            QVERIFY2(written.contains(settings), written.constData());
+        // The next start reads the language the dialog chose.
+        load(written);
+        QCOMPARE(zUtils->Lang, lang);
+        zUtils->LoadLang(zUtils->programDir + QLatin1Char('/') + zUtils->Lang);
+        QCOMPARE(zUtils->msg(IDS_COPY), copy);
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("Deutsch.lng"))));
     }
 
     void checkBoxKeepsItsStateAndFont()
