@@ -4,14 +4,16 @@
 #include "ZDialogWindows.h"
 #include "ZFrameProbe.h"
 #include "ZKeyFeed.h"
+#include "ZWaylandWindows.h"
 
 #include <QWidget>
 
 ZApplication::ZApplication(int &argc, char **argv, int type)
-    : QApplication(argc, argv)
+    : QApplication(ZWaylandWindows::beforeApplication(argc), argv)
 {
     Q_UNUSED(type);
     new ZDialogWindows(this);
+    ZWaylandWindows::installOn(this);
     QCopChannel::takeSocketFromEnvironment();
     ZKeyFeed::startFromEnvironment(this);
     ZFrameProbe::startFromEnvironment(this);

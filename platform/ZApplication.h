@@ -5,7 +5,8 @@
 
 // The handset's application object. The handset's application type argument is
 // accepted and ignored. It keeps the program's dialog windows with its main
-// window (ZDialogWindows) and connects the keypad socket of tests (ZKeyFeed).
+// window (ZDialogWindows), keeps Wayland windows on screen (ZWaylandWindows)
+// and connects the keypad socket of tests (ZKeyFeed).
 class ZApplication : public QApplication
 {
     Q_OBJECT

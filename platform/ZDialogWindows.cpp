@@ -3,6 +3,7 @@
 #include "ZApplication.h"
 #include "ZMainWidget.h"
 #include "ZRunningDialogs.h"
+#include "ZWaylandWindows.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -115,6 +116,7 @@ void ZDialogWindows::place(QWidget *dialog)
     const int belowTitle = area.bottom() + 1 - top;
     const int height = qBound(qMin(dialog->minimumHeight(), area.height()), qMin(dialog->height(), belowTitle), area.height());
     const QRect box(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height, width, height);
+    ZWaylandWindows::holdSize(dialog, box.size());
     if (dialog->geometry() != box)
         dialog->setGeometry(box);
 }

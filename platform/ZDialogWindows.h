@@ -12,7 +12,8 @@ class QWidget;
 // - where a client may place its own windows (X, framebuffers; not Wayland,
 //   which ignores the request), it opens within the program's window wherever
 //   that is: a full-screen dialog exactly over it, a smaller box at its bottom,
-//   covering the soft keys and leaving the title bar free;
+//   covering the soft keys and leaving the title bar free; on Wayland it gets
+//   the same size, and keeps it (ZWaylandWindows);
 // - when one is hidden, the keyboard focus goes back to the window below. A
 //   window manager may or may not do that, and without one X hands the focus to
 //   the root window, so keys would go nowhere until a click.

@@ -1,6 +1,8 @@
 #include "ZMainWidget.h"
 
+#include "ZApplication.h"
 #include "ZSoftKey.h"
+#include "ZWaylandWindows.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,6 +110,10 @@ void ZMainWidget::setFullScreenMode(bool fullScreen, bool hideSoftKeys)
     m_fullScreen = fullScreen;
     m_softKeysHidden = fullScreen && hideSoftKeys;
     updateBars();
+    // On Wayland the window's full screen is the output's.
+    auto *app = qobject_cast<ZApplication *>(qApp);
+    if (app && app->mainWidget() == this && isVisible() && ZWaylandWindows::onWayland())
+        ZWaylandWindows::fitToOutput(this, fullScreen);
 }
 
 void ZMainWidget::updateBars()

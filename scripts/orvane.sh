@@ -6,6 +6,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build
 "$here/scripts/setup.sh" --programs "$build"
 program=$build/programs/orvane/orvane
+# Where the desktop has no opener, the demo's viewer opens files on Return.
+command -v xdg-open >/dev/null 2>&1 || PATH=$build/programs/orvane/demo/bin:$PATH
+export PATH
 
 # On a Wayland desktop, Qt's wayland platform (X through Xwayland only if that fails).
 if [ -n "${WAYLAND_DISPLAY:-}" ]; then

@@ -31,12 +31,21 @@ std::function<qint64()> &testClock()
     static std::function<qint64()> c;
     return c;
 }
+
+qint64 nowMs()
+{
+    return testClock() ? testClock()() : monotonicMs();
+}
+
+// How often the detail lines are made anew: text a person reads, not once for
+// each of thousands of small files.
+constexpr qint64 DetailsMs = 100;
 }
 
 ZOperationScreen::ZOperationScreen(QWidget *dialogParent, QObject *parent)
     : QObject(parent)
     , m_dialogParent(dialogParent)
-    , m_rate([] { return testClock() ? testClock()() : monotonicMs(); })
+    , m_rate(nowMs)
 {
     m_delay.setSingleShot(true);
     connect(&m_delay, &QTimer::timeout, this, &ZOperationScreen::showBox);
@@ -97,7 +106,7 @@ void ZOperationScreen::showBox()
         m_progress->setProgressTotalStep(100);
         m_progress->setProgress(m_percent);
     }
-    showDetails();
+    showDetails(true);
     m_box->show();
 }
 
@@ -146,7 +155,7 @@ void ZOperationScreen::runCounted(qint64 files, qint64 bytes)
     m_files = files;
     m_bytes = bytes;
     m_rate.start(bytes);
-    showDetails();
+    showDetails(true);
 }
 
 void ZOperationScreen::fileBytes(qint64 done, qint64 size)
@@ -184,10 +193,13 @@ QString ZOperationScreen::detailText() const
     return text;
 }
 
-void ZOperationScreen::showDetails()
+void ZOperationScreen::showDetails(bool now)
 {
-    if (m_progress)
+    // The run's last file is always told, so that the box ends on it.
+    if (m_progress && (now || m_fileNo >= m_files || nowMs() - m_detailsAt >= DetailsMs)) {
+        m_detailsAt = nowMs();
         m_progress->setDetailText(detailText());
+    }
     if (!m_hidden)
         return;
     const QString title = QStringLiteral("%1 %2%").arg(m_title).arg(runPercent());

@@ -68,7 +68,8 @@ private:
     void stopRun();
     void hideRun();
     void showRunAgain();
-    void showDetails();
+    // The detail lines in the box (now: whenever they were last made).
+    void showDetails(bool now = false);
     // The share of the run done, by bytes once counted, else the file's.
     int runPercent() const;
 
@@ -89,6 +90,7 @@ private:
     qint64 m_doneBefore = 0;
     qint64 m_fileDone = 0;
     ZRateMeter m_rate;
+    qint64 m_detailsAt = 0; // when the box's detail lines were made
     bool m_hidden = false;
     QString m_shownTitle;
     std::unique_ptr<ZPopup> m_box;

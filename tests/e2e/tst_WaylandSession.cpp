@@ -3,13 +3,18 @@
 // (EZX_KEYFEED): orvane copies a file, goes through its options dialog, adds a
 // bookmark by a long press and ends by the close key; the launcher runs an
 // entry; vantor's picker picks a file for the player. The files show the results.
+// On Weston's kiosk shell and desktop shell, screenshots show orvane's window
+// filling a small output, and a box whole over it.
 #include "OrvaneOnScreen.h"
+#include "VirtualDisplay.h"
 #include "WaylandDisplay.h"
 #include "ZConfig.h"
+#include "ZMainWidget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -18,6 +23,44 @@
 
 namespace {
 constexpr int holdTime = 300;
+// Weston's panel, at the top of the desktop shell's output, shows a clock.
+constexpr int panelHeight = 32;
+
+// The output once it has drawn what it is to show: two screenshots alike.
+QImage settled(const WaylandDisplay &compositor)
+{
+    QImage last;
+    for (int i = 0; i < 200; ++i) {
+        QImage shot = compositor.screenshot();
+        if (!shot.isNull() && shot == last)
+            return shot;
+        last = shot;
+        QTest::qWait(50);
+    }
+    return QImage();
+}
+
+// The rectangle of the pixels that differ between two shots, from row top on.
+QRect changed(const QImage &before, const QImage &after, int top = 0)
+{
+    QRect area;
+    for (int y = top; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+// Whether most pixels of row y differ between the shots.
+bool rowChanged(const QImage &before, const QImage &after, int y)
+{
+    int count = 0;
+    for (int x = 0; x < after.width(); ++x)
+        count += before.pixel(x, y) != after.pixel(x, y);
+    return count * 10 > after.width() * 9;
+}
 
 bool writeScript(const QString &path, const QByteArray &body)
 {
@@ -163,6 +206,75 @@ private slots:
         const ZConfig settings(cfg);
         QCOMPARE(settings.readNumEntry(QStringLiteral("General"), QStringLiteral("CustomIcons")), 1);
         QCOMPARE(settings.readEntry(QStringLiteral("Panel1"), QStringLiteral("LastPath")), phone + QStringLiteral("/Music"));
+    }
+
+    void outputs_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QSize>("output");
+        QTest::addColumn<bool>("seat");
+        QTest::newRow("kiosk shell, 240 x 320") << QStringLiteral("kiosk-shell.so") << QSize(240, 320) << true;
+        QTest::newRow("desktop shell, 240 x 320") << QString() << QSize(240, 320) << true;
+        QTest::newRow("desktop shell, 640 x 480") << QString() << QSize(640, 480) << false;
+    }
+
+    void outputs()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QSize, output);
+        QFETCH(bool, seat);
+        VirtualDisplay x;
+        if (seat && (!VirtualDisplay::available() || !x.start()))
+            QSKIP("needs Xvfb for the kiosk shell's seat");
+        WaylandDisplay compositor;
+        QVERIFY2(compositor.start(shell, output, seat ? x.display() : QString()), qPrintable(compositor.error()));
+        // The desktop shell's own client draws the background and the panel
+        // some time after the compositor listens.
+        QImage empty;
+        QTRY_VERIFY_WITH_TIMEOUT(!(empty = settled(compositor)).isNull()
+                                     && (!shell.isEmpty() || empty.pixel(empty.rect().center()) != qRgb(0, 0, 0)),
+                                 20000);
+        QCOMPARE(empty.size(), output);
+
+        QTemporaryDir dir;
+        const QString prog = dir.filePath(QStringLiteral("orvane"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("left"))) && QDir().mkpath(dir.filePath(QStringLiteral("right"))));
+        QVERIFY(OrvaneOnScreen::copyProgram(prog));
+        QVERIFY(TestFile::write(prog + QStringLiteral("/Selvant.cfg"),
+                                OrvaneOnScreen::twoPanels(holdTime, dir.filePath(QStringLiteral("left")),
+                                                          dir.filePath(QStringLiteral("right")))));
+        Program orvane(dir.filePath(QStringLiteral("keys")));
+        QVERIFY(orvane.start(compositor.environment(), prog + QStringLiteral("/orvane"), {}, dir.path()));
+        QImage window;
+        QTRY_VERIFY_WITH_TIMEOUT((window = settled(compositor)) != empty, 20000);
+
+        // The whole window and nothing around it: where the output has room
+        // beside the panel, a window of the screen's size; else the output
+        // filled from its top row (over the panel) to its bottom row (the soft keys).
+        if (output.height() >= ZMainWidget::ScreenHeight + 2 * panelHeight) {
+            QCOMPARE(changed(empty, window, panelHeight).size(), QSize(ZMainWidget::ScreenWidth, ZMainWidget::ScreenHeight));
+        } else {
+            QVERIFY2(rowChanged(empty, window, 0), "the window does not reach the output's top");
+            QVERIFY2(rowChanged(empty, window, output.height() - 1), "the soft keys are not on the output");
+        }
+
+        // A box (the new folder's name) over the window, as wide as the
+        // window; shown whole where the compositor put it, the
+        // window's soft keys below it on a kiosk (which centres it). Escape
+        // takes it away again. (Without a seat, the desktop shell would keep a
+        // full-screen window over its dialogs: it raises only what it activates.)
+        QVERIFY(orvane.key(Qt::Key_7));
+        QImage box;
+        QTRY_VERIFY_WITH_TIMEOUT((box = settled(compositor)) != window, 20000);
+        const QRect boxArea = changed(window, box, output.height() > ZMainWidget::ScreenHeight ? panelHeight : 0);
+        if (output.width() > ZMainWidget::ScreenWidth)
+            QCOMPARE(boxArea.width(), ZMainWidget::ScreenWidth);
+        if (!shell.isEmpty())
+            QVERIFY2(boxArea.bottom() < output.height() - 20, "the box grew past the place it was given");
+        QVERIFY(orvane.key(Qt::Key_Escape));
+        QTRY_COMPARE_WITH_TIMEOUT(settled(compositor), window, 20000);
+        QVERIFY(orvane.key(Qt::Key_F2) && orvane.key(Qt::Key_Return));
+        QVERIFY2(orvane.ended(), "the close key did not end orvane");
     }
 
     void launcher()

@@ -145,6 +145,46 @@ private slots:
         QVERIFY(QFile::exists(fx.path("left/file.txt")));
     }
 
+    // Ours: the language chosen in the options (menu, then keys) is written to
+    // Lang; the running window keeps its texts, the next start shows the new ones.
+    void languageChosenInTheOptionsShowsAtTheNextStart()
+    {
+        fx.reset("[General]\nTwoPanels = 1\n[Panel1]\nDefault = %1/left\n[Panel2]\nDefault = %1/right\n");
+        fx.mkdir("left");
+        fx.mkdir("right");
+        QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"),
+                            fx.prog + QStringLiteral("/English.lng")));
+        const QString russian = zUtils->msg(IDS_OPTIONS_TITLE);
+        {
+            QScopedPointer<Orvane> w(fx.window());
+            QString notice;
+            KeyDriver::whenDialogRuns([&notice](QWidget *options) {
+                if (!QTest::qWaitForWindowActive(options) || !QTest::qWaitFor([options] { return options->focusWidget(); }))
+                    return KeyDriver::click(options, Qt::Key_Escape);
+                for (int i = 0; i < 13; ++i)
+                    KeyDriver::click(options, Qt::Key_Down);
+                KeyDriver::click(options, Qt::Key_Right);
+                KeyDriver::whenDialogRuns([&notice](QWidget *d) {
+                    notice = describe(d);
+                    KeyDriver::click(d, Qt::Key_F10);
+                });
+                KeyDriver::click(options, Qt::Key_F10);
+            });
+            choose(w.data(), ZCommandTable::row(ZCommandTable::Options).menuPos);
+            QCOMPARE(notice, QStringLiteral("ZMessageDlg"));
+            QCOMPARE(zUtils->Lang, QStringLiteral("English.lng"));
+            QCOMPARE(w->optionsMenu->text(2), russian);
+        }
+        // A start as main makes it: the settings, then the language they name.
+        delete zUtils;
+        zUtils = new ZUtils(fx.prog + QStringLiteral("/orvane"));
+        zUtils->LoadSettings(fx.prog + QStringLiteral("/Selvant.cfg"));
+        zUtils->LoadLang(fx.prog + QStringLiteral("/") + zUtils->Lang);
+        QScopedPointer<Orvane> w(fx.window());
+        QCOMPARE(w->optionsMenu->text(2), QStringLiteral("Settings"));
+        QCOMPARE(w->softKey->text(ZSoftKey::RIGHT), QStringLiteral("Exit"));
+    }
+
     void fullScreenItem()
     {
         start();

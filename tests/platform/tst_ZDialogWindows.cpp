@@ -173,6 +173,14 @@ private slots:
         box.hide();
     }
 
+    // The window is the handset's screen, with its own title bar: on Wayland
+    // Qt is not to draw one more (the tests' Wayland programs draw none anyway,
+    // without a GPU buffer integration).
+    void waylandWindowsGetNoDecorations()
+    {
+        QCOMPARE(qgetenv("QT_WAYLAND_DISABLE_WINDOWDECORATION"), QByteArray("1"));
+    }
+
     void theFocusComesBackWhenADialogCloses()
     {
         runAndNote([] { return std::make_unique<ZMessageDlg>(QStringLiteral("Orvane"), QStringLiteral("Copy?"), 1); });

@@ -36,7 +36,7 @@ bool WaylandDisplay::available(QString *missing)
     return true;
 }
 
-bool WaylandDisplay::start()
+bool WaylandDisplay::start(const QString &shell, const QSize &size, const QString &xDisplay)
 {
     if (!m_runtime.isValid()) {
         m_error = QStringLiteral("no runtime folder");
@@ -46,16 +46,27 @@ bool WaylandDisplay::start()
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("DISPLAY"));
+    if (!xDisplay.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), xDisplay);
     m_server.setProcessEnvironment(env);
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     const QString log = m_runtime.filePath(QStringLiteral("weston.log"));
     // The pixman renderer, so the compositor draws the clients' frames as a
     // desktop's does (the headless default draws nothing).
-    m_server.start(QStringLiteral("weston"),
-                   {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
-                    QStringLiteral("--width=640"), QStringLiteral("--height=480"), QStringLiteral("--idle-time=0"),
-                    QStringLiteral("--no-config"), QStringLiteral("--socket=") + socketName,
-                    QStringLiteral("--log=") + log});
+    // --debug lets a client (the screenshooter) read the output.
+    QStringList args{xDisplay.isEmpty() ? QStringLiteral("--backend=headless-backend.so")
+                                        : QStringLiteral("--backend=x11-backend.so"),
+                     QStringLiteral("--use-pixman"),
+                     QStringLiteral("--width=%1").arg(size.width()),
+                     QStringLiteral("--height=%1").arg(size.height()),
+                     QStringLiteral("--idle-time=0"),
+                     QStringLiteral("--no-config"),
+                     QStringLiteral("--debug"),
+                     QStringLiteral("--socket=") + socketName,
+                     QStringLiteral("--log=") + log};
+    if (!shell.isEmpty())
+        args << QStringLiteral("--shell=") + shell;
+    m_server.start(QStringLiteral("weston"), args);
     if (!m_server.waitForStarted()) {
         m_error = QStringLiteral("weston did not start: ") + m_server.errorString();
         return false;
@@ -89,4 +100,19 @@ QProcessEnvironment WaylandDisplay::environment() const
     env.insert(QStringLiteral("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"), QStringLiteral("none"));
     env.remove(QStringLiteral("DISPLAY"));
     return env;
+}
+
+QImage WaylandDisplay::screenshot() const
+{
+    // The screenshooter names its file after the time, in its working folder.
+    QTemporaryDir folder(m_runtime.filePath(QStringLiteral("shot-XXXXXX")));
+    QProcess shooter;
+    shooter.setProcessEnvironment(environment());
+    shooter.setWorkingDirectory(folder.path());
+    shooter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    shooter.start(QStringLiteral("weston-screenshooter"), {});
+    if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0)
+        return QImage();
+    const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
+    return shots.isEmpty() ? QImage() : QImage(folder.filePath(shots.first()));
 }

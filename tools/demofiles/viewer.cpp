@@ -73,6 +73,8 @@ int main(int argc, char **argv)
     CloseKeys keys;
     app.installEventFilter(&keys);
     shown->show();
+    // Without a window manager nobody hands a new window the keyboard.
+    shown->activateWindow();
     const int status = app.exec();
     delete shown;
     return status;

@@ -123,6 +123,36 @@ private slots:
         ZOperationScreen::setClock({});
     }
 
+    // The box's lines are made anew a few times a second, not for each of
+    // many small files; the last file is always told.
+    void detailsKeepPaceWithTheReader()
+    {
+        qint64 now = 0;
+        ZOperationScreen::setClock([&now] { return now; });
+        zUtils->ProgressBar = 1;
+        ZOperationScreen screen(nullptr);
+        Control control;
+        screen.runStarted(control, "Copying...");
+        auto *box = qobject_cast<ZProgressDlg *>(ZRunningDialogs::top());
+        QVERIFY(box);
+        screen.runCounted(5, 5000);
+        const QString first = box->detailText();
+        for (int file = 1; file <= 3; ++file) {
+            screen.fileStarted();
+            screen.fileBytes(1000, 1000);
+            now += 10;
+        }
+        QCOMPARE(box->detailText(), first);
+        now += 100;
+        screen.fileStarted();
+        QCOMPARE(box->detailText(), screen.detailText());
+        screen.fileBytes(1000, 1000);
+        screen.fileStarted();
+        QVERIFY2(box->detailText().startsWith(QString::fromUtf8("Файл 5 из 5\n")), qPrintable(box->detailText()));
+        screen.runEnded();
+        ZOperationScreen::setClock({});
+    }
+
     // Every line of the box fits its 240 pixels, the details included.
     void detailsFitTheBox_data()
     {

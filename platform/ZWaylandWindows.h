@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+class ZApplication;
+class QSize;
+class QWidget;
+
+// The program's windows on a Wayland compositor, where a client neither places
+// its windows nor learns where a desktop's panel is:
+// - no window draws decorations of its own (Qt's title bar and frame): the
+//   window is the handset's screen, with its own title bar and soft keys, and
+//   a dialog with a second title would be titled twice;
+// - the main window fills the output (full screen) whenever its full-screen
+//   mode is on, and where the output leaves no room for it beside a desktop's
+//   panel (a handset-sized output), so its soft keys are always on screen;
+// - a dialog keeps the size it was shown with: a compositor places it once,
+//   when it first maps (a kiosk compositor centres it over the window), and
+//   growing it to a size the compositor suggests would push its soft keys
+//   off the output. Dialogs stay over the window as its transient children
+//   (ZDialogWindows).
+class ZWaylandWindows : public QObject
+{
+    Q_OBJECT
+public:
+    // Turns Qt's decorations off before the application object exists (the
+    // platform reads the setting once), unless the user's environment chose;
+    // returns argc, for the application's base class.
+    static int &beforeApplication(int &argc);
+    // Installs itself on the application when it runs on Wayland.
+    static void installOn(ZApplication *app);
+    static bool onWayland();
+
+    // Puts window, the main window, in full screen or out of it on its output.
+    static void fitToOutput(QWidget *window, bool fullScreenMode);
+    // Keeps dialog's surface at size whatever size the compositor suggests.
+    static void holdSize(QWidget *dialog, const QSize &size);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit ZWaylandWindows(ZApplication *app);
+
+    ZApplication *m_app;
+};
