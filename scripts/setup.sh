@@ -38,6 +38,14 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
 fi
 
-cmake -S "$here" -B "$build" -G Ninja "$@" >/dev/null
+# A compiler cache, where there is one, rebuilds the same sources quickly from
+# any clone: paths under the source tree count relative to it.
+cache=""
+if command -v ccache >/dev/null 2>&1; then
+    cache="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+fi
+# shellcheck disable=SC2086
+cmake -S "$here" -B "$build" -G Ninja $cache "$@" >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$build" --parallel $targets

@@ -94,6 +94,62 @@ void caughtSignal(int sig)
     errno = saved;
 }
 
+// The end signals caught for as long as it lives. It comes before the shell
+// starts, so that a signal sent meanwhile still ends the command rather than
+// the launcher alone; when it goes, the earlier handlers come back and the
+// launcher ends by the first signal caught.
+class EndSignals
+{
+public:
+    EndSignals()
+    {
+        if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            signalPipe[0] = signalPipe[1] = -1;
+        if (signalPipe[0] < 0)
+            return;
+        struct sigaction action = {};
+        action.sa_handler = caughtSignal;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < 3; ++i)
+            sigaction(endSignals[i], &action, &m_previous[i]);
+    }
+    ~EndSignals()
+    {
+        if (signalPipe[0] < 0)
+            return;
+        for (int i = 0; i < 3; ++i)
+            sigaction(endSignals[i], &m_previous[i], nullptr);
+        take();
+        if (m_caught != 0) {
+            signal(m_caught, SIG_DFL);
+            raise(m_caught);
+        }
+    }
+    EndSignals(const EndSignals &) = delete;
+    EndSignals &operator=(const EndSignals &) = delete;
+
+    // The pipe the event loop watches; -1 when there is none.
+    static int pipe() { return signalPipe[0]; }
+
+    // Empties the pipe; true when a signal was in it.
+    bool take()
+    {
+        bool any = false;
+        unsigned char sig = 0;
+        while (::read(signalPipe[0], &sig, 1) == 1) {
+            any = true;
+            if (m_caught == 0)
+                m_caught = sig;
+        }
+        return any;
+    }
+
+private:
+    int m_caught = 0;
+    struct sigaction m_previous[3] = {};
+};
+
 // The shell on line, as system() starts it ("sh -c line", SIGINT and SIGQUIT
 // back to their defaults), in a process group of its own so that the command
 // and whatever it starts can be stopped together. 0 and errno set when it could
@@ -170,6 +226,7 @@ QString LauncherCommand::run(const QString &command, const QString &programDir, 
     const QByteArray line = shellLine(command, programDir);
     if (line.size() >= maxArgument)
         return tooLong(line.size());
+    EndSignals caught;
     const pid_t shell = startShell(line);
     if (shell <= 0) {
         const int error = errno;
@@ -203,27 +260,12 @@ QString LauncherCommand::run(const QString &command, const QString &programDir, 
     });
     qApp->installEventFilter(&dropper);
 
-    int caught = 0;
-    QSocketNotifier *notifier = nullptr;
-    struct sigaction previous[3] = {};
-    if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        signalPipe[0] = signalPipe[1] = -1;
-    if (signalPipe[0] >= 0) {
-        notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &watcher);
+    if (EndSignals::pipe() >= 0) {
+        auto *notifier = new QSocketNotifier(EndSignals::pipe(), QSocketNotifier::Read, &watcher);
         QObject::connect(notifier, &QSocketNotifier::activated, &watcher, [&caught, &stop] {
-            unsigned char sig = 0;
-            while (::read(signalPipe[0], &sig, 1) == 1) {
-                if (caught == 0)
-                    caught = sig;
-            }
-            stop();
+            if (caught.take())
+                stop();
         });
-        struct sigaction action = {};
-        action.sa_handler = caughtSignal;
-        action.sa_flags = SA_RESTART;
-        sigemptyset(&action.sa_mask);
-        for (int i = 0; i < 3; ++i)
-            sigaction(endSignals[i], &action, &previous[i]);
     }
     ZExitHook::arm([shell] { endGroupAtExit(shell); });
 
@@ -245,16 +287,6 @@ QString LauncherCommand::run(const QString &command, const QString &programDir, 
     }
 
     ZExitHook::disarm();
-    if (signalPipe[0] >= 0) {
-        for (int i = 0; i < 3; ++i)
-            sigaction(endSignals[i], &previous[i], nullptr);
-    }
-    delete notifier;
     qApp->removeEventFilter(&dropper);
-    if (caught != 0) {
-        // The launcher ends by the signal it was sent, now that its command has.
-        signal(caught, SIG_DFL);
-        raise(caught);
-    }
     return {};
 }

@@ -510,6 +510,12 @@ bool ZCopyRun::copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPla
     case ZTreeEntry::Other:
         break;
     }
+    if (done && m_move) {
+        // As mv: a link and a FIFO keep their time too.
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {time_t(entry->mtimeNs / 1000000000), long(entry->mtimeNs % 1000000000)}};
+        (void)::utimensat(to.folder, to.path(), times, AT_SYMLINK_NOFOLLOW);
+    }
     if (!done)
         reportNotCopied(entry->path);
     m_copiedEntries += done ? 1 : 0;

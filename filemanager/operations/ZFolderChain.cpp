@@ -1,5 +1,6 @@
 #include "ZFolderChain.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,16 +69,19 @@ void ZFolderChain::reach(const ZTreeEntry &entry)
         leave();
 }
 
+// A folder that is not open (not the one walked, gone, or swapped for a link
+// since) gives a place no call reaches: its entries are never reached through
+// a path that may lead elsewhere now.
 ZPlace ZFolderChain::source(const ZTreeEntry &entry) const
 {
-    if (m_levels.isEmpty() || m_levels.last().source.fd < 0)
+    if (m_levels.isEmpty())
         return ZPlace(entry.path);
     return ZPlace(m_levels.last().source.fd, entry.name());
 }
 
 ZPlace ZFolderChain::target(const ZTreeEntry &entry, const QByteArray &target) const
 {
-    if (m_levels.isEmpty() || m_levels.last().target.fd < 0)
+    if (m_levels.isEmpty())
         return ZPlace(target);
     return ZPlace(m_levels.last().target.fd, entry.name());
 }
@@ -96,6 +100,9 @@ void ZFolderChain::enter(const ZTreeEntry &entry, const ZPlace &from, const ZPla
         level.source.id = ZFileId();
     }
     level.target.fd = level.source.fd >= 0 ? openFolder(to, false) : -1;
+    // A folder merged into that the user may write but not read.
+    if (level.source.fd >= 0 && level.target.fd < 0 && errno == EACCES)
+        level.target.fd = ::openat(to.folder, to.path(), O_PATH | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     level.target.id = idOf(level.target.fd);
     if (level.target.fd < 0) {
         shut(&level.source);

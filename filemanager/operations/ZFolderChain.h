@@ -31,7 +31,7 @@ public:
     // Leaves the folders that do not hold entry, which comes in walk order.
     void reach(const ZTreeEntry &entry);
     // Where entry is read from and where it goes (target is its full path,
-    // used only where its folder could not be opened).
+    // used only for the top entry); nowhere, where its folder is not open.
     ZPlace source(const ZTreeEntry &entry) const;
     ZPlace target(const ZTreeEntry &entry, const QByteArray &target) const;
     // The folder entry, at from, was made or found at to (never through a

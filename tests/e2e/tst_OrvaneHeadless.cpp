@@ -53,6 +53,13 @@ bool isLive(qint64 pid)
     return end > 0 && stat.size() > end + 2 && stat.at(end + 2) != 'Z';
 }
 
+// The inode of path, or 0 when there is none.
+ino_t inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 QString environmentOf(qint64 pid, const QByteArray &name)
 {
     for (const QByteArray &entry : TestFile::read(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0')) {
@@ -369,6 +376,9 @@ private slots:
         QVERIFY2(!window.isEmpty(), "orvane showed no window");
         QVERIFY2(listensOn(screen.address), qPrintable(listeningPorts()));
         const QList<qint64> started = processGroup(screen.group());
+        const QString xSocket = QStringLiteral("/tmp/.X11-unix/X") + screen.display.mid(1);
+        const ino_t xSocketInode = inodeOf(xSocket);
+        QVERIFY(xSocketInode != 0);
 
         switch (ending) {
         case Ending::SoftKey:
@@ -400,7 +410,8 @@ private slots:
             QTRY_VERIFY2(!isLive(pid), qPrintable(QString::number(pid)));
         QTRY_VERIFY(!listensOn(screen.address));
         QTRY_VERIFY(!QFileInfo::exists(folder));
-        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + screen.display.mid(1)));
+        // A server started meanwhile (by anyone) may take the display number again.
+        QTRY_VERIFY(inodeOf(xSocket) != xSocketInode);
         QCOMPARE(QDir(base.path()).entryList({QStringLiteral("orvane-screen.*")}, QDir::AllEntries | QDir::Hidden),
                  QStringList());
         if (ownFileMode != 0)

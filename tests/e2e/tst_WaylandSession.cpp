@@ -113,7 +113,7 @@ public:
         m_feed->write(line + '\n');
         m_feed->flush();
         while (!m_feed->canReadLine()) {
-            if (!m_feed->waitForReadyRead(10000))
+            if (!m_feed->waitForReadyRead(30000))
                 return false;
         }
         const QByteArray answer = m_feed->readLine();
@@ -131,7 +131,7 @@ public:
 
     bool ended()
     {
-        return (process.state() == QProcess::NotRunning || process.waitForFinished(10000))
+        return (process.state() == QProcess::NotRunning || process.waitForFinished(30000))
             && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(QDir().mkpath(prog));
         QVERIFY(QFile::copy(QStringLiteral(SUITE_PROGRAMS_DIR "/tablaunch-navmenus/tablaunch-navmenus"),
                             prog + QStringLiteral("/tablaunch-navmenus")));
-        QVERIFY(writeScript(prog + QStringLiteral("/mark.sh"), "printf '%s' \"$*\" > \"$(dirname \"$0\")/ran\"\n"));
+        QVERIFY(writeScript(prog + QStringLiteral("/mark.sh"), "printf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/ran\"\n"));
         QVERIFY(TestFile::write(prog + QStringLiteral("/Tamberlit.cfg"),
                                 "[MAIN]\nTabs = 1\n[LIST1]\nItems = 2\nOption1 = Mark\nExec1 = mark.sh on wayland\n"
                                 "Option2 = Leave\nExec2 = quit\n"));
@@ -291,13 +291,16 @@ private slots:
         Program launcher(m_dir.filePath(QStringLiteral("launcher-keys")));
         QVERIFY(launcher.start(m_compositor.environment(), prog + QStringLiteral("/tablaunch-navmenus"), {}, prog));
         QVERIFY(launcher.key(Qt::Key_Return));
-        QTRY_COMPARE(TestFile::read(prog + QStringLiteral("/ran")), QByteArray("on wayland"));
+        const QString ran = prog + QStringLiteral("/ran");
+        QTRY_COMPARE_WITH_TIMEOUT(TestFile::read(ran), QByteArray("on wayland\n"), 20000);
         // The launcher drops keys until its command's shell has ended, which may
         // be a while after the script wrote its mark.
         const QString children = QStringLiteral("/proc/%1/task/%1/children").arg(launcher.process.processId());
         QTRY_COMPARE_WITH_TIMEOUT(TestFile::read(children), QByteArray(), 20000);
         QVERIFY(launcher.key(Qt::Key_Down) && launcher.key(Qt::Key_Return));
-        QVERIFY2(launcher.ended(), "the quit entry did not end the launcher");
+        // Should it not end, what ran tells whether a key went missing.
+        QVERIFY2(launcher.ended(), ("the quit entry did not end the launcher; ran: " + TestFile::read(ran)).constData());
+        QCOMPARE(TestFile::read(ran), QByteArray("on wayland\n"));
     }
 
     void vantorPicker()

@@ -99,8 +99,14 @@ END
 for lang in ru en; do
     [ $checkOnly -eq 1 ] || mkdir -p "$pictures/$lang"
     orvaneFolder "$work/orvane-$lang" $lang
-    # The copy changes the right panel's folder: it has a folder of its own.
+    # The copy changes the right panel's folder, accepted options and a sort
+    # order change the settings: each has a folder of its own, so that the
+    # scenes beside them start from the same settings.
     orvaneFolder "$work/orvane-$lang-copy" $lang
+    orvaneFolder "$work/orvane-$lang-options" $lang
+    orvaneFolder "$work/orvane-$lang-sort" $lang
+    cp "$work/orvane-$lang/Selvant.cfg" "$work/orvane-$lang.cfg"
+    cp "$work/orvane-$lang/bookmarks.lst" "$work/orvane-$lang.lst"
     # Narrow panels: the narrowest active panel, and the widest with the
     # largest font (the other panel is then 40 pixels wide).
     orvaneFolder "$work/orvane-$lang-narrow" $lang 16 50
@@ -122,7 +128,7 @@ for lang in ru en; do
     add key:Down key:Down key:9; shot orvane-options-picker
     add key:Down key:Down key:Right; shot orvane-options-language
     add key:F10; shot orvane-options-language-notice
-    run "$o"
+    run "$work/orvane-$lang-options/orvane"
     add key:F10 key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-filesystems
     run "$o"
     add key:9; shot orvane-bookmarks
@@ -175,7 +181,7 @@ for lang in ru en; do
     add key:F10 key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-sort
     add key:Down key:Down key:Down key:Down key:Down key:Down key:Return; shot orvane-sorted
     add key:0 key:Down key:Down key:Down key:Return key:Down key:Return; shot orvane-sorted-checked
-    run "$o"
+    run "$work/orvane-$lang-sort/orvane"
     # The panel width's number picker: the digits as typed, then the nearest
     # bound once the field is left.
     add key:F10 key:Down key:Down key:Return
@@ -234,4 +240,14 @@ for lang in ru en; do
     unset XDG_CONFIG_HOME
 done
 for pid in $pids; do wait "$pid" || failed=1; done
+# Settings or bookmarks a scene changed in the shared folder would show in the
+# scenes that started after it (another language, another order).
+for lang in ru en; do
+    for kept in cfg:Selvant.cfg lst:bookmarks.lst; do
+        if ! cmp -s "$work/orvane-$lang.${kept%%:*}" "$work/orvane-$lang/${kept#*:}"; then
+            echo "screenshot: $lang: a scene changed ${kept#*:} of the scenes beside it" >&2
+            failed=1
+        fi
+    done
+done
 exit $failed

@@ -450,11 +450,16 @@ void build(const QByteArray &scenario, Scene &s)
         ::chmod((src + "/script").constData(), 0750);
         ::chmod((src + "/d").constData(), 0710);
         ::chmod((src + "/d/shut").constData(), 0500);
+        ::symlink("secret", (src + "/link").constData());
+        ::symlink("shut", (src + "/d/link").constData());
+        ::mkfifo((src + "/fifo").constData(), 0640);
         const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-        for (const char *n : {"/secret", "/script", "/d/shut/f", "/d/shut", "/d"})
-            ::utimensat(AT_FDCWD, (src + n).constData(), old, 0);
+        for (const char *n : {"/secret", "/script", "/d/shut/f", "/d/link", "/link", "/fifo", "/d/shut", "/d"})
+            ::utimensat(AT_FDCWD, (src + n).constData(), old, AT_SYMLINK_NOFOLLOW);
         s.add("secret", ZCopyRun::Complete);
         s.add("script", ZCopyRun::Complete);
+        s.add("link", ZCopyRun::Complete);
+        s.add("fifo", ZCopyRun::Complete);
         s.add("d", ZCopyRun::Complete);
         s.check = [](Scene &s) {
             const mode_t mask = ::umask(022);
@@ -466,7 +471,7 @@ void build(const QByteArray &scenario, Scene &s)
             QCOMPARE(int(modeOf(s.dest + "/d/shut")), expected(0500));
             QCOMPARE(readFile(s.dest + "/d/shut/f"), QByteArray("f"));
             if (s.move) {
-                for (const char *n : {"/secret", "/d/shut/f", "/d/shut", "/d"})
+                for (const char *n : {"/secret", "/d/shut/f", "/d/link", "/link", "/fifo", "/d/shut", "/d"})
                     QCOMPARE(qint64(mtimeOf(s.dest + n)), qint64(1000000000));
             }
             ::chmod((s.dest + "/d/shut").constData(), 0700);
@@ -738,6 +743,40 @@ void build(const QByteArray &scenario, Scene &s)
             for (const char *n : {"/d/a", "/d/c"})
                 QVERIFY(!exists(s.dest + n));
         };
+    } else if (scenario == "folder swapped for a link while moved") {
+        s.onSmallFs("64m"); // as across file systems
+        // The folder a comes first; while its file is copied, the folder b
+        // (counted already) becomes a link to a folder outside with files of
+        // the same names. A move, which takes links as links, brings the link
+        // and reads nothing of that folder; a copy follows it as any link to
+        // a folder.
+        const QByteArray outside = QFile::encodeName(s.work.path()) + "/outside";
+        makeDirs(outside);
+        writeFile(outside + "/f", "outside");
+        makeDirs(src + "/d/a");
+        writeFile(src + "/d/a/big", filled(1 << 20, 'a'));
+        makeDirs(src + "/d/b");
+        writeFile(src + "/d/b/f", "b");
+        s.add("d", ZCopyRun::Complete);
+        s.during = [outside](Scene &s) {
+            s.observer.onPercent = [&s, outside](RecordingObserver &, int percent) {
+                if (percent != 50 || s.before.value("d/b").startsWith("L:"))
+                    return;
+                const QByteArray b = s.src + "/d/b";
+                QVERIFY(::rename(b.constData(), (s.work.path().toUtf8() + "/b-aside").constData()) == 0);
+                QVERIFY(::symlink(outside.constData(), b.constData()) == 0);
+                s.before["d/b"] = "L:" + outside;
+                s.before.remove("d/b/f");
+            };
+        };
+        s.check = [outside](Scene &s) {
+            QCOMPARE(readFile(outside + "/f"), QByteArray("outside"));
+            QCOMPARE(readFile(s.dest + "/d/a/big"), filled(1 << 20, 'a'));
+            struct stat st;
+            QVERIFY(::lstat((s.dest + "/d/b").constData(), &st) == 0);
+            QCOMPARE(S_ISLNK(st.st_mode), s.move);
+            QCOMPARE(readFile(s.dest + "/d/b/f"), QByteArray("outside"));
+        };
     } else if (scenario == "access lists and attributes") {
         writeFile(src + "/f", "f");
         makeDirs(src + "/d");
@@ -834,6 +873,7 @@ private slots:
             "another user's set-ID programs", "sparse files on a small disk", "source torn while copied",
             "paths beyond 4096 bytes", "hard links in the tree", "hard links beyond what is held open",
             "hard link whose first copy failed", "files swapped for links while moved",
+            "folder swapped for a link while moved",
             "access lists and attributes",
             "access lists onto a disk without them",
         };
