@@ -216,18 +216,19 @@ int main(int argc, char **argv)
         QFile::remove(sparse);
     }
 
-    // Moves within the disk's file system: the source is made again each run.
+    // Moves within the disk's file system, a rename from the key to the result
+    // (no box for so short a run): the source is made again each run.
     const QString big = src + "/big.bin";
     auto bigFile = [&] { return fresh(src) && fresh(out) && makeBigFile(big); };
     report("move one 1 GiB file, same file system",
            medians(bigFile, [&] { return viaKeys(true, big, out); }, [&] { return run("mv", {big, out + "/big.bin"}); }),
-           "mv", "<=10");
+           "mv", "<=1.5");
     const QString tree = src + "/tree";
     auto treeOf = [&](int files) { return [&, files] { return fresh(src) && fresh(out) && makeSmallFiles(tree, files); }; };
     report("move a 20,000-file tree, same file system",
            medians(treeOf(20000), [&] { return viaKeys(true, tree, out); },
                    [&] { return run("mv", {tree, out + "/tree"}); }),
-           "mv", "<=10");
+           "mv", "<=1.5");
 
     // A move from a tmpfs onto the disk: copy and delete.
     const QString ram = work + "/ram";
