@@ -12,3 +12,6 @@ set(PKG_CONFIG_EXECUTABLE arm-linux-gnueabihf-pkg-config)
 find_program(SUITE_QEMU_ARM qemu-arm-static qemu-arm REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SUITE_QEMU_ARM})
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
+# GCC's notes that the ARM parameter passing of some types changed in GCC 7.1:
+# nothing here links with code built before it.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")

@@ -7,15 +7,19 @@
 # the screen is read with screendump (scripts/board/drive.py). The pictures go to
 # docs/ with --pictures.
 #
-# Usage: scripts/device-test.sh [--pictures] [--ci] [DEB]
-#   DEB        the package to install (default: built with cpack in build/)
+# Usage: scripts/device-test.sh [--pictures] [--ci] [--arch=amd64|armhf] [DEB]
+#   DEB        the package to install (default: made with cpack in build/, or
+#              in build-armhf/ for armhf: scripts/armhf.sh builds it)
+#   --arch     the board: amd64 (x86_64, under KVM where KVM starts a guest,
+#              else TCG; the default) or armhf (the "virt" board, a Cortex-A15,
+#              under TCG); BOARD_ARCH says the same
 #   --ci       skip, with a line saying why, where the board cannot be made
 #              here (no root, no KVM, no archive mirror, out of time)
-# The board is x86_64 under KVM where /dev/kvm exists, else the armhf "virt"
-# board under TCG (BOARD_ARCH=armhf chooses it; DEB must then be the armhf one).
-# The root file system is kept in build/board/ and made anew when the package
-# changes; the packages it was made from are kept in /var/cache/ezxsuite-board/
-# (BOARD_CACHE), so a later run fetches only the archive's index.
+# Each board is kept in build/board/ARCH/: its base root file system (Debian,
+# the kernel, the package's libraries) until the package's dependencies change,
+# its image with the package until the package changes. The packages the base
+# was made from are kept in /var/cache/ezxsuite-board/ARCH/ (BOARD_CACHE), so
+# a later base fetches only the archive's index.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 pictures=no
@@ -25,12 +29,11 @@ for arg in "$@"; do
     case $arg in
         --pictures) pictures=yes ;;
         --ci) ci=yes ;;
-        -*) echo "usage: $0 [--pictures] [--ci] [DEB]" >&2; exit 2 ;;
+        --arch=*) BOARD_ARCH=${arg#--arch=} ;;
+        -*) echo "usage: $0 [--pictures] [--ci] [--arch=amd64|armhf] [DEB]" >&2; exit 2 ;;
         *) deb=$(readlink -f "$arg") ;;
     esac
 done
-board=$here/build/board
-mkdir -p "$board"
 
 skip() {
     echo "device test: SKIPPED: $1"
@@ -39,17 +42,20 @@ skip() {
 }
 
 [ "$(id -u)" -eq 0 ] || skip "needs root (the root file system and its owners)"
-if [ -z "${BOARD_ARCH:-}" ]; then
-    if [ -w /dev/kvm ]; then BOARD_ARCH=amd64; else BOARD_ARCH=armhf; fi
-fi
+BOARD_ARCH=${BOARD_ARCH:-amd64}
 export BOARD_ARCH
+board=$here/build/board/$BOARD_ARCH
+mkdir -p "$board"
 cache=${BOARD_CACHE:-/var/cache/ezxsuite-board}/$BOARD_ARCH
 # CI's whole run stays well under 20 minutes: the board has 5 to make it and 5 to run.
 make_limit=900
+# Under qemu-user every package script of the armhf base runs emulated.
+[ "$BOARD_ARCH" = armhf ] && make_limit=2400
 [ "$ci" = yes ] && make_limit=300
 case $BOARD_ARCH in
     amd64) qemu=qemu-system-x86_64 qemu_package=qemu-system-x86 kernel=linux-image-amd64 limit=1200 ;;
-    armhf) qemu=qemu-system-arm qemu_package=qemu-system-arm kernel=linux-image-armmp-lpae limit=1500 ;;
+    # The armhf root's package scripts run on this machine through qemu-user.
+    armhf) qemu=qemu-system-arm qemu_package="qemu-system-arm qemu-user-static binfmt-support arch-test" kernel=linux-image-armmp limit=1500 ;;
     *) echo "BOARD_ARCH: amd64 or armhf" >&2; exit 2 ;;
 esac
 [ "$ci" = yes ] && limit=300
@@ -58,7 +64,7 @@ probe_kvm() {
     BOARD_IMAGE=/dev/null python3 "$here/scripts/board/drive.py" --probe-kvm "$1" >/dev/null 2>&1
 }
 no_kvm="KVM does not start a guest on this machine (nested virtualisation?); the board under TCG takes longer than CI allows (run scripts/device-test.sh by hand)"
-[ "$ci" = yes ] && [ "$BOARD_ARCH" = armhf ] && skip "no /dev/kvm: the armhf board under TCG takes longer than CI allows"
+[ "$ci" = yes ] && [ "$BOARD_ARCH" = armhf ] && skip "the armhf board needs the armhf build (scripts/armhf.sh), longer than CI allows"
 
 # A kernel kept from an earlier run tells at once whether KVM runs a guest here.
 if [ "$ci" = yes ] && [ -e "$cache/vmlinuz" ] && command -v $qemu >/dev/null; then
@@ -74,6 +80,10 @@ if [ -n "$missing" ]; then
     { timeout 300 apt-get update -qq && DEBIAN_FRONTEND=noninteractive timeout 300 \
         apt-get install -y -qq --no-install-recommends $missing; } >"$board/install.log" 2>&1 \
         || skip "could not install$missing from the archive (see $board/install.log)"
+fi
+if [ "$BOARD_ARCH" = armhf ]; then
+    [ -e /proc/sys/fs/binfmt_misc/register ] || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+    [ -e /proc/sys/fs/binfmt_misc/qemu-arm ] || update-binfmts --enable qemu-arm
 fi
 
 # Without a kept kernel CI fetches the kernel alone to ask KVM first, rather
@@ -91,39 +101,77 @@ if [ "$ci" = yes ] && [ "$BOARD_ARCH" = amd64 ] && [ ! -e "$cache/vmlinuz" ]; th
 fi
 
 if [ -z "$deb" ]; then
-    [ "$BOARD_ARCH" = amd64 ] || { echo "give the armhf package (scripts/armhf.sh builds it)" >&2; exit 2; }
-    "$here/scripts/setup.sh" "$here/build" >/dev/null
-    (cd "$here/build" && cpack >/dev/null)
-    deb=$(ls -t "$here"/build/ezxsuite_*_amd64.deb | head -n 1)
+    made=$here/build
+    if [ "$BOARD_ARCH" = armhf ]; then
+        made=$here/build-armhf
+        [ -e "$made/CMakeCache.txt" ] || { echo "no armhf build: scripts/armhf.sh --no-tests makes it" >&2; exit 2; }
+    else
+        "$here/scripts/setup.sh" "$made" >/dev/null
+    fi
+    (cd "$made" && cmake --build . >/dev/null && cpack >/dev/null)
+    deb=$(ls -t "$made"/ezxsuite_*_"$BOARD_ARCH".deb | head -n 1)
 fi
-stamp=$(sha256sum "$deb" | cut -c1-16)-$BOARD_ARCH
+# mmdebstrap mounts /proc, /sys and /dev in the root it makes; a run cut short
+# (timeout, ^C) may leave them behind.
+unmount_root() {
+    for mount in $(findmnt -rn -o TARGET | grep "^$board/" | sort -r); do
+        umount -l "$mount" || true
+    done
+}
+# The base (Debian, the kernel and the package's libraries) is made once for
+# each set of packages; the package itself goes into a copy of it at every
+# change, which under qemu-user (armhf) takes seconds instead of minutes.
+libraries=$(dpkg-deb -f "$deb" Depends | sed -e 's/([^)]*)//g' -e 's/|[^,]*//g' -e 's/ //g')
+include="systemd,systemd-sysv,udev,kmod,procps,$kernel,$libraries"
+base_stamp=$(echo "$include" | sha256sum | cut -c1-16)-$BOARD_ARCH
+stamp=$base_stamp-$(sha256sum "$deb" | cut -c1-16)
+trap unmount_root EXIT
+trap 'exit 1' INT TERM HUP
 
-if [ "$(cat "$board/root.stamp" 2>/dev/null)" != "$stamp" ]; then
-    echo "device test: making the root file system ($BOARD_ARCH, $(basename "$deb"))"
-    rm -rf "$board/root" "$board/root.img" "$board/root.stamp"
-    mkdir -p "$cache"
+if [ "$(cat "$board/base.stamp" 2>/dev/null)" != "$base_stamp" ]; then
+    echo "device test: making the base root file system ($BOARD_ARCH)"
+    unmount_root
+    rm -rf "$board/base.tar" "$board/base.stamp" "$board/tmp"
+    mkdir -p "$cache" "$board/tmp"
     # The packages are kept between runs; only the archive's index is fetched.
-    if ! timeout "$make_limit" mmdebstrap --variant=minbase --architectures="$BOARD_ARCH" \
-        --include="systemd,systemd-sysv,udev,kmod,procps,$kernel" \
+    # Its work stays in the board's folder, where no test looks (TMPDIR); dpkg
+    # skips its syncs and the manuals and translations nothing here reads.
+    if ! TMPDIR=$board/tmp timeout "$make_limit" mmdebstrap --variant=minbase --architectures="$BOARD_ARCH" \
+        --include="$include" \
         --aptopt='Acquire::Retries "3"' \
+        --dpkgopt=force-unsafe-io \
+        --dpkgopt='path-exclude=/usr/share/man/*' --dpkgopt='path-exclude=/usr/share/locale/*' \
         --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
         --essential-hook="$here/scripts/board/initramfs.sh \"\$1\"" \
         --setup-hook="sync-in $cache /var/cache/apt/archives" \
-        --customize-hook="copy-in $deb /tmp" \
-        --customize-hook="chroot \"\$1\" apt-get install -y -qq --no-install-recommends /tmp/$(basename "$deb")" \
         --customize-hook="sync-out /var/cache/apt/archives $cache" \
-        --customize-hook="$here/scripts/board/prepare.sh \"\$1\"" \
-        bookworm "$board/root" >"$board/mmdebstrap.log" 2>&1; then
+        bookworm "$board/base.tar" >"$board/mmdebstrap.log" 2>&1; then
         tail -n 5 "$board/mmdebstrap.log"
         skip "the root file system could not be made from the archive (see $board/mmdebstrap.log)"
     fi
+    rm -rf "$board/tmp"
+    echo "$base_stamp" >"$board/base.stamp"
+fi
+
+if [ "$(cat "$board/root.stamp" 2>/dev/null)" != "$stamp" ]; then
+    echo "device test: installing $(basename "$deb") in the board's root file system"
+    rm -rf "$board/root" "$board/root.img" "$board/root.stamp"
+    mkdir "$board/root"
+    tar -C "$board/root" -xf "$board/base.tar"
+    cp "$deb" "$board/root/tmp/"
+    chroot "$board/root" dpkg -i "/tmp/$(basename "$deb")" >"$board/install.log" 2>&1 \
+        || { tail -n 5 "$board/install.log"; echo "device test: FAILED: the package does not install" >&2; exit 1; }
+    rm "$board/root/tmp/$(basename "$deb")"
+    "$here/scripts/board/prepare.sh" "$board/root" >>"$board/install.log" 2>&1
     cp "$board"/root/boot/vmlinuz-* "$board/vmlinuz"
     cp "$board"/root/boot/initrd.img-* "$board/initrd.img"
     cp "$board/vmlinuz" "$board/initrd.img" "$cache/"
-    mke2fs -q -t ext4 -L root -d "$board/root" "$board/root.img" 2G
+    truncate -s 2G "$board/root.img"
+    mke2fs -q -t ext4 -L root -d "$board/root" "$board/root.img"
     rm -rf "$board/root"
     echo "$stamp" >"$board/root.stamp"
 fi
+trap - EXIT INT TERM HUP
 
 [ "$ci" = yes ] && { probe_kvm "$board" || skip "$no_kvm"; }
 

@@ -126,7 +126,10 @@ def qemu_command(kvm):
                 "-device", "virtio-gpu-pci,xres=240,yres=320",
                 "-device", "virtio-keyboard-pci,id=kbd",
                 "-append", append + " console=ttyS0", *common]
+    # virtio-gpu takes only a modern (1.0) device, which QEMU's virtio-mmio
+    # offers only when asked.
     return ["qemu-system-arm", "-machine", "virt", "-cpu", "cortex-a15",
+            "-global", "virtio-mmio.force-legacy=false",
             "-drive", f"file={IMAGE},format=raw,if=none,id=root",
             "-device", "virtio-blk-device,drive=root",
             "-device", "virtio-gpu-device,xres=240,yres=320",
@@ -212,7 +215,13 @@ def main():
             log(f"{what}: {actual!r}")
 
         orvane = "ezxsuite-device@orvane.service"
-        wait_for("orvane on the framebuffer", program_shows(orvane), 120)
+        try:
+            wait_for("orvane on the framebuffer", program_shows(orvane), 300 if ARCH == "armhf" else 120)
+        except TimeoutError:
+            log("what the board says:\n" + shell(f"systemctl status --no-pager {orvane}; "
+                                               f"journalctl -b -o cat --no-pager -u {orvane} | tail -n 30; "
+                                               "ls -l /dev/fb* /dev/dri /dev/input", 60)[1])
+            raise
         settled("device-orvane")
         status, mode = shell("cat /sys/class/graphics/fb0/virtual_size")
         check("framebuffer size", mode.strip(), "240,320")

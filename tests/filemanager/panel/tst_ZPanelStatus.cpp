@@ -160,6 +160,29 @@ private slots:
         QCOMPARE(shown().first(), QStringLiteral("4/4"));
     }
 
+    // While find by typing narrows the panel, the line counts the rows shown;
+    // once the line closes, every row again.
+    void countsTheRowsFound()
+    {
+        start("%1/left", [this] {
+            fx.write("left/apple", "a");
+            fx.write("left/apricot", "a");
+            fx.write("left/banana", "b");
+            fx.write("left/cherry", "c");
+        });
+        QCOMPARE(shown().first(), QStringLiteral("1/5"));
+        for (const QChar c : QStringLiteral("ap"))
+            KeyDriver::click(w->panel1, Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+        QVERIFY(w->panel1->isFindOpen());
+        QCOMPARE(shown().first(), QStringLiteral("1/2"));
+        KeyDriver::click(w->panel1, Qt::Key_Down);
+        QCOMPARE(w->panel1->itemName(w->panel1->currentItem()), QStringLiteral("apricot"));
+        QCOMPARE(shown().first(), QStringLiteral("2/2"));
+        KeyDriver::click(w->panel1, Qt::Key_Return);
+        QVERIFY(!w->panel1->isFindOpen());
+        QCOMPARE(shown().first(), QStringLiteral("3/5"));
+    }
+
     // Many checked entries and large figures at 240 pixels: what does not fit
     // is left out from the least important end, and nothing is cut.
     void crowded_data() { texts_data(); }
