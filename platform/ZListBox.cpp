@@ -582,6 +582,7 @@ void ZListBox::findShowRows(const std::vector<int> *rows)
     m_model->showOnly(rows);
     m_quiet = false;
     viewport()->update();
+    emit shownRowsChanged();
 }
 
 int ZListBox::findCurrentRow() const

@@ -112,6 +112,8 @@ signals:
     void highlighted(int index);
     void selected(int index);
     void returnPressed(ZListBoxItem *item);
+    // Find by typing narrowed the rows shown, or showed every row again.
+    void shownRowsChanged();
 
 protected:
     bool event(QEvent *event) override;

@@ -48,6 +48,7 @@ FileBrowser::FileBrowser(const QString &nameFilter, bool foldersOnly, const QStr
     setDirWhenShown(QDir::currentPath());
     connect(this, &ZListBox::highlighted, this, &FileBrowser::itemHighlighted);
     connect(this, &ZListBox::selected, this, &FileBrowser::itemSelected);
+    connect(this, &ZListBox::shownRowsChanged, this, &FileBrowser::statusChanged);
     connect(m_screen, &ZOperationScreen::runTitleChanged, this, &FileBrowser::runTitleChanged);
     setHoldTime(zUtils->HoldTime);
     const QStringList args = QCoreApplication::arguments();

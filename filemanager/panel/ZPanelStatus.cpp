@@ -1,9 +1,12 @@
 #include "ZPanelStatus.h"
 
 #include "FileBrowser.h"
+#include "ZListFind.h"
 #include "ZUtils.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 constexpr int Margin = 3;
@@ -31,8 +34,15 @@ QSize ZPanelStatus::sizeHint() const
 
 void ZPanelStatus::showPanel(FileBrowser &panel)
 {
-    const int rows = panel.count();
-    m_texts[Position] = QStringLiteral("%1/%2").arg(rows > 0 ? panel.currentItem() + 1 : 0).arg(rows);
+    // While find by typing narrows the panel, the place among the rows shown.
+    const ZListFind *find = panel.isFindOpen() ? panel.find() : nullptr;
+    const int rows = find ? int(find->shownRows().size()) : panel.count();
+    int place = rows > 0 ? panel.currentItem() + 1 : 0;
+    if (find && rows > 0) {
+        const std::vector<int> &shown = find->shownRows();
+        place = int(std::lower_bound(shown.cbegin(), shown.cend(), panel.currentItem()) - shown.cbegin()) + 1;
+    }
+    m_texts[Position] = QStringLiteral("%1/%2").arg(place).arg(rows);
     const bool checking = panel.checkedListBox;
     m_texts[Checked] = checking ? zUtils->msg(IDS_STATUS_CHECKED).arg(panel.checkedCount()) : QString();
     m_texts[Bytes] = checking && panel.checkedCount() > 0 ? sizeText(panel.checkedBytes()) : QString();

@@ -64,12 +64,21 @@ class tst_ZPanelStatus : public QObject
         QVERIFY2(drawn.size() >= qMin(2, int(texts.size())), qPrintable(drawn.join(QLatin1Char('|'))));
         QCOMPARE(drawn, texts.mid(0, drawn.size()));
     }
-    QString freeText(const QString &folder) const
+    // The panel's free space as the line tells it. The disk under a test's
+    // folder is shared with whatever else runs, so the panel's figure is held
+    // to the disk's own within a margin rather than to the byte.
+    QString freeText(const FileBrowser *panel) const
+    {
+        return zUtils->msg(IDS_STATUS_FREE).arg(ZPanelStatus::sizeText(panel->freeBytes()));
+    }
+    void freeIsTheDisks(const FileBrowser *panel)
     {
         struct statfs fs;
-        if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
-            return QString();
-        return zUtils->msg(IDS_STATUS_FREE).arg(ZPanelStatus::sizeText(qint64(fs.f_bavail) * qint64(fs.f_bsize)));
+        QCOMPARE(::statfs(QFile::encodeName(panel->currentDir).constData(), &fs), 0);
+        const qint64 disk = qint64(fs.f_bavail) * qint64(fs.f_bsize);
+        QVERIFY(panel->freeBytes() >= 0);
+        QVERIFY2(qAbs(disk - panel->freeBytes()) <= qMax(disk / 50, qint64(256) << 20),
+                 qPrintable(QStringLiteral("%1 against %2").arg(panel->freeBytes()).arg(disk)));
     }
     void noFaults()
     {
@@ -109,8 +118,8 @@ private slots:
             fx.write("left/b", QByteArray(100, 'b'));
             fx.write("left/c", QByteArray(3 * 1048576, 'c'));
         }, lang);
-        const QString free = freeText(fx.path("left"));
-        QVERIFY(!free.isEmpty());
+        freeIsTheDisks(w->panel1);
+        const QString free = freeText(w->panel1);
         QCOMPARE(shown(), QStringList({"1/4", free}));
         KeyDriver::click(w->panel1, Qt::Key_Down);
         KeyDriver::click(w->panel1, Qt::Key_Down);
@@ -133,7 +142,8 @@ private slots:
         // The other panel's figures once it is the active one.
         KeyDriver::click(w.data(), Qt::Key_Right);
         QTRY_COMPARE(w->activeBrowser, w->panel2);
-        QCOMPARE(shown(), QStringList({"1/1", freeText(fx.path("right"))}));
+        freeIsTheDisks(w->panel2);
+        QCOMPARE(shown(), QStringList({"1/1", freeText(w->panel2)}));
     }
 
     // A new order moves the row under the cursor: the line tells its new place.
@@ -160,6 +170,29 @@ private slots:
         QCOMPARE(shown().first(), QStringLiteral("4/4"));
     }
 
+    // While find by typing narrows the panel, the line counts the rows shown;
+    // once the line closes, every row again.
+    void countsTheRowsFound()
+    {
+        start("%1/left", [this] {
+            fx.write("left/apple", "a");
+            fx.write("left/apricot", "a");
+            fx.write("left/banana", "b");
+            fx.write("left/cherry", "c");
+        });
+        QCOMPARE(shown().first(), QStringLiteral("1/5"));
+        for (const QChar c : QStringLiteral("ap"))
+            KeyDriver::click(w->panel1, Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+        QVERIFY(w->panel1->isFindOpen());
+        QCOMPARE(shown().first(), QStringLiteral("1/2"));
+        KeyDriver::click(w->panel1, Qt::Key_Down);
+        QCOMPARE(w->panel1->itemName(w->panel1->currentItem()), QStringLiteral("apricot"));
+        QCOMPARE(shown().first(), QStringLiteral("2/2"));
+        KeyDriver::click(w->panel1, Qt::Key_Return);
+        QVERIFY(!w->panel1->isFindOpen());
+        QCOMPARE(shown().first(), QStringLiteral("3/5"));
+    }
+
     // Many checked entries and large figures at 240 pixels: what does not fit
     // is left out from the least important end, and nothing is cut.
     void crowded_data() { texts_data(); }
@@ -177,7 +210,8 @@ private slots:
         KeyDriver::click(w->panel1, Qt::Key_Asterisk);
         QTRY_VERIFY(w->panel1->checkedListBox);
         const QStringList all{"1001/1201", zUtils->msg(IDS_STATUS_CHECKED).arg(1200), ZPanelStatus::sizeText(qint64(4500) << 30),
-                              freeText(fx.path("left"))};
+                              freeText(w->panel1)};
+        freeIsTheDisks(w->panel1);
         QTRY_COMPARE(w->panel1->checkedCount(), 1200);
         const QStringList texts = shown();
         QVERIFY2(texts.size() >= 2, qPrintable(texts.join('|')));
