@@ -19,6 +19,19 @@ ZApplication::ZApplication(int &argc, char **argv, int type)
     ZFrameProbe::startFromEnvironment(this);
 }
 
+int ZApplication::s_exitCode = 0;
+
+ZApplication::~ZApplication()
+{
+    ZWaylandWindows::guardTeardown(s_exitCode);
+}
+
+int ZApplication::exec()
+{
+    s_exitCode = QApplication::exec();
+    return s_exitCode;
+}
+
 void ZApplication::showMainWidget(QWidget *widget)
 {
     if (!widget)

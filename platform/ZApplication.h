@@ -12,6 +12,10 @@ class ZApplication : public QApplication
     Q_OBJECT
 public:
     ZApplication(int &argc, char **argv, int type = 1);
+    ~ZApplication() override;
+
+    // QApplication::exec, keeping the exit code for the end of the process.
+    static int exec();
 
     // Shows the program's main window and makes it the one that receives keys.
     void showMainWidget(QWidget *widget);
@@ -25,5 +29,6 @@ signals:
     void askReturnToIdle(int reason);
 
 private:
+    static int s_exitCode;
     QPointer<QWidget> m_mainWidget;
 };

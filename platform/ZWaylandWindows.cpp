@@ -9,7 +9,15 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 namespace {
+// Far longer than the display takes to go when it does.
+constexpr std::chrono::seconds teardownLimit(3);
+
 // Room a desktop's panel takes at an edge of the output (Weston's is 32 pixels).
 constexpr int panelRoom = 48;
 
@@ -60,6 +68,17 @@ void ZWaylandWindows::holdSize(QWidget *dialog, const QSize &size)
         handle->setMinimumSize(size);
         handle->setMaximumSize(size);
     }
+}
+
+void ZWaylandWindows::guardTeardown(int exitCode)
+{
+    if (!onWayland())
+        return;
+    std::thread([exitCode] {
+        std::this_thread::sleep_for(teardownLimit);
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }).detach();
 }
 
 ZWaylandWindows::ZWaylandWindows(ZApplication *app)

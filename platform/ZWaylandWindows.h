@@ -35,6 +35,11 @@ public:
     static void fitToOutput(QWidget *window, bool fullScreenMode);
     // Keeps dialog's surface at size whatever size the compositor suggests.
     static void holdSize(QWidget *dialog, const QSize &size);
+    // Once the program is through, as the application object goes: Qt 6.4's
+    // platform can deadlock taking down its display (its event thread waits in
+    // wl_display_read_events while the display waits for the thread; seen on a
+    // loaded machine), so the process then ends with exitCode after a while.
+    static void guardTeardown(int exitCode);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
