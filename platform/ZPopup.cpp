@@ -5,6 +5,7 @@
 #include "ZSoftKeyTexts.h"
 #include "ZWrapLabel.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
@@ -99,6 +100,10 @@ void ZPopup::growToContent()
         m_instruct->setFont(font);
         layout()->invalidate();
     }
+    // Still too long at the smallest font: the start and the end of each line
+    // (a path's first folders and its file name) tell more than its first lines.
+    if (layout()->totalHeightForWidth(width()) > ZMainWidget::ScreenHeight)
+        cutInstructToFit();
     // Even past a height the caller fixed: a text that is cut helps nobody.
     const int need = layout()->totalHeightForWidth(width());
     if (need <= height())
@@ -112,6 +117,34 @@ void ZPopup::growToContent()
         if (frameGeometry().bottom() > room.bottom())
             move(x(), qMax(room.top(), room.bottom() + 1 - frameGeometry().height()));
     }
+}
+
+void ZPopup::cutInstructToFit()
+{
+    const QStringList lines = m_instructText.split(QLatin1Char('\n'));
+    const QFontMetrics metrics(m_instruct->font());
+    int longest = 0;
+    for (const QString &line : lines)
+        longest = qMax(longest, metrics.horizontalAdvance(line));
+    const auto fitsAt = [&](int room) {
+        QStringList cut;
+        for (const QString &line : lines)
+            cut << metrics.elidedText(line, Qt::ElideMiddle, room);
+        m_instruct->setText(cut.join(QLatin1Char('\n')));
+        layout()->invalidate();
+        return layout()->totalHeightForWidth(width()) <= ZMainWidget::ScreenHeight;
+    };
+    // The widest room (in pixels of one unwrapped line) at which every line fits.
+    int low = 4 * metrics.averageCharWidth();
+    int high = longest;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (fitsAt(mid))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    fitsAt(low);
 }
 
 void ZPopup::refresh()

@@ -63,6 +63,9 @@ private:
     void refreshNow();
     // Makes the box taller when its texts need it, up to the screen's height.
     void growToContent();
+    // Cuts each line of the instruction text in the middle, as little as lets
+    // the box fit the screen.
+    void cutInstructToFit();
     static constexpr qreal MinInstructPoints = 8;
 
     ZWrapLabel *m_title;

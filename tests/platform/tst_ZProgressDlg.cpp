@@ -89,15 +89,24 @@ private slots:
     void largeFontShowsTheWholeText_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<bool>("cut");
         QTest::newRow("the box grows") << QStringLiteral("from: /ezxlocal/download/mystuff/videos/2026/holiday.mp4\n"
-                                                         "to: /mmc/mmca1/videos/from-the-phone/2026/holiday.mp4");
+                                                         "to: /mmc/mmca1/videos/from-the-phone/2026/holiday.mp4")
+                                       << QString() << false;
         const QString deep = QStringLiteral("/a-rather-long-folder-name").repeated(6);
-        QTest::newRow("the font shrinks") << QStringLiteral("from: /ezxlocal%1/holiday.mp4\nto: /mmc/mmca1%1/holiday.mp4")
-                                                 .arg(deep);
+        const QString from = QStringLiteral("from: /ezxlocal%1/holiday.mp4\nto: /mmc/mmca1%1/holiday.mp4");
+        QTest::newRow("the font shrinks") << from.arg(deep) << QString() << false;
+        // Under the detail lines of a copy even the smallest font has no room:
+        // each path keeps its start and its file name.
+        const QString detail = QStringLiteral("File 3 of 60\n1.2 GB of 3.1 GB\n12.5 MB/s, 2 min 31 s left");
+        QTest::newRow("each line is cut") << from.arg(deep.repeated(3)) << detail << true;
     }
     void largeFontShowsTheWholeText()
     {
         QFETCH(QString, text);
+        QFETCH(QString, detail);
+        QFETCH(bool, cut);
         ZProgressDlg dlg(QStringLiteral("Copying..."), QStringLiteral(" "), 0, -1, nullptr, "zpd");
         dlg.setFixedHeight(280);
         dlg.setAutoPercentFlag(true);
@@ -106,6 +115,7 @@ private slots:
         dlg.setInstructFont(font);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.setDetailText(detail);
         dlg.setInstructText(text);
         QTRY_COMPARE(dlg.instructText().isEmpty(), false);
         QTest::qWait(2 * ZPopup::RefreshMs);
@@ -113,6 +123,18 @@ private slots:
         QVERIFY(dlg.height() <= 320);
         const QStringList faults = ZTextCheck::faults(&dlg, QRect(dlg.mapToGlobal(QPoint(0, 0)), QSize(240, 320)));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QString shown;
+        for (const QLabel *label : dlg.findChildren<QLabel *>()) {
+            if (label->text().contains(QStringLiteral("from: ")))
+                shown = label->text();
+        }
+        QCOMPARE(shown.contains(QChar(0x2026)), cut);
+        if (cut) {
+            QVERIFY(shown.contains(QStringLiteral("from: /ezxlocal/a-rather")));
+            QVERIFY(shown.contains(QStringLiteral("name/holiday.mp4\nto: /mmc/mmca1/a-rather")));
+            QVERIFY(shown.endsWith(QStringLiteral("/holiday.mp4")));
+        }
+        QCOMPARE(dlg.instructText(), text);
     }
 
     void noticeClosesOnLeftKey()
