@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QStringList>
-#include <QWidget>
+#include "ZFormField.h"
 
-class QLabel;
+#include <QStringList>
 
 // A field of a form that shows one of a few texts: Left and Right step to the
 // previous and next one (round from the last to the first), Up and Down move
 // to the previous and next field like every field of a form. A text too long
-// for the field is cut in the middle. A frame in the highlight colour marks the
-// field that has the focus.
-class ZChoiceModule : public QWidget
+// for the field is cut in the middle.
+class ZChoiceModule : public ZFormField
 {
     Q_OBJECT
 public:
@@ -27,10 +25,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void step(int by);
@@ -38,5 +33,4 @@ private:
 
     QStringList m_choices;
     int m_index = -1;
-    QLabel *m_display;
 };

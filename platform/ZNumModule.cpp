@@ -1,32 +1,18 @@
 #include "ZNumModule.h"
 
-#include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 
 #include <functional>
 
-namespace {
-constexpr int FrameWidth = 2;
-}
-
 ZNumModule::ZNumModule(QWidget *parent, const char *name)
-    : QWidget(parent)
-    , m_display(new QLabel(this))
+    : ZFormField(parent, name)
 {
-    if (name)
-        setObjectName(QString::fromUtf8(name));
-    setFocusPolicy(Qt::StrongFocus);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(FrameWidth + 1, FrameWidth + 1, FrameWidth + 1, FrameWidth + 1);
-    QFont big = m_display->font();
+    QFont big = display()->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
-    m_display->setFont(big);
-    m_display->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_display);
+    display()->setFont(big);
     show(m_value);
 }
 
@@ -104,7 +90,7 @@ void ZNumModule::showTyped(const QString &typed)
     m_typing = true;
     m_typed = typed;
     m_value = int(qBound(qint64(m_min), typed.toLongLong(), qint64(m_max)));
-    m_display->setText(typed);
+    display()->setText(typed);
 }
 
 int ZNumModule::digitsOfMax() const
@@ -112,34 +98,15 @@ int ZNumModule::digitsOfMax() const
     return int(QString::number(qMax(qAbs(qint64(m_max)), qAbs(qint64(m_min)))).size());
 }
 
-void ZNumModule::paintEvent(QPaintEvent *event)
-{
-    QWidget::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), FrameWidth));
-    painter.setBrush(Qt::NoBrush);
-    const int half = FrameWidth / 2;
-    painter.drawRect(rect().adjusted(half, half, -half - 1, -half - 1));
-}
-
-void ZNumModule::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
 void ZNumModule::focusOutEvent(QFocusEvent *event)
 {
-    QWidget::focusOutEvent(event);
+    ZFormField::focusOutEvent(event);
     if (m_typing)
         setValue(m_value);
-    update();
 }
 
 void ZNumModule::show(int value)
 {
     m_value = value;
-    m_display->setText(QString::number(value));
+    display()->setText(QString::number(value));
 }

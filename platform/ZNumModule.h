@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
+#include "ZFormField.h"
 
 // A number entered on the keypad: digits build the number (the first digit
 // typed replaces the shown value), up / down step it, C (F3) drops the last
 // digit. The screen shows the digits as typed; getValue() is always within the
 // minimum and maximum (the nearest bound for a number typed outside them), and
 // when the picker loses the focus it shows that value, the one a caller will
-// store. A frame in the highlight colour marks the picker that has the focus.
-class ZNumModule : public QWidget
+// store.
+class ZNumModule : public ZFormField
 {
     Q_OBJECT
 public:
@@ -23,8 +21,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
@@ -35,7 +31,6 @@ private:
     void show(int value);
     int digitsOfMax() const;
 
-    QLabel *m_display;
     int m_min = 0;
     int m_max = 999;
     int m_value = 0;
