@@ -167,8 +167,8 @@ enum MessageId {
     // Ours: the label of a help row ("Key %1:") and the rows of the about dialog.
     IDS_HELP_KEY_LABEL,
     // Ours: the help's further rows (the joystick, its press, the page keys,
-    // the close key, the soft keys, what "+" means) and the names of the keys
-    // a desktop shows no name of.
+    // the close key, the soft keys, what "+" means) and the handset's names
+    // of its keys other than the digits, star, hash and C.
     IDS_HELP_KEY_SWITCH,
     IDS_HELP_KEY_UP,
     IDS_HELP_KEY_DOWN,
@@ -184,6 +184,13 @@ enum MessageId {
     IDS_KEY_CLOSE,
     IDS_KEY_SOFT_LEFT,
     IDS_KEY_SOFT_RIGHT,
+    IDS_KEY_UP,
+    IDS_KEY_DOWN,
+    IDS_KEY_LEFT,
+    IDS_KEY_RIGHT,
+    IDS_KEY_PAGEUP,
+    IDS_KEY_PAGEDOWN,
+    IDS_KEY_CALL,
     IDS_ABOUT_PROJECT_LABEL,
     IDS_ABOUT_PROJECT,
     IDS_ABOUT_BASE_LABEL,

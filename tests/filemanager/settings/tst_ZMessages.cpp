@@ -69,10 +69,10 @@ private slots:
         // move's delete box, the notice after Stop and that of access lists not
         // kept, and find by typing's help row, thirteen of a panel's order and
         // its status line, twelve for the amounts of the questions and the
-        // progress box, fifteen for the help's further keys and their names,
-        // and three for the choice of language. The platform's texts (the
+        // progress box, twenty-two for the help's further keys and the
+        // handset's key names, and three for the choice of language. The platform's texts (the
         // soft keys of its boxes, the find line's) follow them in the table.
-        QCOMPARE(int(IDS_COUNT), 177);
+        QCOMPARE(int(IDS_COUNT), 184);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
