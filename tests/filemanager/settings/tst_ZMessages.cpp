@@ -70,9 +70,10 @@ private slots:
         // kept, and find by typing's help row, thirteen of a panel's order and
         // its status line, twelve for the amounts of the questions and the
         // progress box, twenty-two for the help's further keys and the
-        // handset's key names, and three for the choice of language. The platform's texts (the
-        // soft keys of its boxes, the find line's) follow them in the table.
-        QCOMPARE(int(IDS_COUNT), 184);
+        // handset's key names, three for the choice of language, and the
+        // notice of a file nothing opened. The platform's texts (the soft keys
+        // of its boxes, the find line's) follow them in the table.
+        QCOMPARE(int(IDS_COUNT), 185);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
