@@ -9,6 +9,7 @@
 // the folders of a million entries are best kept in memory)
 
 #include "FileBrowser.h"
+#include "SuitePaths.h"
 #include "ZRunningDialogs.h"
 #include "ZUtils.h"
 
@@ -270,9 +271,9 @@ QString orvaneFor(const QString &where, const QString &dir)
 {
     QDir().mkpath(where + QStringLiteral("/empty"));
     QFile::remove(where + QStringLiteral("/orvane"));
-    QFile::copy(QStringLiteral(ORVANE_BINARY), where + QStringLiteral("/orvane"));
+    QFile::copy(SuitePaths::programs(QStringLiteral("/orvane/orvane")), where + QStringLiteral("/orvane"));
     QProcess::execute(QStringLiteral("cp"),
-                      {QStringLiteral("-r"), QFileInfo(QStringLiteral(ORVANE_BINARY)).path() + QStringLiteral("/img"), where});
+                      {QStringLiteral("-r"), QFileInfo(SuitePaths::programs(QStringLiteral("/orvane/orvane"))).path() + QStringLiteral("/img"), where});
     QFile cfg(where + QStringLiteral("/Selvant.cfg"));
     if (cfg.open(QIODevice::WriteOnly))
         cfg.write(QStringLiteral("[General]\nUseLastPath = 0\nTwoPanels = 0\n[Panel1]\nDefault = %1\n[Panel2]\nDefault = %2\n")

@@ -6,6 +6,7 @@
 // On Weston's kiosk shell and desktop shell, screenshots show orvane's window
 // filling a small output, and a box whole over it.
 #include "OrvaneOnScreen.h"
+#include "SuitePaths.h"
 #include "VirtualDisplay.h"
 #include "WaylandDisplay.h"
 #include "ZConfig.h"
@@ -281,7 +282,7 @@ private slots:
     {
         const QString prog = m_dir.filePath(QStringLiteral("launcher"));
         QVERIFY(QDir().mkpath(prog));
-        QVERIFY(QFile::copy(QStringLiteral(SUITE_PROGRAMS_DIR "/tablaunch-navmenus/tablaunch-navmenus"),
+        QVERIFY(QFile::copy(SuitePaths::programs(QStringLiteral("/tablaunch-navmenus/tablaunch-navmenus")),
                             prog + QStringLiteral("/tablaunch-navmenus")));
         QVERIFY(writeScript(prog + QStringLiteral("/mark.sh"), "printf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/ran\"\n"));
         QVERIFY(TestFile::write(prog + QStringLiteral("/Tamberlit.cfg"),
@@ -317,8 +318,8 @@ private slots:
         env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
         env.insert(QStringLiteral("RECORD_DIR"), record);
         Program vantor(m_dir.filePath(QStringLiteral("vantor-keys")));
-        QVERIFY(vantor.start(env, QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/vantor"),
-                             {QStringLiteral("-d"), media, QStringLiteral("-p"), QStringLiteral(RECORDING_PLAYER)},
+        QVERIFY(vantor.start(env, SuitePaths::programs(QStringLiteral("/vantor/vantor")),
+                             {QStringLiteral("-d"), media, QStringLiteral("-p"), SuitePaths::built(QStringLiteral("recording_player"))},
                              m_dir.path()));
         // The picker: ".." first, then the clip.
         QVERIFY(vantor.key(Qt::Key_Down) && vantor.key(Qt::Key_Return));
