@@ -190,6 +190,7 @@ constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_OPT_Lang", "Язык:", false},
     {"IDS_LANG_BUILTIN", "Русский", false},
     {"IDS_LANG_NEXT_START", "Язык сменится при следующем запуске", false},
+    {"IDS_OPEN_NO_PROGRAM", "Не удалось открыть %1: программа %2 не найдена", false},
 };
 static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry per message key");
 

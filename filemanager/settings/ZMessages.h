@@ -212,6 +212,9 @@ enum MessageId {
     IDS_OPT_Lang,
     IDS_LANG_BUILTIN,
     IDS_LANG_NEXT_START,
+    // Ours: a file sent to be opened that nothing opened (%1 its name, %2 the
+    // program looked for).
+    IDS_OPEN_NO_PROGRAM,
     IDS_COUNT
 };
 

@@ -11,8 +11,6 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/xattr.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <memory>
 
 using namespace ops;
@@ -39,16 +37,6 @@ time_t mtimeOf(const QByteArray &path)
 {
     struct stat st;
     return ::lstat(path.constData(), &st) == 0 ? st.st_mtime : 0;
-}
-
-void bindSocket(const QByteArray &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
-    QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
-    ::close(fd);
 }
 
 // The raw value of the extended attribute name of the entry at path (links
@@ -518,7 +506,7 @@ void build(const QByteArray &scenario, Scene &s)
         ::mkfifo((src + "/fifo").constData(), 0600);
         makeDirs(src + "/e");
         writeFile(src + "/e/g", "g");
-        bindSocket(src + "/e/sock");
+        QVERIFY(makeSocketFile(src + "/e/sock"));
         s.add("d", ZCopyRun::Complete);
         s.add("fifo", ZCopyRun::Complete);
         s.add("e", ZCopyRun::Partial);
@@ -1248,8 +1236,11 @@ private slots:
         };
         QCOMPARE(run.removeCompletedSources(), QStringList{dir.path() + "/src/d"});
         QVERIFY(run.stopRequested());
-        QCOMPARE(observer.log.mid(observer.log.lastIndexOf("start Deleting...")).join('|'),
-                 QStringList({"start Deleting...", "source", "file", "text " + dir.path() + "/src/d", "end"}).join('|'));
+        QStringList shown = observer.log.mid(observer.log.lastIndexOf("start Deleting..."));
+        QCOMPARE(shown.size(), 5);
+        const QString text = shown.takeAt(3);
+        QCOMPARE(shown, (QStringList{"start Deleting...", "source", "file", "end"}));
+        QVERIFY2(text.startsWith("text ") && isShownAs(text.mid(5), dir.path() + "/src/d"), qPrintable(text));
         QVERIFY(observer.percents.contains(40));
         QCOMPARE(lostFiles(before, root + "/src", root + "/dst"), QByteArray());
         const int left = snapshot(root + "/src/d").size() - 1;
@@ -1309,8 +1300,15 @@ private slots:
         run.setCopyToText("from: %1\nto: %2");
         QCOMPARE(run.run(), ZCopyRun::Ran);
         QCOMPARE(run.outcome(0), ZCopyRun::Complete);
-        const QString text = QString("text from: %1/%2 f\nto: %1/dst/%2 f").arg(dir.path(), "%2");
-        QCOMPARE(observer.log, (QStringList{"start Copying...", "source", text, "file", "end"}));
+        QStringList log = observer.log;
+        QCOMPARE(log.size(), 5);
+        const QStringList text = log.takeAt(2).split('\n');
+        QCOMPARE(log, (QStringList{"start Copying...", "source", "file", "end"}));
+        QCOMPARE(text.size(), 2);
+        QVERIFY2(text.at(0).startsWith("text from: ") && isShownAs(text.at(0).mid(11), dir.path() + "/%2 f"),
+                 qPrintable(text.at(0)));
+        QVERIFY2(text.at(1).startsWith("to: ") && isShownAs(text.at(1).mid(4), dir.path() + "/dst/%2 f"),
+                 qPrintable(text.at(1)));
         QVERIFY(observer.percents.size() > 2);
         QCOMPARE(observer.percents.last(), 100);
         for (int i = 1; i < observer.percents.size(); ++i)
@@ -1337,13 +1335,14 @@ private slots:
         QCOMPARE(run.outcome(0), ZCopyRun::Complete);
         const QStringList names = shown.split(u'\n');
         QCOMPARE(names.size(), 2);
-        for (const QString &name : names) {
+        const QStringList paths{QFile::decodeName(deep), QFile::decodeName(deepTarget)};
+        for (int i = 0; i < 2; ++i) {
+            const QString &name = names.at(i);
             QVERIFY2(name.size() <= 200, qPrintable(name));
-            QVERIFY2(name.startsWith(dir.path()), qPrintable(name));
+            QVERIFY2(isShownAs(name, paths.at(i) + "/last.txt"), qPrintable(name));
             QVERIFY2(name.endsWith(QStringLiteral("/level-58/level-59/last.txt")), qPrintable(name));
             QVERIFY(name.contains(QChar(0x2026)));
         }
-        QVERIFY(names.last().startsWith(dir.path() + "/dst"));
     }
 };
 

@@ -71,8 +71,9 @@ private slots:
         // find by typing's help row, prompt and empty result, thirteen of a
         // panel's order and its status line, twelve for the amounts of the
         // questions and the progress box, fifteen for the help's further keys
-        // and their names, and three for the choice of language.
-        QCOMPARE(int(IDS_COUNT), 186);
+        // and their names, three for the choice of language, and the notice
+        // of a file nothing opened.
+        QCOMPARE(int(IDS_COUNT), 187);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
