@@ -1,19 +1,20 @@
 // A program's own message table: built-in texts, the language file that Lang
-// names in the program folder, line-break entries and the platform's soft keys.
+// names in the program folder, line-break entries and the platform's texts
+// after the program's own.
 #include "TestFile.h"
 #include "ZFindLine.h"
 #include "ZMessageTable.h"
+#include "ZPlatformTexts.h"
 #include "ZSoftKeyTexts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-enum { Greeting, Lines, Yes, No, Ok, Cancel, Select, Hide, Stop, Count };
+enum { Greeting, Lines, Count };
 constexpr ZMessageTable::Entry Entries[] = {
-    {"IDS_GREETING", "Привет, %1", false}, {"IDS_LINES", "раз/nдва", true}, {"IDS_YES", "Да", false},
-    {"IDS_NO", "Нет", false},              {"IDS_OK", "Ок", false},         {"IDS_CANCEL", "Отмена", false},
-    {"IDS_SELECT", "Выбрать", false},      {"IDS_HIDE", "Скрыть", false},   {"IDS_STOP", "Стоп", false},
+    {"IDS_GREETING", "Привет, %1", false},
+    {"IDS_LINES", "раз/nдва", true},
 };
 static_assert(sizeof(Entries) / sizeof(Entries[0]) == Count);
 }
@@ -54,24 +55,28 @@ private slots:
         QCOMPARE(table.text(Greeting), greeting);
         QCOMPARE(table.text(Lines), lines);
         QCOMPARE(table.text(Greeting).arg(QString::fromUtf8("Мир")), greeting.arg(QString::fromUtf8("Мир")));
-        QCOMPARE(table.text(Count), QString());
+        QCOMPARE(table.count(), Count + ZPlatformTexts::Count);
+        QCOMPARE(table.text(table.count()), QString());
         QCOMPARE(QByteArray(table.key(Lines)), QByteArray("IDS_LINES"));
         QVERIFY(table.takesLineBreaks(Lines) && !table.takesLineBreaks(Greeting));
     }
 
-    void softKeysReachThePlatform()
+    // The platform's texts come from the program's language file, under the
+    // platform's keys, with the platform's Russian where it gives none.
+    void platformTextsReachThePlatform()
     {
-        QVERIFY(TestFile::write(m_dir.filePath("Soft.lng"), "[Strings]\nIDS_NO = Nope\nIDS_STOP = Halt\n"));
+        QVERIFY(TestFile::write(m_dir.filePath("Soft.lng"),
+                                "[Strings]\nIDS_SOFTKEY_NO = Nope\nIDS_SOFTKEY_STOP = Halt\nIDS_FIND_NONE = None\n"));
         ZMessageTable table(Entries, Count);
         table.loadLang(m_dir.path(), QStringLiteral("Soft.lng"));
-        table.tellSoftKeys({Yes, No, Ok, Cancel, Select, Hide, Stop});
+        QCOMPARE(QByteArray(table.key(Count)), QByteArray("IDS_SOFTKEY_YES"));
+        table.tellPlatform();
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Yes), QString::fromUtf8("Да"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::No), QStringLiteral("Nope"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Stop), QStringLiteral("Halt"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Select), QString::fromUtf8("Выбрать"));
-        table.tellFindLine(Greeting, Stop);
-        QCOMPARE(ZFindLine::text(ZFindLine::Prompt), table.text(Greeting));
-        QCOMPARE(ZFindLine::text(ZFindLine::NoMatch), QStringLiteral("Halt"));
+        QCOMPARE(ZFindLine::text(ZFindLine::Prompt), QString::fromUtf8("Найти:"));
+        QCOMPARE(ZFindLine::text(ZFindLine::NoMatch), QStringLiteral("None"));
     }
 };
 
