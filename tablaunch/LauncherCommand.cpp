@@ -5,6 +5,7 @@
 
 #include "ZChildWatcher.h"
 #include "ZExitHook.h"
+#include "ZInWindowDialogs.h"
 #include "ZMessageDlg.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (question && widget && widget->window() == question)
+        if (question && widget && ZInWindowDialogs::screenOf(widget) == question)
             return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::KeyPress:
