@@ -7,6 +7,7 @@
 #include "ZExitHook.h"
 #include "ZInWindowDialogs.h"
 #include "ZMessageDlg.h"
+#include "ZSystemTexts.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -19,7 +20,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
@@ -232,7 +232,7 @@ QString LauncherCommand::run(const QString &command, const QString &programDir, 
     if (shell <= 0) {
         const int error = errno;
         return error == E2BIG ? tooLong(line.size())
-                              : LauncherTexts::text(IDS_COMMAND_NOT_RUN).arg(QString::fromLocal8Bit(std::strerror(error)));
+                              : LauncherTexts::text(IDS_COMMAND_NOT_RUN).arg(ZSystemTexts::error(error));
     }
     ZChildWatcher watcher(shell);
     if (watcher.hasEnded())
