@@ -2,6 +2,7 @@
 #include "FileBrowser.h"
 #include "KeyDriver.h"
 #include "MenuDriver.h"
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "ZCommandTable.h"
 #include "ZConfig.h"
@@ -206,7 +207,7 @@ private slots:
                                                        "Размер, от меньших|Размер, от больших|Дата, от старых|"
                                                        "Дата, от новых")
                                          .split(QLatin1Char('|'));
-        QTest::newRow("English.lng") << TestFile::read(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"))
+        QTest::newRow("English.lng") << TestFile::read(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")))
                                      << QStringLiteral("Character codes|Name, A–Z|Name, Z–A|Extension, A–Z|Extension, Z–A|"
                                                        "Size, smallest first|Size, largest first|Date, oldest first|"
                                                        "Date, newest first")

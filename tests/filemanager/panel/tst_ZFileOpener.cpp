@@ -3,6 +3,7 @@
 #include "PanelFixture.h"
 #include "QCopChannel.h"
 #include "RecordingProgram.h"
+#include "SuitePaths.h"
 #include "ZFileName.h"
 #include "ZFileOpener.h"
 #include "ZLocalStream.h"
@@ -200,7 +201,7 @@ private slots:
         if (opener)
             QVERIFY(xdgOpen.install());
         if (manager)
-            QVERIFY(QFile::link(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"), bin + QStringLiteral("/ezx-am")));
+            QVERIFY(QFile::link(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), bin + QStringLiteral("/ezx-am")));
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin));
         const QString socket = fx.path("nobody-listens-" + row);
@@ -246,7 +247,7 @@ private slots:
         if (opener)
             QVERIFY(xdgOpen.install());
         if (manager)
-            QVERIFY(QFile::link(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"), bin + QStringLiteral("/ezx-am")));
+            QVERIFY(QFile::link(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), bin + QStringLiteral("/ezx-am")));
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin));
         const QString socket = fx.path("told-socket-" + row);
