@@ -6,9 +6,14 @@
 #include "ZMessageTable.h"
 #include "ZPlatformTexts.h"
 #include "ZSoftKeyTexts.h"
+#include "ZSystemTexts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 namespace {
 enum { Greeting, Lines, Count };
@@ -66,10 +71,14 @@ private slots:
     void platformTextsReachThePlatform()
     {
         QVERIFY(TestFile::write(m_dir.filePath("Soft.lng"),
-                                "[Strings]\nIDS_SOFTKEY_NO = Nope\nIDS_SOFTKEY_STOP = Halt\nIDS_FIND_NONE = None\n"));
+                                "[Strings]\nIDS_SOFTKEY_NO = Nope\nIDS_SOFTKEY_STOP = Halt\nIDS_FIND_NONE = None\n"
+                                "IDS_SYS_ENOENT = Gone\nIDS_SYS_SIGTERM = Asked to end\n"));
         ZMessageTable table(Entries, Count);
         table.loadLang(m_dir.path(), QStringLiteral("Soft.lng"));
         QCOMPARE(QByteArray(table.key(Count)), QByteArray("IDS_SOFTKEY_YES"));
+        // Until a program tells them, error numbers and signals read as the C library says.
+        QCOMPARE(ZSystemTexts::error(ENOENT), QString::fromLocal8Bit(std::strerror(ENOENT)));
+        QCOMPARE(ZSystemTexts::signal(SIGKILL), QString::fromLocal8Bit(strsignal(SIGKILL)));
         table.tellPlatform();
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Yes), QString::fromUtf8("Да"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::No), QStringLiteral("Nope"));
@@ -77,6 +86,14 @@ private slots:
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Select), QString::fromUtf8("Выбрать"));
         QCOMPARE(ZFindLine::text(ZFindLine::Prompt), QString::fromUtf8("Найти:"));
         QCOMPARE(ZFindLine::text(ZFindLine::NoMatch), QStringLiteral("None"));
+        QCOMPARE(ZSystemTexts::error(ENOENT), QStringLiteral("Gone"));
+        QCOMPARE(ZSystemTexts::error(EACCES), QString::fromUtf8("Отказано в доступе"));
+        QCOMPARE(ZSystemTexts::error(ENFILE), ZSystemTexts::error(EMFILE));
+        QCOMPARE(ZSystemTexts::signal(SIGTERM), QStringLiteral("Asked to end"));
+        QCOMPARE(ZSystemTexts::signal(SIGKILL), QString::fromUtf8("Принудительно завершён"));
+        // A cause the programs do not meet keeps the C library's text.
+        QCOMPARE(ZSystemTexts::error(ENOSPC), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QCOMPARE(ZSystemTexts::signal(SIGUSR1), QString::fromLocal8Bit(strsignal(SIGUSR1)));
     }
 };
 
