@@ -7,6 +7,7 @@
 // filling a small output, and a box whole over it; keys typed on the
 // compositor's own keyboard still reach the window after its dialogs close.
 #include "OrvaneOnScreen.h"
+#include "SuitePaths.h"
 #include "VirtualDisplay.h"
 #include "WaylandDisplay.h"
 #include "ZConfig.h"
@@ -359,7 +360,7 @@ private slots:
     {
         const QString prog = m_dir.filePath(QStringLiteral("launcher"));
         QVERIFY(QDir().mkpath(prog));
-        QVERIFY(QFile::copy(QStringLiteral(SUITE_PROGRAMS_DIR "/tablaunch-navmenus/tablaunch-navmenus"),
+        QVERIFY(QFile::copy(SuitePaths::programs(QStringLiteral("/tablaunch-navmenus/tablaunch-navmenus")),
                             prog + QStringLiteral("/tablaunch-navmenus")));
         QVERIFY(writeScript(prog + QStringLiteral("/mark.sh"), "printf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/ran\"\n"));
         QVERIFY(TestFile::write(prog + QStringLiteral("/Tamberlit.cfg"),
@@ -395,8 +396,8 @@ private slots:
         env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
         env.insert(QStringLiteral("RECORD_DIR"), record);
         Program vantor(m_dir.filePath(QStringLiteral("vantor-keys")));
-        QVERIFY(vantor.start(env, QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/vantor"),
-                             {QStringLiteral("-d"), media, QStringLiteral("-p"), QStringLiteral(RECORDING_PLAYER)},
+        QVERIFY(vantor.start(env, SuitePaths::programs(QStringLiteral("/vantor/vantor")),
+                             {QStringLiteral("-d"), media, QStringLiteral("-p"), SuitePaths::built(QStringLiteral("recording_player"))},
                              m_dir.path()));
         // The picker: ".." first, then the clip.
         QVERIFY(vantor.key(Qt::Key_Down) && vantor.key(Qt::Key_Return));

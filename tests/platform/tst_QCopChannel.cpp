@@ -3,6 +3,7 @@
 #include "QtSocketName.h"
 #include "RecordingProgram.h"
 #include "SecondAccount.h"
+#include "SuitePaths.h"
 
 #include <QDataStream>
 #include <QLocalServer>
@@ -105,7 +106,7 @@ private slots:
         QProcess am;
         am.setProcessEnvironment(withTemp(tmp));
         const QByteArray got = foreignListener(squatted, [&] {
-            am.start(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"), {QStringLiteral("--print")});
+            am.start(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), {QStringLiteral("--print")});
             QVERIFY(am.waitForReadyRead(5000));
             QCOMPARE(QString::fromUtf8(am.readLine()),
                      QStringLiteral("listening on %1/ezx-%2/ezx-qcop\n").arg(tmp, uid));
@@ -232,7 +233,7 @@ private slots:
     void appManagerPrintsRequests()
     {
         QProcess am;
-        am.setProgram(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"));
+        am.setProgram(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")));
         am.setArguments({QStringLiteral("--print")});
         am.start();
         QVERIFY(am.waitForStarted());
@@ -294,7 +295,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PATH"), bin.path());
         am.setProcessEnvironment(env);
-        am.start(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"), QStringList());
+        am.start(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), QStringList());
         QVERIFY(am.waitForReadyRead(5000));
         QVERIFY(am.readLine().startsWith("listening on"));
         QObject context;
@@ -329,7 +330,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PATH"), bin.path() + QStringLiteral(":/usr/bin:/bin"));
         am.setProcessEnvironment(env);
-        am.setProgram(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"));
+        am.setProgram(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")));
         am.start();
         QVERIFY(am.waitForStarted());
         QVERIFY(am.waitForReadyRead(5000));

@@ -4,6 +4,7 @@
 #include "PlayerSettings.h"
 #include "PlayerStatus.h"
 #include "PlayerStatusView.h"
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "VantorTexts.h"
 #include "ZSoftKeyTexts.h"
@@ -13,7 +14,7 @@
 #include <QTest>
 
 namespace {
-const QString programDir = QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/");
+const QString programDir = SuitePaths::programs(QStringLiteral("/vantor/"));
 }
 
 class tst_VantorTexts : public QObject

@@ -4,12 +4,13 @@
 #include "LanguageFileCheck.h"
 #include "LauncherFolder.h"
 #include "LauncherTexts.h"
+#include "SuitePaths.h"
 #include "ZSoftKeyTexts.h"
 
 #include <QLabel>
 
 namespace {
-const QString shippedDir = QStringLiteral(SUITE_PROGRAMS_DIR "/")
+const QString shippedDir = SuitePaths::programs(QStringLiteral("/"))
     + QLatin1String(TabLaunchBuild::navMenus ? "tablaunch-navmenus/" : "tablaunch-onemenu/");
 }
 

@@ -2,6 +2,7 @@
 #include "OpsFixture.h"
 #include "OpsPanel.h"
 #include "PlainPanel.h"
+#include "SuitePaths.h"
 #include "ZCopyMove.h"
 #include "ZDeletion.h"
 #include "ZProgressDlg.h"
@@ -174,7 +175,7 @@ private slots:
         }
         ops.reset(src, dst);
         if (!lang.isEmpty())
-            zUtils->LoadLang(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/") + lang);
+            zUtils->LoadLang(SuitePaths::source(QStringLiteral("/filemanager/lang/")) + lang);
         QStringList names;
         for (const QString &e : entries)
             names << QString(e).remove('/');

@@ -301,6 +301,40 @@ void build(const QByteArray &scenario, Scene &s)
         writeFile(src + "/d/g", "g");
         ::chmod((src + "/d/shut").constData(), 0);
         s.add("d", ZCopyRun::Partial);
+        // What could be made of it keeps its bits, as with mv and cp -r.
+        s.check = [](Scene &s) {
+            QCOMPARE(int(modeOf(s.dest + "/d/shut")), 0);
+            QCOMPARE(readFile(s.dest + "/d/g"), QByteArray("g"));
+            ::chmod((s.src + "/d/shut").constData(), 0700);
+        };
+    } else if (scenario == "unreadable folders themselves") {
+        s.bindPermissions = true;
+        makeDirs(src + "/shut");
+        writeFile(src + "/shut/f", "inside");
+        makeDirs(src + "/search only");
+        writeFile(src + "/search only/g", "inside too");
+        const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        for (const char *n : {"/shut", "/search only"})
+            ::utimensat(AT_FDCWD, (src + n).constData(), old, 0);
+        ::chmod((src + "/shut").constData(), 0);
+        ::chmod((src + "/search only").constData(), 0300);
+        s.add("shut", ZCopyRun::Partial);
+        s.add("search only", ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            QCOMPARE(int(modeOf(s.dest + "/shut")), 0);
+            QCOMPARE(int(modeOf(s.dest + "/search only")), 0300);
+            if (s.move) {
+                QCOMPARE(qint64(mtimeOf(s.dest + "/shut")), qint64(1000000000));
+                QCOMPARE(qint64(mtimeOf(s.dest + "/search only")), qint64(1000000000));
+            }
+            QCOMPARE(s.lostAttributes, QStringList());
+            for (const char *n : {"/shut", "/search only"}) {
+                ::chmod((s.dest + n).constData(), 0700);
+                ::chmod((s.src + n).constData(), 0700);
+            }
+            const Snapshot copied = snapshot(s.dest);
+            QCOMPARE(copied.keys(), (QList<QByteArray>{"", "search only", "shut"}));
+        };
     } else if (scenario == "50 levels") {
         QByteArray deep = src + "/top";
         for (int i = 0; i < 50; ++i)
@@ -853,7 +887,7 @@ private slots:
             "onto itself: same folder", "onto itself: through a link", "onto itself: through a hard link",
             "folder into itself", "folder into itself through a link", "symbolic-link cycle",
             "stop in the middle", "across file systems", "awkward names", "dangling link",
-            "mode 000 folders", "50 levels", "empty and hidden files",
+            "mode 000 folders", "unreadable folders themselves", "50 levels", "empty and hidden files",
             "source changed after it was copied", "read-only and other users' targets",
             "destination link resolving to a source", "destination names a source twice", "link to a folder", "permission bits and times",
             "FIFOs, sockets and devices", "folder links fanning out",
@@ -989,7 +1023,6 @@ private slots:
             name = "d";
             QVERIFY(makeDirs(src + "/d/shut"));
             QVERIFY(writeFile(src + "/d/shut/f", "inside"));
-            ::chmod((src + "/d/shut").constData(), 0);
             bind = true;
         } else if (scenario == "a full disk") {
             QVERIFY(writeFile(src + "/f", filled(700 << 10, 'f'))); // more than is free once more
@@ -1004,6 +1037,9 @@ private slots:
             expected = ZCopyRun::NotReached;
         }
         const Snapshot before = snapshot(src + '/' + name);
+        // Shut after the look at it, which an ordinary user could not take otherwise.
+        if (scenario == "an unreadable sub-folder")
+            ::chmod((src + "/d/shut").constData(), 0);
         struct stat old;
         QVERIFY(::lstat((src + '/' + name).constData(), &old) == 0);
         RecordingObserver observer;
@@ -1085,6 +1121,12 @@ private slots:
         QVERIFY(::symlink("../outside/keep", (root + "/dst/.orvane-2147483646-link").constData()) == 0);
         const QByteArray running = ".orvane-" + QByteArray::number(qint64(::getppid())) + "-busy";
         QVERIFY(writeFile(root + "/dst/" + running, "busy"));
+        // The user's own names that only look like a leftover's.
+        const QList<QByteArray> lookAlikes = {".orvane-2147483647-my notes.txt", ".orvane-2147483647-Photos",
+                                              ".orvane-02147483647-left"};
+        QVERIFY(writeFile(root + "/dst/" + lookAlikes.at(0), "notes"));
+        QVERIFY(makeDirs(root + "/dst/" + lookAlikes.at(1) + "/album"));
+        QVERIFY(writeFile(root + "/dst/" + lookAlikes.at(2), "mine"));
         RecordingObserver observer;
         ZCopyRun run(observer, {dir.path() + "/src/a"}, dir.path() + "/dst");
         QList<QByteArray> seen;
@@ -1093,7 +1135,8 @@ private slots:
                 seen = snapshot(root + "/dst").keys();
         };
         QCOMPARE(run.run(), ZCopyRun::Ran);
-        QList<QByteArray> during = {"", ".orvane-2147483646-link", running};
+        QList<QByteArray> during = QList<QByteArray>{"", ".orvane-2147483646-link", running,
+                                                     lookAlikes.at(1) + "/album"} + lookAlikes;
         std::sort(during.begin(), during.end());
         QCOMPARE(seen, during);
         QList<QByteArray> after = during + QList<QByteArray>{"a"};

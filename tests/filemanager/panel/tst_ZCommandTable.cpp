@@ -1,4 +1,5 @@
 #include "../OrvaneFixture.h"
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "ZCommandTable.h"
 #include "ZDetailItem.h"
@@ -184,7 +185,7 @@ private slots:
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<QString>("copy");
         QTest::newRow("built-in") << QByteArray() << QString::fromUtf8("Копировать");
-        QTest::newRow("English.lng") << TestFile::read(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"))
+        QTest::newRow("English.lng") << TestFile::read(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")))
                                      << QString("Copy");
     }
     void languages()

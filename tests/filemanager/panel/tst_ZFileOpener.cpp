@@ -4,6 +4,7 @@
 #include "QCopChannel.h"
 #include "QtSocketName.h"
 #include "RecordingProgram.h"
+#include "SuitePaths.h"
 #include "ZFileName.h"
 #include "ZFileOpener.h"
 #include "ZLocalStream.h"
@@ -202,7 +203,7 @@ private slots:
         if (opener)
             QVERIFY(xdgOpen.install());
         if (manager)
-            QVERIFY(QFile::link(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"), bin + QStringLiteral("/ezx-am")));
+            QVERIFY(QFile::link(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), bin + QStringLiteral("/ezx-am")));
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin));
         const QString socket = fx.path("nobody-listens-" + row);
@@ -248,7 +249,7 @@ private slots:
         if (opener)
             QVERIFY(xdgOpen.install());
         if (manager)
-            QVERIFY(QFile::link(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"), bin + QStringLiteral("/ezx-am")));
+            QVERIFY(QFile::link(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), bin + QStringLiteral("/ezx-am")));
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin));
         const QString socket = fx.path("told-socket-" + row);

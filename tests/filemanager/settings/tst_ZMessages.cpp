@@ -1,3 +1,4 @@
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "ZConfig.h"
 #include "ZMessages.h"
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::No), QStringLiteral("Nein"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Yes), QString::fromUtf8("Да"));
         ZMessages english;
-        english.load(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"));
+        english.load(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")));
         english.tellPlatform();
         const QStringList expected{"Yes", "No", "OK", "Cancel", "Select", "Hide", "Stop"};
         for (int i = 0; i < ZSoftKeyTexts::Count; ++i)
@@ -140,7 +141,7 @@ private slots:
     // The shipped English file translates every key, in its own program folder.
     void englishFile()
     {
-        const QString path = QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/English.lng");
+        const QString path = SuitePaths::programs(QStringLiteral("/orvane/English.lng"));
         QVERIFY2(QFile::exists(path), qPrintable(path));
         const QMap<QString, QString> entries = ZConfig(path).getGroupEntriesKeyList(QStringLiteral("Strings"));
         QCOMPARE(entries.size(), int(IDS_COUNT) + ZPlatformTexts::Count);
