@@ -409,9 +409,14 @@ void ZCopyRun::begin()
     pulse(true);
 }
 
+bool ZCopyRun::pulseDue() const
+{
+    return !m_sincePulse.isValid() || m_sincePulse.nsecsElapsed() >= PulseNs;
+}
+
 bool ZCopyRun::pulse(bool now)
 {
-    if (now || !m_sincePulse.isValid() || m_sincePulse.nsecsElapsed() >= PulseNs) {
+    if (now || pulseDue()) {
         showPending();
         QCoreApplication::processEvents();
         m_sincePulse.restart();
@@ -455,29 +460,43 @@ ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &targ
         reportNotCopied(entry->path);
         return ZFileCopier::Failed;
     }
-    ZFileCopier::Progress progress;
     m_observer.fileStarted();
-    // Each percentage once, not once for each of its blocks.
-    const qint64 size = entry->size;
-    progress.step = [this, size, shown = -1](int percent) mutable {
-        if (percent != shown) {
-            m_observer.filePercent(shown = percent);
-            m_observer.fileBytes(size * percent / 100, size);
-        }
-    };
-    progress.goOn = [this] { return pulse(); };
+    // Each percentage once, not once for each of its blocks; the bytes of a
+    // file not yet done only as often as events are processed, and then by
+    // the size of the file opened.
     struct stat state;
+    struct Told
+    {
+        ZOperationObserver &observer;
+        const struct stat &state;
+        int percent = -1;
+        int bytesAt = -1; // the percentage the bytes were last told at
+    } told{m_observer, state};
+    ZFileCopier::Progress progress;
+    progress.step = [&told](int percent) {
+        if (percent != told.percent)
+            told.observer.filePercent(told.percent = percent);
+    };
+    progress.goOn = [this, &told] {
+        if (!pulseDue())
+            return !m_quit;
+        if (told.bytesAt != told.percent) {
+            told.bytesAt = told.percent;
+            told.observer.fileBytes(told.state.st_size * told.percent / 100, told.state.st_size);
+        }
+        return pulse(true);
+    };
     const ZFileCopier::Target place = m_unseen ? ZFileCopier::InUnseenFolder
         : isNew                                 ? ZFileCopier::InNewFolder
                                                 : ZFileCopier::AnyTarget;
     bool lost = false;
-    // The walk has just looked at a file that is no link: it is not looked at again.
+    // The walk has just listed or looked at a file that is no link: it is not looked at again.
     const ZFileId walked = ZFileId::of(entry->dev, entry->ino);
     const ZFileCopier::Result result = ZFileCopier::copy(from, to, progress,
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
                                                          place, &lost, entry->link ? nullptr : &walked);
     if (result == ZFileCopier::Copied)
-        m_observer.fileBytes(size, size);
+        m_observer.fileBytes(state.st_size, state.st_size);
     if (result == ZFileCopier::Copied && lost)
         m_lostAttributes.append(ZFileName::decode(entry->path));
     if (result == ZFileCopier::Copied && !entry->link)
@@ -696,7 +715,10 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
     {
         // The second walk, in the order of the first.
         const ZTreeWalk::Links links = m_move ? ZTreeWalk::KeepLinks : ZTreeWalk::FollowLinks;
-        const ZTreeWalk walk(source, links, [this] { return pulse() && !m_stop; }, &m_copyWalked, copy);
+        // A copy opens every file it lists anyway; a move notes each file's
+        // names and state as it walks.
+        const ZTreeWalk walk(source, links, [this] { return pulse() && !m_stop; }, &m_copyWalked, copy,
+                             m_move ? ZTreeWalk::LookAtFiles : ZTreeWalk::ListedFiles);
         cut = cut || walk.stopped();
     }
     m_unseen = false;

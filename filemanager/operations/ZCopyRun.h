@@ -104,6 +104,7 @@ private:
     };
     void begin();
     bool pulse(bool now = false);
+    bool pulseDue() const;
     void showCopying(const QByteArray &from, const QByteArray &to, bool now);
     void showPending();
     void renameSources(const QByteArray &destination);
