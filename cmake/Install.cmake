@@ -183,7 +183,7 @@ find_program(SUITE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(SUITE_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # the Qt 6 libraries and C/C++ runtimes, with versions
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6, ")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6core6, libqt6gui6, libqt6widgets6, ")
 endif()
 # Without a platform plugin (xcb, wayland) no program starts; the library
 # dependencies above do not bring it.

@@ -1,13 +1,14 @@
 #include "QCopChannel.h"
 
 #include "ZLocalListener.h"
+#include "ZLocalStream.h"
 #include "ZUserSocket.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QList>
-#include <QLocalSocket>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -27,6 +28,13 @@ QList<QCopChannel *> &channels()
 QPointer<ZLocalListener> &server()
 {
     static QPointer<ZLocalListener> s;
+    return s;
+}
+
+// The connection whose frame is being delivered, for answer().
+QPointer<ZLocalStream> &delivering()
+{
+    static QPointer<ZLocalStream> s;
     return s;
 }
 
@@ -132,17 +140,51 @@ QByteArray QCopChannel::fileNameFrom(const QByteArray &data)
     return in.status() == QDataStream::Ok ? bytes : QByteArray();
 }
 
+std::unique_ptr<ZLocalStream> QCopChannel::sendFrame(const QByteArray &frame)
+{
+    std::unique_ptr<ZLocalStream> socket = ZUserSocket::connectToOwn(socketName(), ConnectTimeoutMs);
+    if (!socket)
+        return nullptr;
+    socket->write(frame);
+    return socket->waitForBytesWritten(WriteTimeoutMs) ? std::move(socket) : nullptr;
+}
+
 bool QCopChannel::send(const QByteArray &channel, const QByteArray &message, const QByteArray &data)
 {
-    const std::unique_ptr<QLocalSocket> socket = ZUserSocket::connectToOwn(socketName(), ConnectTimeoutMs);
-    if (!socket)
+    return bool(sendFrame(frame(channel, message, data)));
+}
+
+bool QCopChannel::send(const QByteArray &channel, const QByteArray &message, const QByteArray &data, QObject *context,
+                       const Answered &answered)
+{
+    std::unique_ptr<ZLocalStream> sent = sendFrame(frame(channel, message, data));
+    if (!sent)
         return false;
-    socket->write(frame(channel, message, data));
-    bool written = true;
-    while (written && socket->bytesToWrite() > 0)
-        written = socket->waitForBytesWritten(WriteTimeoutMs);
-    socket->disconnectFromServer();
-    return written;
+    // The connection lives no longer than its context, and no longer than the wait.
+    ZLocalStream *socket = sent.release();
+    socket->setParent(context);
+    QTimer::singleShot(AnswerMs, socket, &QObject::deleteLater);
+    QObject::connect(socket, &ZLocalStream::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &ZLocalStream::readyRead, socket, [socket, channel, answered] {
+        QByteArray fields[3];
+        const Taken taken = takeFrame(socket, fields);
+        if (taken == Incomplete)
+            return;
+        socket->abort();
+        if (taken == Complete && fields[0] == channel && socket->parent()) {
+            // Run from the event loop, not from inside the socket's notifier.
+            QMetaObject::invokeMethod(
+                socket->parent(), [answered, message = fields[1], data = fields[2]] { answered(message, data); },
+                Qt::QueuedConnection);
+        }
+    });
+    return true;
+}
+
+void QCopChannel::answer(const QByteArray &message, const QByteArray &data)
+{
+    if (delivering())
+        delivering()->write(frame(m_channel, message, data));
 }
 
 void QCopChannel::startServer()
@@ -164,38 +206,56 @@ void QCopChannel::startServer()
         return;
     }
     server() = s;
-    QObject::connect(s, &ZLocalListener::connected, s, [](QLocalSocket *socket) {
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { readFrame(socket); });
+    QObject::connect(s, &ZLocalListener::connected, s, [](ZLocalStream *socket) {
+        QObject::connect(socket, &ZLocalStream::readyRead, socket, [socket] { readFrame(socket); });
         readFrame(socket);
     });
 }
 
-void QCopChannel::readFrame(QLocalSocket *socket)
+QCopChannel::Taken QCopChannel::takeFrame(ZLocalStream *socket, QByteArray (&fields)[3])
 {
-    // Frames are small; wait for all three fields, then deliver and hang up.
-    QByteArray fields[3];
-    QByteArray buffered = socket->peek(socket->bytesAvailable());
+    // Frames are small: all three fields are waited for, then taken at once.
+    const QByteArray buffered = socket->peek(socket->bytesAvailable());
     qsizetype at = 0;
     for (QByteArray &field : fields) {
         if (buffered.size() - at < 4)
-            return;
+            return Incomplete;
         const quint32 length = (quint32(uchar(buffered[at])) << 24) | (quint32(uchar(buffered[at + 1])) << 16)
             | (quint32(uchar(buffered[at + 2])) << 8) | quint32(uchar(buffered[at + 3]));
         at += 4;
-        if (length > MaxFieldBytes) {
-            socket->abort();
-            return;
-        }
+        if (length > MaxFieldBytes)
+            return Bad;
         if (quint64(buffered.size() - at) < length)
-            return;
+            return Incomplete;
         field = buffered.mid(at, qsizetype(length));
         at += qsizetype(length);
     }
     socket->read(at);
-    socket->disconnectFromServer();
+    return Complete;
+}
+
+void QCopChannel::readFrame(ZLocalStream *socket)
+{
+    QByteArray fields[3];
+    switch (takeFrame(socket, fields)) {
+    case Incomplete:
+        return;
+    case Bad:
+        socket->abort();
+        return;
+    case Complete:
+        break;
+    }
+    // A slot may run an event loop of its own; the connection may go meanwhile.
+    const QPointer<ZLocalStream> outer = delivering();
+    const QPointer<ZLocalStream> alive(socket);
+    delivering() = socket;
     const QList<QCopChannel *> listeners = channels();
     for (QCopChannel *channel : listeners) {
         if (channels().contains(channel) && channel->m_channel == fields[0])
             emit channel->received(fields[1], fields[2]);
     }
+    delivering() = outer;
+    if (alive)
+        alive->closeWhenWritten();
 }

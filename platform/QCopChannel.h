@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QObject>
 
-class QLocalSocket;
+#include <functional>
+#include <memory>
+
+class ZLocalStream;
 
 // Messages between processes on named channels, over one local socket.
 //
@@ -23,12 +26,20 @@ class QLocalSocket;
 // when set (tests use it; an absolute path only). Only the user's own processes
 // are believed at either end: the sender checks that the socket file and the
 // listener are the user's, the listener drops connections of anyone else.
+//
+// A listener may answer a frame with one frame of its own, on the same
+// connection, before it hangs up (ezx-am tells so whether it could open a
+// file). A sender that wants no answer hangs up once it has written; one that
+// does waits for it in the event loop, never blocking, for AnswerMs at most.
 class QCopChannel : public QObject
 {
     Q_OBJECT
 public:
     // Listens on channel. The first channel of a process starts the listening
     // socket; when another process listens already, this one receives nothing.
+    static constexpr int AnswerMs = 5000;
+    using Answered = std::function<void(const QByteArray &message, const QByteArray &data)>;
+
     explicit QCopChannel(const QByteArray &channel, QObject *parent = nullptr);
     ~QCopChannel() override;
 
@@ -38,6 +49,12 @@ public:
     // Delivers the message to whoever listens; false (and nothing else) when
     // nobody does.
     static bool send(const QByteArray &channel, const QByteArray &message, const QByteArray &data = QByteArray());
+    // The same, and answered runs later on context's thread, while context
+    // lives, with the listener's answer on the channel, if one comes.
+    static bool send(const QByteArray &channel, const QByteArray &message, const QByteArray &data, QObject *context,
+                     const Answered &answered);
+    // In a slot of received(): answers the frame being delivered.
+    void answer(const QByteArray &message, const QByteArray &data);
 
     // The socket in use; empty when there is none the user can trust.
     static QString socketName();
@@ -59,8 +76,12 @@ signals:
     void received(const QByteArray &message, const QByteArray &data);
 
 private:
+    enum Taken { Incomplete, Complete, Bad };
+
+    static std::unique_ptr<ZLocalStream> sendFrame(const QByteArray &frame);
     static void startServer();
-    static void readFrame(QLocalSocket *socket);
+    static Taken takeFrame(ZLocalStream *socket, QByteArray (&fields)[3]);
+    static void readFrame(ZLocalStream *socket);
 
     QByteArray m_channel;
 };

@@ -1,13 +1,13 @@
 #include "ZKeyFeed.h"
 
 #include "ZApplication.h"
+#include "ZLocalStream.h"
 #include "ZRunningDialogs.h"
 #include "ZTextCheck.h"
 #include "ZUserSocket.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -29,7 +29,7 @@ void ZKeyFeed::startFromEnvironment(QObject *application)
     qunsetenv("EZX_KEYFEED");
     if (name.isEmpty())
         return;
-    std::unique_ptr<QLocalSocket> socket = ZUserSocket::connectToOwn(name, 2000);
+    std::unique_ptr<ZLocalStream> socket = ZUserSocket::connectToOwn(name, 2000);
     if (!socket) {
         qWarning("ZKeyFeed: %s is not a listening socket of this user's own (an absolute path)", qPrintable(name));
         return;
@@ -37,14 +37,14 @@ void ZKeyFeed::startFromEnvironment(QObject *application)
     new ZKeyFeed(socket.release(), application);
 }
 
-ZKeyFeed::ZKeyFeed(QLocalSocket *socket, QObject *parent)
+ZKeyFeed::ZKeyFeed(ZLocalStream *socket, QObject *parent)
     : QObject(parent)
     , m_socket(socket)
 {
     socket->setParent(this);
     m_repeat.setSingleShot(true);
     connect(&m_repeat, &QTimer::timeout, this, &ZKeyFeed::repeatHeld);
-    connect(socket, &QLocalSocket::readyRead, this, &ZKeyFeed::readLines);
+    connect(socket, &ZLocalStream::readyRead, this, &ZKeyFeed::readLines);
     readLines();
 }
 
@@ -171,7 +171,6 @@ void ZKeyFeed::send(QWidget *target, QEvent::Type type, int key, bool autoRepeat
 void ZKeyFeed::reply(const char *word, int key)
 {
     m_socket->write(QByteArray(word) + ' ' + QByteArray::number(key, 16) + '\n');
-    m_socket->flush();
 }
 
 void ZKeyFeed::replyCheck()
@@ -182,7 +181,6 @@ void ZKeyFeed::replyCheck()
     for (const QString &fault : faults)
         m_socket->write("fault " + fault.toUtf8() + '\n');
     m_socket->write("checked " + QByteArray::number(faults.size()) + '\n');
-    m_socket->flush();
 }
 
 QWidget *ZKeyFeed::keypadWindow(const QString &name)

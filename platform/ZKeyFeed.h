@@ -10,8 +10,8 @@
 
 #include <functional>
 
-class QLocalSocket;
 class QWidget;
+class ZLocalStream;
 
 // A keypad at the end of a local socket, for driving a whole program from outside
 // (tests, demos). When the environment variable EZX_KEYFEED names (by an absolute
@@ -49,7 +49,7 @@ private:
         QElapsedTimer waiting;
     };
 
-    ZKeyFeed(QLocalSocket *socket, QObject *parent);
+    ZKeyFeed(ZLocalStream *socket, QObject *parent);
 
     void readLines();
     void scheduleNext(int delayMs);
@@ -71,7 +71,7 @@ private:
         int forMs = 0;
     };
 
-    QLocalSocket *m_socket;
+    ZLocalStream *m_socket;
     QList<Pending> m_queue;
     bool m_scheduled = false;
     Held m_held;

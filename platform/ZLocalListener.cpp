@@ -2,8 +2,9 @@
 
 #include "ZUserSocket.h"
 
+#include "ZLocalStream.h"
+
 #include <QFile>
-#include <QLocalSocket>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -93,15 +94,10 @@ void ZLocalListener::adopt(int fd)
         ::close(fd);
         return;
     }
-    auto *peer = new QLocalSocket(this);
-    if (!peer->setSocketDescriptor(qintptr(fd))) {
-        ::close(fd);
-        delete peer;
-        return;
-    }
+    auto *peer = new ZLocalStream(fd, this);
     ++m_peers;
     connect(peer, &QObject::destroyed, this, &ZLocalListener::peerGone);
-    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+    connect(peer, &ZLocalStream::disconnected, peer, &QObject::deleteLater);
     QTimer::singleShot(IdleMs, peer, [peer] {
         peer->abort();
         peer->deleteLater();

@@ -6,8 +6,8 @@
 
 #include <sys/types.h>
 
-class QLocalSocket;
 class QSocketNotifier;
+class ZLocalStream;
 
 // A listening local socket for the user's own processes (see ZUserSocket), which
 // no peer can wear out: a connection from another user is closed unread, at most
@@ -33,7 +33,7 @@ public:
 signals:
     // A peer of the user's own; the listener owns it and deletes it once it
     // disconnects or its time is up.
-    void connected(QLocalSocket *peer);
+    void connected(ZLocalStream *peer);
 
 private:
     void acceptAll();

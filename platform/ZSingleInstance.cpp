@@ -2,6 +2,7 @@
 
 #include "QCopChannel.h"
 #include "ZLocalListener.h"
+#include "ZLocalStream.h"
 #include "ZUserSocket.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QTextStream>
 #include <QThread>
 
@@ -167,19 +167,19 @@ void ZSingleInstance::listen(const QString &name)
         m_server = nullptr;
         return;
     }
-    connect(m_server, &ZLocalListener::connected, this, [this](QLocalSocket *socket) {
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+    connect(m_server, &ZLocalListener::connected, this, [this](ZLocalStream *socket) {
+        connect(socket, &ZLocalStream::readyRead, this, [this, socket] { read(socket); });
         read(socket);
     });
 }
 
-void ZSingleInstance::read(QLocalSocket *socket)
+void ZSingleInstance::read(ZLocalStream *socket)
 {
     const QByteArray expected = raiseFrame(QCoreApplication::applicationName());
     if (socket->bytesAvailable() < expected.size())
         return;
     const bool raise = socket->read(expected.size()) == expected;
-    socket->disconnectFromServer();
+    socket->abort();
     if (raise)
         emit raiseRequested();
 }
@@ -187,16 +187,12 @@ void ZSingleInstance::read(QLocalSocket *socket)
 bool ZSingleInstance::sendRaise(const QString &name)
 {
     const QDeadlineTimer deadline(AnswerTimeoutMs);
-    std::unique_ptr<QLocalSocket> socket;
+    std::unique_ptr<ZLocalStream> socket;
     while (!(socket = ZUserSocket::connectToOwn(name, int(qMax<qint64>(1, deadline.remainingTime()))))) {
         if (deadline.hasExpired())
             return false;
         QThread::msleep(RetryMs);
     }
     socket->write(raiseFrame(QCoreApplication::applicationName()));
-    bool written = true;
-    while (written && socket->bytesToWrite() > 0)
-        written = socket->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())));
-    socket->disconnectFromServer();
-    return written;
+    return socket->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())));
 }

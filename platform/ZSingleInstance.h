@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QString>
 
-class QLocalSocket;
 class ZLocalListener;
+class ZLocalStream;
 
 // One running instance of a program per program folder, so that two processes
 // never share (and overwrite) one settings file. The first start takes a lock
@@ -51,7 +51,7 @@ private:
     Lock takeLock();
     void clearStale(const QString &folder);
     void listen(const QString &name);
-    void read(QLocalSocket *socket);
+    void read(ZLocalStream *socket);
     static bool sendRaise(const QString &name);
 
     ZLocalListener *m_server = nullptr;

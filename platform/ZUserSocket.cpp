@@ -1,8 +1,9 @@
 #include "ZUserSocket.h"
 
+#include "ZLocalStream.h"
+
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -38,15 +39,13 @@ bool ZUserSocket::peerIsUs(int fd)
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
 }
 
-std::unique_ptr<QLocalSocket> ZUserSocket::connectToOwn(const QString &path, int timeoutMs)
+std::unique_ptr<ZLocalStream> ZUserSocket::connectToOwn(const QString &path, int timeoutMs)
 {
-    // A relative name would be looked for in the temporary folder, where anyone may make it.
+    // A relative name would be looked for in the current folder, where anyone may make it.
     if (!path.startsWith(QLatin1Char('/')) || !isOwnSocketFile(path))
         return nullptr;
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(path);
-    if (socket->waitForConnected(timeoutMs) && peerIsUs(int(socket->socketDescriptor())))
-        return socket;
-    socket->abort();
+    std::unique_ptr<ZLocalStream> stream = ZLocalStream::connectTo(path, timeoutMs);
+    if (stream && peerIsUs(stream->descriptor()))
+        return stream;
     return nullptr;
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class QLocalSocket;
+class ZLocalStream;
 
 // Local sockets that only the user's own processes may use, as the X server and
 // ssh-agent keep theirs: the socket lives in a folder that the user owns and that
@@ -27,5 +27,5 @@ public:
 
     // Connects to the listener at path when it is the user's own (the file and
     // the peer both). Null, having connected to nobody or hung up, otherwise.
-    static std::unique_ptr<QLocalSocket> connectToOwn(const QString &path, int timeoutMs);
+    static std::unique_ptr<ZLocalStream> connectToOwn(const QString &path, int timeoutMs);
 };

@@ -5,8 +5,9 @@
 // and the real orvane to its first painted frame beside nnn to its first drawn
 // row in a terminal, with the peak resident memory of both, on the same folders.
 //
-// Usage: bench_panel [work-folder]   (default: /dev/shm when there is one, as
-// the folders of a million entries are best kept in memory)
+// Usage: bench_panel [--quick] [work-folder]   (default: /dev/shm when there is
+// one, as the folders of a million entries are best kept in memory); --quick
+// measures only the first frames beside nnn and End in 100,000 rows.
 
 #include "FileBrowser.h"
 #include "ZRunningDialogs.h"
@@ -335,31 +336,73 @@ void keyTimes(FileBrowser &panel, int key, int presses, const QString &what)
         << " ms (target < 2 ms)" << Qt::endl;
     out << "BENCH|" << what << " (mean)|" << QString::number(sum / presses, 'f', 3) << "|ms|-|-|<2" << Qt::endl;
 }
+
+// The last of 100,000 rows in one key: End (Down held on the keypad) beside nnn's G.
+void lastRow(FileBrowser &panel, const QString &large, const QString &home)
+{
+    panel.setDir(large);
+    QVector<double> ends, nnnEnds;
+    for (int i = 0; i < Runs; ++i) {
+        panel.setCurrentItem(0);
+        ends << panelKey(panel, Qt::Key_End, 0, [&] { return panel.currentItem() == panel.count() - 1; });
+        nnnEnds << nnnKey(large, home, "G", "file_99999");
+    }
+    out << "last of 100,000 rows in one key: orvane End " << QString::number(median(ends), 'f', 2) << " ms, nnn G "
+        << QString::number(median(nnnEnds), 'f', 2) << " ms" << Qt::endl;
+    out << "BENCH|last of 100,000 rows, one key|" << QString::number(median(ends), 'f', 2) << "|ms|nnn G|"
+        << QString::number(median(nnnEnds), 'f', 2) << "|<=1.2" << Qt::endl;
+}
+
+void firstFrames(const QString &few, const QString &small, const QString &large, const QString &huge,
+                 const QString &work, bool withHuge)
+{
+    out << Qt::endl << "first frame of orvane and first row of nnn (80 x 24 terminal), warm cache" << Qt::endl;
+    againstNnn(QStringLiteral("100 entries"), few, work, 1.2, 0);
+    againstNnn(QStringLiteral("10,000 entries"), small, work, 1.2, 0);
+    againstNnn(QStringLiteral("100,000 entries"), large, work, 0.8, 0);
+    if (withHuge)
+        againstNnn(QStringLiteral("1,000,000 entries"), huge, work, 0.5, 1.5);
+}
 }
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1])
+    QStringList args = app.arguments().mid(1);
+    const bool quick = args.removeAll(QStringLiteral("--quick")) > 0;
+    const QString base = !args.isEmpty()                        ? args.first()
                          : QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QString();
     QTemporaryDir tmp(base.isEmpty() ? QString() : base + QStringLiteral("/bench-XXXXXX"));
     zUtils = new ZUtils(tmp.path() + QStringLiteral("/prog/orvane"));
     QDir().mkpath(tmp.path() + QStringLiteral("/prog"));
     zUtils->LoadSettings(tmp.path() + QStringLiteral("/prog/Selvant.cfg"));
 
+    const QString few = tmp.path() + QStringLiteral("/100");
     const QString small = tmp.path() + QStringLiteral("/10k");
     const QString large = tmp.path() + QStringLiteral("/100k");
     const QString huge = tmp.path() + QStringLiteral("/1M");
-    out << "creating 10,000, 100,000 and 1,000,000 files in " << tmp.path() << " ..." << Qt::endl;
+    out << "creating 100, 10,000, 100,000 and 1,000,000 files in " << tmp.path() << " ..." << Qt::endl;
+    makeFiles(few, 100);
     makeFiles(small, 10000);
     makeFiles(large, 100000);
-    makeFiles(huge, 1000000);
+    if (!quick)
+        makeFiles(huge, 1000000);
 
     auto *panel = new FileBrowser(QStringLiteral("*"), false, QStringLiteral("%I%M"), nullptr, {}, 40);
     panel->resize(240, 280);
     panel->show();
     QApplication::processEvents();
+    const QString home = tmp.path() + QStringLiteral("/home");
+    QDir().mkpath(home);
+    if (quick) {
+        lastRow(*panel, large, home);
+        firstFrames(few, small, large, huge, tmp.path(), false);
+        delete panel;
+        delete zUtils;
+        zUtils = nullptr;
+        return 0;
+    }
     lsTime(large); // warm the cache
 
     // Memory first, while the heap holds no freed blocks of earlier listings.
@@ -436,20 +479,7 @@ int main(int argc, char **argv)
     keyTimes(*panel, Qt::Key_Down, 2000, QStringLiteral("cursor one row down, 1,000,000 rows"));
     keyTimes(*panel, Qt::Key_PageDown, 500, QStringLiteral("page down, 1,000,000 rows"));
     keyTimes(*panel, Qt::Key_PageUp, 500, QStringLiteral("page up, 1,000,000 rows"));
-    const QString home = tmp.path() + QStringLiteral("/home");
-    QDir().mkpath(home);
-    // The last of 100,000 rows in one key: End (Down held on the keypad) beside nnn's G.
-    panel->setDir(large);
-    QVector<double> ends, nnnEnds;
-    for (int i = 0; i < Runs; ++i) {
-        panel->setCurrentItem(0);
-        ends << panelKey(*panel, Qt::Key_End, 0, [&] { return panel->currentItem() == panel->count() - 1; });
-        nnnEnds << nnnKey(large, home, "G", "file_99999");
-    }
-    out << "last of 100,000 rows in one key: orvane End " << QString::number(median(ends), 'f', 2) << " ms, nnn G "
-        << QString::number(median(nnnEnds), 'f', 2) << " ms" << Qt::endl;
-    out << "BENCH|last of 100,000 rows, one key|" << QString::number(median(ends), 'f', 2) << "|ms|nnn G|"
-        << QString::number(median(nnnEnds), 'f', 2) << "|<=1.2" << Qt::endl;
+    lastRow(*panel, large, home);
 
     // Up one folder (C, a key with a long press, short here) beside nnn's h, and
     // key to screen for a plain key (Down) and for a long press (C held: history).
@@ -486,10 +516,7 @@ int main(int argc, char **argv)
         << Qt::endl;
     panel->setDir(QDir::rootPath());
 
-    out << Qt::endl << "first frame of orvane and first row of nnn (80 x 24 terminal), warm cache" << Qt::endl;
-    againstNnn(QStringLiteral("10,000 entries"), small, tmp.path(), 1.2, 0);
-    againstNnn(QStringLiteral("100,000 entries"), large, tmp.path(), 0.8, 0);
-    againstNnn(QStringLiteral("1,000,000 entries"), huge, tmp.path(), 0.5, 1.5);
+    firstFrames(few, small, large, huge, tmp.path(), true);
 
     delete panel;
     delete zUtils;

@@ -1,5 +1,6 @@
 #include "SecondAccount.h"
 #include "ZLocalListener.h"
+#include "ZLocalStream.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -36,8 +37,8 @@ class tst_ZLocalListener : public QObject
     // Everything the listener's peers send goes to got.
     static void collect(ZLocalListener &listener, QByteArray *got)
     {
-        QObject::connect(&listener, &ZLocalListener::connected, &listener, [got](QLocalSocket *peer) {
-            QObject::connect(peer, &QLocalSocket::readyRead, peer, [got, peer] { *got += peer->readAll(); });
+        QObject::connect(&listener, &ZLocalListener::connected, &listener, [got](ZLocalStream *peer) {
+            QObject::connect(peer, &ZLocalStream::readyRead, peer, [got, peer] { *got += peer->readAll(); });
         });
     }
 

@@ -5,6 +5,7 @@
 #include "RecordingProgram.h"
 #include "ZFileName.h"
 #include "ZFileOpener.h"
+#include "ZLocalStream.h"
 #include "ZMessageDlg.h"
 #include "ZUserSocket.h"
 
@@ -214,12 +215,12 @@ private slots:
         if (opener)
             QTRY_COMPARE(xdgOpen.log(), once + once);
         // The manager stays for later opens: its process is the one at the socket.
-        const std::unique_ptr<QLocalSocket> am = ZUserSocket::connectToOwn(socket, 1000);
+        const std::unique_ptr<ZLocalStream> am = ZUserSocket::connectToOwn(socket, 1000);
         QCOMPARE(bool(am), manager);
         if (am) {
             struct ucred cred = {};
             socklen_t length = sizeof cred;
-            QVERIFY(::getsockopt(int(am->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0);
+            QVERIFY(::getsockopt(am->descriptor(), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0);
             QVERIFY(::kill(cred.pid, SIGTERM) == 0);
         }
     }
