@@ -11,6 +11,7 @@
 #include "ZTreeWalk.h"
 
 #include <QCoreApplication>
+#include <QStringBuilder>
 
 #include <cerrno>
 #include <climits>
@@ -185,6 +186,7 @@ ZCopyRun::Start ZCopyRun::run()
             copyFolder(source, target, freeBytes, &result);
     }
     m_madePaths.clear();
+    m_lastFolder = QByteArray();
     m_hardLinks.clear();
     QCoreApplication::instance()->removeEventFilter(this);
     m_observer.runEnded();
@@ -424,11 +426,13 @@ bool ZCopyRun::pulse(bool now)
     return !m_quit;
 }
 
-void ZCopyRun::showCopying(const QByteArray &from, const QByteArray &to, bool now)
+void ZCopyRun::showCopying(const QByteArray &from, const QByteArray &to, bool now, const QByteArray &below)
 {
-    // The text is made only when the box can show it: at the next pulse.
+    // The text, and the target's path, are made only when the box can show
+    // them: at the next pulse.
     m_pendingFrom = from;
     m_pendingTo = to;
+    m_pendingBelow = below;
     pulse(now);
 }
 
@@ -441,7 +445,8 @@ void ZCopyRun::showPending()
     const QString from = shortened(ZFileName::shown(ZFileName::decode(m_pendingFrom)));
     const QString text = m_pendingTo.isNull()
         ? from
-        : m_copyTo.arg(from, shortened(ZFileName::shown(ZFileName::decode(m_pendingTo))));
+        : m_copyTo.arg(from, shortened(ZFileName::shown(ZFileName::decode(
+              m_pendingBelow.isEmpty() ? m_pendingTo : QByteArray(m_pendingTo % '/' % m_pendingBelow)))));
     m_pendingFrom = QByteArray();
     m_observer.runText(text);
 }
@@ -451,10 +456,21 @@ void ZCopyRun::reportNotCopied(const QByteArray &path)
     m_notCopied.append(ZFileName::decode(path));
 }
 
+bool ZCopyRun::inMadeFolder(const QByteArray &target)
+{
+    // The files of one folder come one after the other: its answer is kept.
+    const qsizetype slash = target.lastIndexOf('/');
+    if (slash <= 0 || m_lastFolder.isNull() || QByteArrayView(target).first(slash) != QByteArrayView(m_lastFolder)) {
+        m_lastFolder = ZPlace::folderOf(target);
+        m_lastFolderMade = m_madePaths.contains(m_lastFolder);
+    }
+    return m_lastFolderMade;
+}
+
 ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from,
                                       const ZPlace &to)
 {
-    const bool isNew = m_madePaths.contains(ZPlace::folderOf(target));
+    const bool isNew = inMadeFolder(target);
     if (!isNew && targetIsSource(to) && ZFileId::of(target) != ZFileId::of(entry->path)) {
         // Written, its bytes would replace a source's: neither is touched.
         reportNotCopied(entry->path);
@@ -588,6 +604,7 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
                 ::futimens(fd, times);
         };
         m_madePaths.insert(target);
+        m_lastFolder = QByteArray();
         ++m_copiedEntries;
         return true;
     }
@@ -671,7 +688,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
             cut = true;
             return false;
         }
-        const QByteArray to = e.relative.isEmpty() ? filled : filled + '/' + e.relative;
+        const QByteArray to = e.relative.isEmpty() ? filled : QByteArray(filled % '/' % e.relative);
         if (!e.relative.isEmpty() && belowFailed(e.relative)) {
             whole = false; // its folder is reported already
             return true;
@@ -692,7 +709,10 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
             }
             return true;
         }
-        showCopying(e.path, unseen ? target + '/' + e.relative : to, false);
+        if (unseen)
+            showCopying(e.path, target, false, e.relative);
+        else
+            showCopying(e.path, to, false);
         if (m_stop || m_quit) {
             cut = true;
             return false;

@@ -4,6 +4,7 @@
 #include "ZFileName.h"
 
 #include <QDebug>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,7 @@ struct Listed
     QString key; // only where some name of the folder is not plain ASCII
     unsigned char type;
     ino_t ino;
+    quint64 head = 0; // ASCII names: the first eight bytes in lower case, as one number
 };
 
 bool byName(const Listed &a, const Listed &b)
@@ -28,13 +30,26 @@ bool byName(const Listed &a, const Listed &b)
     return c != 0 ? c < 0 : a.name < b.name;
 }
 
-bool isAscii(const QByteArray &name)
+// What a folder's names are made of, for the cheapest order that is still
+// the case-insensitive one.
+enum Letters { Lower, Ascii, Other };
+
+Letters lettersOf(const QByteArray &name)
 {
+    Letters letters = Lower;
     for (const char c : name) {
         if (uchar(c) >= 0x80)
-            return false;
+            return Other;
+        if (c >= 'A' && c <= 'Z')
+            letters = Ascii;
     }
-    return true;
+    return letters;
+}
+
+// Without capitals or other letters, case plays no part: the bytes give the order.
+bool byBytes(const Listed &a, const Listed &b)
+{
+    return a.head != b.head ? a.head < b.head : a.name < b.name;
 }
 
 int asciiLower(char c)
@@ -42,10 +57,23 @@ int asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : uchar(c);
 }
 
+// Most names differ within their first bytes: compared as one number they
+// are ordered without a look at the rest. A name holds no zero byte, so a
+// shorter one comes first as it does byte by byte.
+quint64 headOf(const QByteArray &name)
+{
+    quint64 head = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        head = head << 8 | quint64(i < name.size() ? asciiLower(name.at(i)) : 0);
+    return head;
+}
+
 // The order byName gives, for names that are all ASCII, without making a
 // text of each.
 bool byAsciiName(const Listed &a, const Listed &b)
 {
+    if (a.head != b.head)
+        return a.head < b.head;
     const qsizetype n = qMin(a.name.size(), b.name.size());
     for (qsizetype i = 0; i < n; ++i) {
         const int x = asciiLower(a.name.at(i));
@@ -159,17 +187,20 @@ void ZTreeWalk::walk(int *fd, dev_t dev, const QByteArray &path, const QByteArra
     }
     QList<Listed> names;
     names.reserve(listed.size());
-    bool ascii = true;
+    Letters letters = Lower;
     for (const Child &c : listed) {
         names.append({c.name, QString(), c.type, c.ino});
-        ascii = ascii && isAscii(c.name);
+        if (ordered && letters != Other)
+            letters = qMax(letters, lettersOf(c.name));
     }
-    if (ordered && !ascii) {
-        for (Listed &n : names)
+    for (Listed &n : names) {
+        if (ordered && letters == Other)
             n.key = ZFileName::decode(n.name);
+        else if (ordered)
+            n.head = headOf(n.name);
     }
     if (ordered)
-        std::sort(names.begin(), names.end(), ascii ? byAsciiName : byName);
+        std::sort(names.begin(), names.end(), letters == Lower ? byBytes : letters == Ascii ? byAsciiName : byName);
 
     QList<ZTreeEntry> files;
     files.reserve(names.size());
@@ -185,8 +216,9 @@ void ZTreeWalk::walk(int *fd, dev_t dev, const QByteArray &path, const QByteArra
         if (m_stopped)
             return;
         ZTreeEntry entry;
-        entry.path = path + '/' + n.name;
-        entry.relative = relative.isEmpty() ? n.name : relative + '/' + n.name;
+        entry.path = path % '/' % n.name;
+        entry.relative = relative.isEmpty() ? n.name : QByteArray(relative % '/' % n.name);
+        entry.leaf = n.name;
         entry.belowLink = belowLink;
         if (n.type == DT_REG && m_files == ListedFiles) {
             // Opened next, and only as the file listed here (O_NOFOLLOW, this identity).

@@ -77,6 +77,9 @@ private slots:
     void orderOfNames_data()
     {
         QTest::addColumn<QByteArrayList>("names");
+        QTest::newRow("lower case") << QByteArrayList{"b", "a_", "_x", "[y", "z~", "9", "a.b", "ab", "a", "{"};
+        QTest::newRow("long, lower case") << QByteArrayList{"abcdefgh1", "abcdefgh", "abcdefgh_", "abcdefg", "abcdefgha", "abcdefgi"};
+        QTest::newRow("long") << QByteArrayList{"abcdefgh1", "ABCDEFGH", "abcdefgh_", "Abcdefg", "abcdefghA", "abcdefgha", "ABCDEFGI"};
         QTest::newRow("ascii") << QByteArrayList{"b", "B", "a_", "A", "ab", "Ab", "_x", "[y", "z~", "Z1", "9", "a.b"};
         QTest::newRow("prefixes") << QByteArrayList{"file10", "File1", "file", "FILE", "file2", "fil"};
         QTest::newRow("not ascii") << QByteArrayList{"b", "\xd0\x91", "\xd0\xb1", "A", "a\xff", "a", "Z"};
