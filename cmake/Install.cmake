@@ -14,7 +14,8 @@
 #   <prefix>/share/man/man1/, <prefix>/share/doc/ezxsuite/
 #                                      desktop entries, icons, manual pages, copyright
 #                                      and changelog
-# `cpack` (in the build folder) makes ezxsuite_<version>_<arch>.deb of it.
+# `cpack` (in the build folder) makes ezxsuite_<version>_<arch>.deb of it; the
+# `programs` target builds everything it installs.
 set(SUITE_INSTALL_DIR lib/ezxsuite)
 set(SUITE_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(SUITE_STAGING_DIR ${CMAKE_BINARY_DIR}/install)
@@ -29,6 +30,7 @@ function(suite_gzip file out)
     DEPENDS ${file})
   string(MAKE_C_IDENTIFIER "gzip_${out}" stamp)
   add_custom_target(${stamp} ALL DEPENDS ${out})
+  add_dependencies(programs ${stamp})
 endfunction()
 
 # The icon of a program, as the SVG and drawn at 48 x 48 pixels.
@@ -44,6 +46,7 @@ function(suite_install_icon icon)
         COMMAND ${SUITE_RSVG_CONVERT} -w 48 -h 48 -o ${png} ${SUITE_PACKAGING_DIR}/icons/${icon}.svg
         DEPENDS ${SUITE_PACKAGING_DIR}/icons/${icon}.svg)
       add_custom_target(icon_${icon} ALL DEPENDS ${png})
+      add_dependencies(programs icon_${icon})
       install(FILES ${png} DESTINATION share/icons/hicolor/48x48/apps)
     else()
       message(WARNING "rsvg-convert not found: the package gets no 48 x 48 icons (scripts/setup.sh installs librsvg2-bin)")
@@ -162,6 +165,7 @@ install(FILES ${SUITE_STAGING_DIR}/changelog.gz DESTINATION ${SUITE_DOC_DIR})
 # keypad's keymap, and examples for starting a program at boot.
 install(PROGRAMS ${SUITE_PACKAGING_DIR}/device/ezxsuite-device DESTINATION ${SUITE_INSTALL_DIR})
 install(FILES ${SUITE_KEYMAP} DESTINATION share/ezxsuite)
+add_dependencies(programs keypad_keymap)
 install(FILES ${SUITE_PACKAGING_DIR}/device/ezxsuite-device@.service ${SUITE_PACKAGING_DIR}/device/inittab.example
   ${SUITE_PACKAGING_DIR}/device/ezxsuite-device.default DESTINATION ${SUITE_DOC_DIR}/examples)
 

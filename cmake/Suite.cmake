@@ -50,9 +50,6 @@ function(suite_add_tests)
     set(name ${name}${ARG_SUFFIX})
     add_executable(${name} ${t})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport Qt6::Test)
-    target_compile_definitions(${name} PRIVATE
-      SUITE_PROGRAMS_DIR="${SUITE_PROGRAMS_DIR}"
-      SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     if(ARG_DEPENDS)
       add_dependencies(${name} ${ARG_DEPENDS})
     endif()

@@ -57,9 +57,12 @@ void ZAppManager::handle(const QByteArray &message, const QByteArray &data)
                             << (valid ? quoted(path) : QStringLiteral("(unreadable data)")) << Qt::endl;
         return;
     }
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (valid && !opener.isEmpty()) {
-        const QByteArray program = QFile::encodeName(opener);
-        ZProcessStarter::startDetached(program, {program, path});
-    }
+    if (!valid)
+        return;
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const QByteArray program = QFile::encodeName(found);
+    const bool started = !found.isEmpty() && ZProcessStarter::startDetached(program, {program, path});
+    // Nothing else would tell the user that the file did not open.
+    const QByteArray opener = found.isEmpty() ? QByteArray("xdg-open") : program;
+    m_channel->answer(started ? "opened" : "notOpened", QCopChannel::fileNameData(opener));
 }

@@ -28,8 +28,8 @@ class ZLocalStream;
 // listener are the user's, the listener drops connections of anyone else.
 //
 // A listener may answer a frame with one frame of its own, on the same
-// connection, before it hangs up (ezx-am tells so whether it could open a
-// file). A sender that wants no answer hangs up once it has written; one that
+// connection, before it hangs up (ezx-am answers an open request "opened" or
+// "notOpened", with the opener's name as file-name data). A sender that wants no answer hangs up once it has written; one that
 // does waits for it in the event loop, never blocking, for AnswerMs at most.
 class QCopChannel : public QObject
 {

@@ -230,9 +230,18 @@ pid_t ZAtomicFile::temporaryOwner(const QByteArray &name)
     const int dash = name.indexOf('-', Prefix.size());
     if (dash < 0)
         return 0;
-    bool ok = false;
-    const qint64 pid = name.mid(Prefix.size(), dash - Prefix.size()).toLongLong(&ok);
-    return ok && pid > 0 ? pid_t(pid) : 0;
+    // Exactly the form temporaryIn() writes, so that a name of the user's own
+    // that merely looks alike is never taken for one.
+    const QByteArray digits = name.mid(Prefix.size(), dash - Prefix.size());
+    const QByteArray suffix = name.mid(dash + 1);
+    bool pidOk = false;
+    bool suffixOk = false;
+    const qint64 pid = digits.toLongLong(&pidOk);
+    const quint64 random = suffix.toULongLong(&suffixOk, 36);
+    if (!pidOk || !suffixOk || pid <= 0 || pid_t(pid) != pid || QByteArray::number(pid) != digits
+        || QByteArray::number(random, 36) != suffix)
+        return 0;
+    return pid_t(pid);
 }
 
 QByteArray ZAtomicFile::temporaryIn(const QByteArray &folder)

@@ -33,8 +33,7 @@ int ZCheckBox::state() const
 void ZCheckBox::keyPressEvent(QKeyEvent *event)
 {
     if (const auto next = ZFieldKeys::step(event->key())) {
-        if (!ZFieldKeys::leavesForm(*next))
-            focusNextPrevChild(*next);
+        ZFieldKeys::moveFocus(*next);
         return;
     }
     if (event->key() == Qt::Key_Return) {

@@ -39,8 +39,7 @@ QString ZChoiceModule::currentText() const
 void ZChoiceModule::keyPressEvent(QKeyEvent *event)
 {
     if (const auto next = ZFieldKeys::step(event->key())) {
-        if (!ZFieldKeys::leavesForm(*next))
-            focusNextPrevChild(*next);
+        ZFieldKeys::moveFocus(*next);
         return;
     }
     if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {

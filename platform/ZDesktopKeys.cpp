@@ -27,8 +27,11 @@ QStringList ZDesktopKeys::standIns(int key, bool held, const QString &handsetNam
             names << nameOf(k);
         return names;
     }
+    // The arrow keys are the joystick's own directions, whatever the language
+    // calls them.
+    const bool joystick = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
     const QString own = nameOf(key);
-    if (!own.isEmpty() && own != handsetName)
+    if (!joystick && !own.isEmpty() && own != handsetName)
         names << own + (held ? QStringLiteral("+") : QString());
     if (held) {
         if (const int end = ZListBox::rowEndKey(key))

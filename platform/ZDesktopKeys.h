@@ -20,7 +20,7 @@ public:
     static bool onDesktop();
 
     // The names of the desktop keys for handset key, leaving out a name equal
-    // to handsetName; for its long press (held) the key's own name gets the
+    // to handsetName and the arrow keys, which are the joystick; for its long press (held) the key's own name gets the
     // "+" and a key that does at once what the hold does follows ("F3+",
     // "Home").
     static QStringList standIns(int key, bool held, const QString &handsetName);

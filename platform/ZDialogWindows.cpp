@@ -1,6 +1,7 @@
 #include "ZDialogWindows.h"
 
 #include "ZApplication.h"
+#include "ZInWindowDialogs.h"
 #include "ZMainWidget.h"
 #include "ZRunningDialogs.h"
 #include "ZWaylandWindows.h"
@@ -53,6 +54,8 @@ bool ZDialogWindows::eventFilter(QObject *watched, QEvent *event)
 
 bool ZDialogWindows::isDialogWindow(const QWidget *widget) const
 {
+    if (ZInWindowDialogs::isInWindow(widget))
+        return true;
     if (!widget->isWindow() || widget == m_app->mainWidget())
         return false;
     switch (widget->windowType()) {
@@ -98,7 +101,8 @@ void ZDialogWindows::place(QWidget *dialog)
     QWidget *screen = screenBelow(dialog);
     if (!screen)
         return;
-    const QRect area = screen->geometry();
+    // A dialog inside the main window is placed in its coordinates, as are the dialogs below it.
+    const QRect area = !dialog->isWindow() && screen == dialog->parentWidget() ? screen->rect() : screen->geometry();
     if (qobject_cast<ZMainWidget *>(dialog)) {
         if (dialog->geometry().topLeft() != area.topLeft())
             dialog->setGeometry(QRect(area.topLeft(), dialog->size()));

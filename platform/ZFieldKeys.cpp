@@ -1,5 +1,7 @@
 #include "ZFieldKeys.h"
 
+#include "ZInWindowDialogs.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -15,19 +17,20 @@ std::optional<bool> ZFieldKeys::step(int key)
     }
 }
 
-bool ZFieldKeys::leavesForm(bool next)
+void ZFieldKeys::moveFocus(bool next)
 {
     QWidget *from = QApplication::focusWidget();
-    if (!from)
-        return false;
-    QWidget *window = from->window();
+    QWidget *screen = from ? ZInWindowDialogs::screenOf(from) : nullptr;
+    if (!screen)
+        return;
     const auto after = [next](QWidget *w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
     for (QWidget *w = after(from); w && w != from; w = after(w)) {
         // The same candidates as the focus chain's own step takes.
-        if (w->window() != window || !w->isEnabled() || !w->isVisibleTo(window) || w->focusProxy()
+        if (ZInWindowDialogs::screenOf(w) != screen || !w->isEnabled() || !w->isVisibleTo(screen) || w->focusProxy()
             || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
             continue;
-        return w->isAncestorOf(from);
+        if (!w->isAncestorOf(from))
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
     }
-    return false;
 }

@@ -7,13 +7,15 @@
 class ZFieldKeys
 {
 public:
-    // Whether key steps to the next field (true) or the previous one (false), in
-    // the form focusNextPrevChild takes; nothing for a key that does not step.
+    // Whether key steps to the next field (true) or the previous one (false);
+    // nothing for a key that does not step.
     static std::optional<bool> step(int key);
 
-    // Whether that step would take the focus out of the form: past its last
-    // field (or before its first) the next widget that takes the focus is the
-    // form or the window itself, from where no key comes back to a field. The
-    // focus then stays where it is.
-    static bool leavesForm(bool next);
+    // Moves the focus to the next field (or the previous one) of the form the
+    // focus is in, through its window's focus chain, or through its dialog's
+    // part of the chain when the dialog is drawn inside the main window
+    // (ZInWindowDialogs). Past its last field (or before its first) the next
+    // widget that takes the focus is the form or the window itself, from where
+    // no key comes back to a field: the focus then stays where it is.
+    static void moveFocus(bool next);
 };

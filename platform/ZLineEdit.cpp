@@ -92,8 +92,7 @@ QSize ZLineEdit::sizeHint() const
 void ZLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (const auto next = ZFieldKeys::step(event->key())) {
-        if (!ZFieldKeys::leavesForm(*next))
-            focusNextPrevChild(*next);
+        ZFieldKeys::moveFocus(*next);
     } else {
         QWidget::keyPressEvent(event);
     }

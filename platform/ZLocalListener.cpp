@@ -3,15 +3,14 @@
 #include "ZUserSocket.h"
 
 #include "ZLocalStream.h"
+#include "ZSocketAddress.h"
 
 #include <QFile>
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -45,16 +44,14 @@ ZLocalListener::~ZLocalListener()
 bool ZLocalListener::listen(const QString &path)
 {
     const QByteArray bytes = QFile::encodeName(path);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (m_fd >= 0 || bytes.isEmpty() || size_t(bytes.size()) >= sizeof address.sun_path)
+    const ZSocketAddress address(bytes);
+    if (m_fd >= 0 || !address.isValid())
         return false;
-    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
     struct stat st;
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+    if (::bind(fd, address.address(), address.size()) != 0
         || ::chmod(bytes.constData(), 0600) != 0 || ::lstat(bytes.constData(), &st) != 0 || ::listen(fd, Backlog) != 0) {
         ::close(fd);
         return false;

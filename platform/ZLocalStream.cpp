@@ -1,5 +1,7 @@
 #include "ZLocalStream.h"
 
+#include "ZSocketAddress.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QPointer>
@@ -7,11 +9,9 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -32,10 +32,10 @@ bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
     }
 }
 
-bool connectWithin(int fd, const sockaddr_un &address, const QDeadlineTimer &deadline)
+bool connectWithin(int fd, const ZSocketAddress &address, const QDeadlineTimer &deadline)
 {
     for (;;) {
-        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 || errno == EISCONN)
+        if (::connect(fd, address.address(), address.size()) == 0 || errno == EISCONN)
             return true;
         if (errno == EAGAIN) {
             // The listener's queue is full: it may drain.
@@ -76,12 +76,9 @@ ZLocalStream::~ZLocalStream()
 
 std::unique_ptr<ZLocalStream> ZLocalStream::connectTo(const QString &path, int timeoutMs)
 {
-    const QByteArray bytes = QFile::encodeName(path);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (bytes.isEmpty() || size_t(bytes.size()) >= sizeof address.sun_path)
+    const ZSocketAddress address(QFile::encodeName(path));
+    if (!address.isValid())
         return nullptr;
-    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return nullptr;

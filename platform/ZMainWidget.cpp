@@ -1,6 +1,7 @@
 #include "ZMainWidget.h"
 
 #include "ZApplication.h"
+#include "ZInWindowDialogs.h"
 #include "ZSoftKey.h"
 #include "ZWaylandWindows.h"
 
@@ -114,6 +115,11 @@ void ZMainWidget::setFullScreenMode(bool fullScreen, bool hideSoftKeys)
     auto *app = qobject_cast<ZApplication *>(qApp);
     if (app && app->mainWidget() == this && isVisible() && ZWaylandWindows::onWayland())
         ZWaylandWindows::fitToOutput(this, fullScreen);
+}
+
+void ZMainWidget::setVisible(bool visible)
+{
+    ZInWindowDialogs::setVisible(this, visible, [this, visible] { QWidget::setVisible(visible); });
 }
 
 void ZMainWidget::updateBars()

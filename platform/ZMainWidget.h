@@ -38,6 +38,9 @@ public:
     bool getFullScreenMode() const;
     void setFullScreenMode(bool fullScreen, bool hideSoftKeys = false);
 
+    // A full-screen dialog is drawn inside the main window on Wayland (ZInWindowDialogs).
+    void setVisible(bool visible) override;
+
 protected:
     // The soft-key stand-ins (F10 / Menu: left, Escape: right) for keys the
     // derived window left unhandled.

@@ -1,24 +1,28 @@
 #include "ZMessageTable.h"
 
 #include "ZConfig.h"
-#include "ZFindLine.h"
-#include "ZSoftKeyTexts.h"
+#include "ZPlatformTexts.h"
 
 ZMessageTable::ZMessageTable(const Entry *entries, int count)
     : m_entries(entries)
     , m_count(count)
 {
-    m_utf8.reserve(count);
-    for (int i = 0; i < count; ++i)
-        m_utf8.append(QByteArray(entries[i].builtIn));
+    m_utf8.reserve(count + ZPlatformTexts::Count);
+    for (int i = 0; i < count + ZPlatformTexts::Count; ++i)
+        m_utf8.append(QByteArray(entry(i).builtIn));
+}
+
+const ZMessageTable::Entry &ZMessageTable::entry(int id) const
+{
+    return id < m_count ? m_entries[id] : ZPlatformTexts::entry(id - m_count);
 }
 
 void ZMessageTable::load(const QString &path)
 {
     const ZConfig lang(path, true);
     const QString group = QStringLiteral("Strings");
-    for (int i = 0; i < m_count; ++i) {
-        const Entry &e = m_entries[i];
+    for (int i = 0; i < count(); ++i) {
+        const Entry &e = entry(i);
         QString value = lang.readEntry(group, QLatin1String(e.key), QString::fromUtf8(e.builtIn));
         if (e.lineBreaks)
             value.replace(QLatin1String("/n"), QLatin1String("\n"));
@@ -34,27 +38,23 @@ void ZMessageTable::loadLang(const QString &programDir, const QString &lang)
 
 QString ZMessageTable::text(int id) const
 {
-    return id >= 0 && id < m_count ? QString::fromUtf8(m_utf8.at(id)) : QString();
+    return id >= 0 && id < count() ? QString::fromUtf8(m_utf8.at(id)) : QString();
 }
 
 const char *ZMessageTable::key(int id) const
 {
-    return id >= 0 && id < m_count ? m_entries[id].key : "";
+    return id >= 0 && id < count() ? entry(id).key : "";
 }
 
-void ZMessageTable::tellSoftKeys(const SoftKeyIds &ids) const
+void ZMessageTable::tellPlatform() const
 {
-    for (int k = 0; k < ZSoftKeyTexts::Count; ++k)
-        ZSoftKeyTexts::setText(ZSoftKeyTexts::Text(k), text(ids[k]));
-}
-
-void ZMessageTable::tellFindLine(int promptId, int noMatchId) const
-{
-    ZFindLine::setText(ZFindLine::Prompt, text(promptId));
-    ZFindLine::setText(ZFindLine::NoMatch, text(noMatchId));
+    QStringList texts;
+    for (int k = 0; k < ZPlatformTexts::Count; ++k)
+        texts << text(m_count + k);
+    ZPlatformTexts::tell(texts);
 }
 
 bool ZMessageTable::takesLineBreaks(int id) const
 {
-    return id >= 0 && id < m_count && m_entries[id].lineBreaks;
+    return id >= 0 && id < count() && entry(id).lineBreaks;
 }

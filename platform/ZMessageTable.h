@@ -4,10 +4,6 @@
 #include <QList>
 #include <QString>
 
-#include "ZSoftKeyTexts.h"
-
-#include <array>
-
 // A program's own texts, each named by a key beginning with IDS_: every entry
 // has a built-in (Russian) text, which a language file may replace. The language
 // file is a ZConfig file in the program folder named by the program's setting
@@ -16,6 +12,10 @@
 // texts. Entries are kept in their UTF-8 form and decoded by text(); in the
 // entries marked for line breaks the two characters "/n" stand for one.
 // Placeholders (%1 ...) are filled by the caller on the decoded text.
+//
+// The ids 0 to the program's count - 1 are the program's entries; the texts of
+// the platform's own widgets (ZPlatformTexts) follow them, read from the same
+// language file.
 class ZMessageTable
 {
 public:
@@ -36,18 +36,18 @@ public:
 
     QString text(int id) const;
 
-    // The ids of the texts for the platform's own soft keys, in ZSoftKeyTexts' order.
-    using SoftKeyIds = std::array<int, ZSoftKeyTexts::Count>;
     // Gives the platform's boxes (questions, notices, entry boxes, the progress
-    // box) these soft-key texts; called once at start, before any box shows.
-    void tellSoftKeys(const SoftKeyIds &ids) const;
-    // Gives find by typing (ZFindLine) its prompt and the text of an empty result.
-    void tellFindLine(int promptId, int noMatchId) const;
+    // box) their soft-key texts and find by typing (ZFindLine) its own; called
+    // once at start, before any of them shows.
+    void tellPlatform() const;
     const char *key(int id) const;
     bool takesLineBreaks(int id) const;
-    int count() const { return m_count; }
+    // The program's entries and the platform's.
+    int count() const { return m_utf8.size(); }
 
 private:
+    const Entry &entry(int id) const;
+
     const Entry *m_entries;
     int m_count;
     QList<QByteArray> m_utf8;

@@ -1,5 +1,6 @@
 #include "ZModalDialog.h"
 
+#include "ZInWindowDialogs.h"
 #include "ZMainWidget.h"
 #include "ZRunningDialogs.h"
 #include "ZSoftKey.h"
@@ -19,6 +20,11 @@ int ZModalDialog::exec()
 {
     ZRunningDialogs::Guard running(this);
     return QDialog::exec();
+}
+
+void ZModalDialog::setVisible(bool visible)
+{
+    ZInWindowDialogs::setVisible(this, visible, [this, visible] { QDialog::setVisible(visible); });
 }
 
 void ZModalDialog::keyPressEvent(QKeyEvent *event)

@@ -13,6 +13,8 @@ public:
     explicit ZModalDialog(QWidget *parent = nullptr, const char *name = nullptr);
 
     int exec() override;
+    // On Wayland inside the main window (ZInWindowDialogs).
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,6 @@
 #include "ZOptionsMenu.h"
 
+#include "ZInWindowDialogs.h"
 #include "ZMainWidget.h"
 #include "ZMenuKeyDelegate.h"
 #include "ZSoftKey.h"
@@ -250,7 +251,8 @@ void ZOptionsMenu::popup(QWidget *host)
 
 void ZOptionsMenu::placeOver(QWidget *host)
 {
-    QWidget *window = host->window();
+    // The host's dialog, also when it is drawn inside the main window.
+    QWidget *window = ZInWindowDialogs::screenOf(host);
     if (parentWidget() != window)
         setParent(window);
 
@@ -331,7 +333,7 @@ void ZOptionsMenu::openSubMenu()
         return;
     m_openSub = m_items.at(i).subMenu;
     m_openSub->m_parentMenu = this;
-    m_openSub->popup(window());
+    m_openSub->popup(parentWidget());
 }
 
 void ZOptionsMenu::chooseAt(int index)

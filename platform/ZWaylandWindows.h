@@ -14,11 +14,11 @@ class QWidget;
 // - the main window fills the output (full screen) whenever its full-screen
 //   mode is on, and where the output leaves no room for it beside a desktop's
 //   panel (a handset-sized output), so its soft keys are always on screen;
-// - a dialog keeps the size it was shown with: a compositor places it once,
-//   when it first maps (a kiosk compositor centres it over the window), and
-//   growing it to a size the compositor suggests would push its soft keys
-//   off the output. Dialogs stay over the window as its transient children
-//   (ZDialogWindows).
+// - a dialog that is a window of its own (one shown while no main window is;
+//   the others are drawn inside it, ZInWindowDialogs) keeps the size it was
+//   shown with: a compositor places it once, when it first maps (a kiosk
+//   compositor centres it), and growing it to a size the compositor suggests
+//   would push its soft keys off the output.
 class ZWaylandWindows : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "ZMessageDlg.h"
 #include "ZOneLine.h"
 #include "ZSingleSelectDlg.h"
+#include "ZSystemTexts.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -70,7 +71,7 @@ void tellCannotOpen(const QByteArray &folder, int error)
 {
     ZMessageDlg notice(QStringLiteral("Vantor"),
                        VantorTexts::text(IDS_CANNOT_OPEN_FOLDER)
-                           .arg(QString::fromUtf8(folder), QString::fromLocal8Bit(std::strerror(error))),
+                           .arg(QString::fromUtf8(folder), ZSystemTexts::error(error)),
                        ZMessageDlg::TypeOK);
     notice.exec();
 }

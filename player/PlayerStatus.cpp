@@ -2,10 +2,10 @@
 
 #include "VantorTexts.h"
 #include "ZOneLine.h"
+#include "ZSystemTexts.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <sys/wait.h>
 
@@ -288,9 +288,9 @@ QString PlayerStatus::endMessage() const
     if (!m_ended)
         return {};
     if (m_startError != 0)
-        return VantorTexts::text(IDS_PLAYER_NOT_STARTED).arg(QString::fromLocal8Bit(std::strerror(m_startError)));
+        return VantorTexts::text(IDS_PLAYER_NOT_STARTED).arg(ZSystemTexts::error(m_startError));
     if (WIFSIGNALED(m_waitStatus))
-        return VantorTexts::text(IDS_PLAYER_KILLED).arg(QString::fromLocal8Bit(strsignal(WTERMSIG(m_waitStatus))));
+        return VantorTexts::text(IDS_PLAYER_KILLED).arg(ZSystemTexts::signal(WTERMSIG(m_waitStatus)));
     if (m_exitReason == "End of file")
         return m_started || m_file.isEmpty() ? VantorTexts::text(IDS_END_OF_FILE)
             : m_noSoundDevice                    ? VantorTexts::text(IDS_NO_SOUND_DEVICE)

@@ -37,15 +37,6 @@ constexpr ZMessageTable::Entry Texts[] = {
     {"IDS_SORT_SIZE_DESC", "Размер, от больших", false},
     {"IDS_SORT_DATE", "Дата, от старых", false},
     {"IDS_SORT_DATE_DESC", "Дата, от новых", false},
-    {"IDS_SOFTKEY_YES", "Да", false},
-    {"IDS_SOFTKEY_NO", "Нет", false},
-    {"IDS_SOFTKEY_OK", "Ок", false},
-    {"IDS_SOFTKEY_CANCEL", "Отмена", false},
-    {"IDS_SOFTKEY_SELECT", "Выбрать", false},
-    {"IDS_SOFTKEY_HIDE", "Скрыть", false},
-    {"IDS_SOFTKEY_STOP", "Стоп", false},
-    {"IDS_FIND_PROMPT", "Найти:", false},
-    {"IDS_FIND_NONE", "Ничего не найдено", false},
 };
 static_assert(sizeof(Texts) / sizeof(Texts[0]) == VANTOR_TEXT_COUNT, "one entry per text key");
 }
@@ -64,7 +55,5 @@ QString VantorTexts::text(VantorTextId id)
 void VantorTexts::load(const QString &programDir, const QString &lang)
 {
     table().loadLang(programDir, lang);
-    table().tellSoftKeys({IDS_SOFTKEY_YES, IDS_SOFTKEY_NO, IDS_SOFTKEY_OK, IDS_SOFTKEY_CANCEL, IDS_SOFTKEY_SELECT,
-                          IDS_SOFTKEY_HIDE, IDS_SOFTKEY_STOP});
-    table().tellFindLine(IDS_FIND_PROMPT, IDS_FIND_NONE);
+    table().tellPlatform();
 }

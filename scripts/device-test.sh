@@ -124,7 +124,8 @@ unmount_root() {
 libraries=$(dpkg-deb -f "$deb" Depends | sed -e 's/([^)]*)//g' -e 's/|[^,]*//g' -e 's/ //g')
 include="systemd,systemd-sysv,udev,kmod,procps,$kernel,$libraries"
 base_stamp=$(echo "$include" | sha256sum | cut -c1-16)-$BOARD_ARCH
-stamp=$base_stamp-$(sha256sum "$deb" | cut -c1-16)
+# The image also holds what prepare.sh sets up: a change there makes it again.
+stamp=$base_stamp-$(cat "$deb" "$here/scripts/board/prepare.sh" | sha256sum | cut -c1-16)
 trap unmount_root EXIT
 trap 'exit 1' INT TERM HUP
 

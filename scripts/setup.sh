@@ -27,6 +27,7 @@ packages="$packages librsvg2-bin"               # the package's 48 px icons
 packages="$packages desktop-file-utils lintian" # the package's checks
 packages="$packages acl attr"                   # setfacl and setfattr for the file-operation tests
 packages="$packages nnn"                        # the reference of the panel benchmarks (bench/)
+packages="$packages ccache"                     # rebuilds from any clone share compiled objects
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

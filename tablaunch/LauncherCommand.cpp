@@ -5,7 +5,9 @@
 
 #include "ZChildWatcher.h"
 #include "ZExitHook.h"
+#include "ZInWindowDialogs.h"
 #include "ZMessageDlg.h"
+#include "ZSystemTexts.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -18,7 +20,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
@@ -49,7 +50,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (question && widget && widget->window() == question)
+        if (question && widget && ZInWindowDialogs::screenOf(widget) == question)
             return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -231,7 +232,7 @@ QString LauncherCommand::run(const QString &command, const QString &programDir, 
     if (shell <= 0) {
         const int error = errno;
         return error == E2BIG ? tooLong(line.size())
-                              : LauncherTexts::text(IDS_COMMAND_NOT_RUN).arg(QString::fromLocal8Bit(std::strerror(error)));
+                              : LauncherTexts::text(IDS_COMMAND_NOT_RUN).arg(ZSystemTexts::error(error));
     }
     ZChildWatcher watcher(shell);
     if (watcher.hasEnded())

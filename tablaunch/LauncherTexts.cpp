@@ -14,15 +14,6 @@ constexpr ZMessageTable::Entry Texts[] = {
     {"IDS_RUNNING_NAMED", "Выполняется: %1", false},
     {"IDS_STOP", "Стоп", false},
     {"IDS_STOP_Q", "Остановить \u00AB%1\u00BB?", false},
-    {"IDS_SOFTKEY_YES", "Да", false},
-    {"IDS_SOFTKEY_NO", "Нет", false},
-    {"IDS_SOFTKEY_OK", "Ок", false},
-    {"IDS_SOFTKEY_CANCEL", "Отмена", false},
-    {"IDS_SOFTKEY_SELECT", "Выбрать", false},
-    {"IDS_SOFTKEY_HIDE", "Скрыть", false},
-    {"IDS_SOFTKEY_STOP", "Стоп", false},
-    {"IDS_FIND_PROMPT", "Найти:", false},
-    {"IDS_FIND_NONE", "Ничего не найдено", false},
 };
 static_assert(sizeof(Texts) / sizeof(Texts[0]) == LAUNCHER_TEXT_COUNT, "one entry per text key");
 }
@@ -42,7 +33,5 @@ void LauncherTexts::load(const QString &programDir)
 {
     const QString lang = LauncherConfig(programDir).text(QStringLiteral("SETTINGS"), QStringLiteral("Lang"));
     table().loadLang(programDir, lang);
-    table().tellSoftKeys({IDS_SOFTKEY_YES, IDS_SOFTKEY_NO, IDS_SOFTKEY_OK, IDS_SOFTKEY_CANCEL, IDS_SOFTKEY_SELECT,
-                          IDS_SOFTKEY_HIDE, IDS_SOFTKEY_STOP});
-    table().tellFindLine(IDS_FIND_PROMPT, IDS_FIND_NONE);
+    table().tellPlatform();
 }

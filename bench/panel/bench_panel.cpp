@@ -10,6 +10,7 @@
 // measures only the first frames beside nnn and End in 100,000 rows.
 
 #include "FileBrowser.h"
+#include "SuitePaths.h"
 #include "ZRunningDialogs.h"
 #include "ZUtils.h"
 
@@ -271,9 +272,9 @@ QString orvaneFor(const QString &where, const QString &dir)
 {
     QDir().mkpath(where + QStringLiteral("/empty"));
     QFile::remove(where + QStringLiteral("/orvane"));
-    QFile::copy(QStringLiteral(ORVANE_BINARY), where + QStringLiteral("/orvane"));
+    QFile::copy(SuitePaths::programs(QStringLiteral("/orvane/orvane")), where + QStringLiteral("/orvane"));
     QProcess::execute(QStringLiteral("cp"),
-                      {QStringLiteral("-r"), QFileInfo(QStringLiteral(ORVANE_BINARY)).path() + QStringLiteral("/img"), where});
+                      {QStringLiteral("-r"), QFileInfo(SuitePaths::programs(QStringLiteral("/orvane/orvane"))).path() + QStringLiteral("/img"), where});
     QFile cfg(where + QStringLiteral("/Selvant.cfg"));
     if (cfg.open(QIODevice::WriteOnly))
         cfg.write(QStringLiteral("[General]\nUseLastPath = 0\nTwoPanels = 0\n[Panel1]\nDefault = %1\n[Panel2]\nDefault = %2\n")

@@ -8,6 +8,8 @@
 // first frame and resident memory right after it, medians; then the wakeups per
 // second of an idle orvane with a long name under its cursor.
 // Usage: bench_startup [rounds] [work-folder]
+#include "SuitePaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,8 +125,8 @@ QString programFolder(const QString &where, const QString &name, const QByteArra
 {
     const QString folder = where + QLatin1Char('/') + name;
     QDir().mkpath(folder);
-    const QString built = QFileInfo(QStringLiteral(ORVANE_BINARY)).path();
-    QFile::copy(QStringLiteral(ORVANE_BINARY), folder + QStringLiteral("/orvane"));
+    const QString built = QFileInfo(SuitePaths::programs(QStringLiteral("/orvane/orvane"))).path();
+    QFile::copy(SuitePaths::programs(QStringLiteral("/orvane/orvane")), folder + QStringLiteral("/orvane"));
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), built + QStringLiteral("/img"), folder});
     QFile cfg(folder + QStringLiteral("/Selvant.cfg"));
     if (cfg.open(QIODevice::WriteOnly))
@@ -226,8 +228,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     QTemporaryDir tmp(argc > 2 ? QString::fromLocal8Bit(argv[2]) + QStringLiteral("/startup-XXXXXX") : QString());
-    const QString orvane = QStringLiteral(ORVANE_BINARY);
-    const QString minimal = QStringLiteral(MINIMAL_WINDOW_BINARY);
+    const QString orvane = SuitePaths::programs(QStringLiteral("/orvane/orvane"));
+    const QString minimal = SuitePaths::built(QStringLiteral("startup_minimal_window"));
 
     // One unmeasured start each, so both find the libraries in the page cache.
     start(orvane);

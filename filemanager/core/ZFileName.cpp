@@ -128,3 +128,9 @@ bool ZFileName::exists(const QString &path)
     struct stat st;
     return ::lstat(encode(path).constData(), &st) == 0;
 }
+
+bool ZFileName::isLink(const QString &path)
+{
+    struct stat st;
+    return ::lstat(encode(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}

@@ -22,4 +22,6 @@ public:
     static bool isFile(const QString &path);
     // Something is at path, a dangling link included.
     static bool exists(const QString &path);
+    // The entry at path itself is a symbolic link.
+    static bool isLink(const QString &path);
 };

@@ -1,5 +1,7 @@
 #include "ZHoldKey.h"
 
+#include "ZInWindowDialogs.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -23,7 +25,7 @@ void ZHoldKey::setHoldTimeSource(const HoldTime &source)
 
 ZHoldKey *ZHoldKey::of(QWidget *widget)
 {
-    QWidget *window = widget->window();
+    QWidget *window = ZInWindowDialogs::screenOf(widget);
     if (auto *hold = window->findChild<ZHoldKey *>(QString(), Qt::FindDirectChildrenOnly))
         return hold;
     return new ZHoldKey(window);
@@ -151,7 +153,7 @@ bool ZHoldKey::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window && event->type() == QEvent::WindowDeactivate) {
         clear();
     } else if (event->type() == QEvent::Show && watched != m_window && watched->isWidgetType()) {
-        if (static_cast<QWidget *>(watched)->isWindow())
+        if (auto *shown = static_cast<QWidget *>(watched); shown->isWindow() || ZInWindowDialogs::isInWindow(shown))
             clear();
     }
     return false;

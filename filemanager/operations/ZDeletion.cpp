@@ -31,8 +31,11 @@ void ZDeletion::removeSelected(bool confirm)
     if (list.size() == 1 && ZUtils::ExtractFileName(list.first()) == QLatin1String(".."))
         return;
     if (confirm) {
+        // A link to a folder goes as a link, its folder stays: it is asked about as a file.
+        const QString &only = list.first();
         const MessageId title = list.size() > 1 ? IDS_DELETE_SELECTED
-                                : ZFileName::isFolder(list.first()) ? IDS_DELETE_DIR : IDS_DELETE_FILE;
+                                : ZFileName::isFolder(only) && !ZFileName::isLink(only) ? IDS_DELETE_DIR
+                                                                                        : IDS_DELETE_FILE;
         if (!m_panel.observer().ask(zUtils->msg(title), namesText(list), "dlg1")) {
             m_panel.leaveMultiSelect();
             return;

@@ -17,14 +17,33 @@ bool wanted(const QByteArray &name)
     return name.startsWith("user.") || name.startsWith("system.posix_acl_");
 }
 
+// A descriptor opened O_PATH (a folder the user may not read) takes no
+// attribute calls of its own; its name under /proc leads to the same folder.
+QByteArray procName(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+ssize_t listOf(int fd, char *list, size_t size)
+{
+    const ssize_t n = ::flistxattr(fd, list, size);
+    return n >= 0 || errno != EBADF ? n : ::listxattr(procName(fd).constData(), list, size);
+}
+
+ssize_t getOf(int fd, const char *name, char *value, size_t size)
+{
+    const ssize_t n = ::fgetxattr(fd, name, value, size);
+    return n >= 0 || errno != EBADF ? n : ::getxattr(procName(fd).constData(), name, value, size);
+}
+
 QList<QByteArray> namesOf(int fd)
 {
     QList<QByteArray> names;
-    const ssize_t length = ::flistxattr(fd, nullptr, 0);
+    const ssize_t length = listOf(fd, nullptr, 0);
     if (length <= 0)
         return names;
     QByteArray list(int(length), '\0');
-    const ssize_t got = ::flistxattr(fd, list.data(), size_t(list.size()));
+    const ssize_t got = listOf(fd, list.data(), size_t(list.size()));
     if (got <= 0)
         return names;
     for (const QByteArray &name : list.left(int(got)).split('\0')) {
@@ -36,12 +55,12 @@ QList<QByteArray> namesOf(int fd)
 
 QByteArray valueOf(int fd, const char *name, bool *found)
 {
-    const ssize_t length = ::fgetxattr(fd, name, nullptr, 0);
+    const ssize_t length = getOf(fd, name, nullptr, 0);
     *found = length >= 0;
     if (length <= 0)
         return QByteArray();
     QByteArray value(int(length), '\0');
-    const ssize_t got = ::fgetxattr(fd, name, value.data(), size_t(value.size()));
+    const ssize_t got = getOf(fd, name, value.data(), size_t(value.size()));
     *found = got >= 0;
     return got >= 0 ? value.left(int(got)) : QByteArray();
 }
@@ -56,8 +75,11 @@ bool ZExtendedAttributes::copy(int from, int to)
             continue;
         bool found = false;
         const QByteArray value = valueOf(from, name.constData(), &found);
-        if (!found)
+        if (!found) {
+            // Gone meanwhile, or one the user may not read (user.* of a folder they may not read).
+            all = all && errno == ENODATA;
             continue;
+        }
         if (::fsetxattr(to, name.constData(), value.constData(), size_t(value.size()), 0) == 0)
             continue;
         all = false;

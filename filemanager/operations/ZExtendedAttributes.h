@@ -3,10 +3,10 @@
 #include <sys/types.h>
 
 // The access control lists (system.posix_acl_*) and user.* attributes of an
-// open file or folder, as mv and cp -a keep them. Where the target cannot hold
-// an access list, it gets the narrower permission bits the list stood for
-// (the owning group only what both its entry and the mask allow), never the
-// wider ones its bits alone would give.
+// open file or folder (one opened O_PATH too), as mv and cp -a keep them.
+// Where the target cannot hold an access list, it gets the narrower permission
+// bits the list stood for (the owning group only what both its entry and the
+// mask allow), never the wider ones its bits alone would give.
 class ZExtendedAttributes
 {
 public:

@@ -78,14 +78,16 @@ ZPlace ZFolderChain::source(const ZTreeEntry &entry) const
 {
     if (m_levels.isEmpty())
         return ZPlace(entry.path);
-    return ZPlace(m_levels.last().source.fd, entry.name());
+    const Level &level = m_levels.last();
+    return ZPlace(level.sealed ? -1 : level.source.fd, entry.name());
 }
 
 ZPlace ZFolderChain::target(const ZTreeEntry &entry, const QByteArray &target) const
 {
     if (m_levels.isEmpty())
         return ZPlace(target);
-    return ZPlace(m_levels.last().target.fd, entry.name());
+    const Level &level = m_levels.last();
+    return ZPlace(level.sealed ? -1 : level.target.fd, entry.name());
 }
 
 void ZFolderChain::enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to, const Finish &finish)
@@ -94,6 +96,14 @@ void ZFolderChain::enter(const ZTreeEntry &entry, const ZPlace &from, const ZPla
     level.relative = entry.relative;
     level.finish = finish;
     level.source.fd = openFolder(from, entry.link);
+    // A folder the user may not read: none of its entries are reached, but
+    // the folder made for it still gets its bits when it is left, through a
+    // descriptor that reads nothing.
+    if (level.source.fd < 0 && errno == EACCES && finish) {
+        level.source.fd = ::openat(from.folder, from.path(),
+                                   O_PATH | O_DIRECTORY | O_CLOEXEC | (entry.link ? 0 : O_NOFOLLOW));
+        level.sealed = level.source.fd >= 0;
+    }
     level.source.link = entry.link;
     level.source.id = idOf(level.source.fd);
     // Only the folder that was walked: one swapped in since is not copied from.

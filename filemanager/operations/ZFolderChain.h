@@ -35,7 +35,9 @@ public:
     ZPlace source(const ZTreeEntry &entry) const;
     ZPlace target(const ZTreeEntry &entry, const QByteArray &target) const;
     // The folder entry, at from, was made or found at to (never through a
-    // link): its entries follow. finish, if any, runs when it is left.
+    // link): its entries follow. finish, if any, runs when it is left, even
+    // where the source folder may not be read (its source descriptor then
+    // reaches no entry, only the folder's own attributes).
     void enter(const ZTreeEntry &entry, const ZPlace &from, const ZPlace &to, const Finish &finish = {});
     // Leaves every folder.
     void leaveAll();
@@ -55,6 +57,7 @@ private:
         Side source;
         Side target;
         Finish finish;
+        bool sealed = false; // the source is not readable: its finish only, no entries
     };
     void leave();
     static void shut(Side *side);

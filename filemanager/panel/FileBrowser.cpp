@@ -532,7 +532,7 @@ void FileBrowser::slot_history()
 
 void FileBrowser::launchApp(const QString &path)
 {
-    ZFileOpener::launchApp(path);
+    ZFileOpener::launchApp(path, this, [this, path](const QString &opener) { tellUnopened(path, opener); });
 }
 
 void FileBrowser::launchExecutableApp(const QString &path)
@@ -542,7 +542,15 @@ void FileBrowser::launchExecutableApp(const QString &path)
 
 void FileBrowser::autoOpenApp(const QString &path)
 {
-    ZFileOpener::autoOpenApp(path);
+    ZFileOpener::autoOpenApp(path, this, [this, path](const QString &opener) { tellUnopened(path, opener); });
+}
+
+void FileBrowser::tellUnopened(const QString &path, const QString &opener)
+{
+    const QString name = ZFileName::shown(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    ZMessageDlg notice(QStringLiteral("Orvane"), zUtils->msg(IDS_OPEN_NO_PROGRAM).arg(name, opener), ZMessageDlg::TypeOK,
+                       0, this, "dlgw", true);
+    notice.exec();
 }
 
 void FileBrowser::slot_viewfile()

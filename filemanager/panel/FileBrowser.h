@@ -154,6 +154,8 @@ private:
     void setAllChecked(bool checked);
     static QString lowerExtension(const QString &name);
     void recountChecked();
+    // The notice that path was sent to be opened and nothing opened it.
+    void tellUnopened(const QString &path, const QString &opener);
 
     QString m_nameFilter;
     QString m_pendingDir; // to be listed when first shown

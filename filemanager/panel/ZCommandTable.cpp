@@ -11,6 +11,7 @@
 #include <QKeySequence>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -107,28 +108,37 @@ const T::Row rows[] = {
      [](FileBrowser &, ZWindowCommands *) { QCoreApplication::quit(); }},
 };
 
+// The handset's keys that the interface language names.
+const std::pair<int, MessageId> namedKeys[] = {
+    {Qt::Key_Up, IDS_KEY_UP},
+    {Qt::Key_Down, IDS_KEY_DOWN},
+    {Qt::Key_Left, IDS_KEY_LEFT},
+    {Qt::Key_Right, IDS_KEY_RIGHT},
+    {Qt::Key_PageUp, IDS_KEY_PAGEUP},
+    {Qt::Key_PageDown, IDS_KEY_PAGEDOWN},
+    {Qt::Key_F1, IDS_KEY_CALL},
+    {Qt::Key_Return, IDS_KEY_JOYSTICK},
+    {Qt::Key_F2, IDS_KEY_CLOSE},
+    {ZDesktopKeys::LeftSoftKey, IDS_KEY_SOFT_LEFT},
+    {ZDesktopKeys::RightSoftKey, IDS_KEY_SOFT_RIGHT},
+};
+
 QString keyName(int key)
 {
+    for (const auto &[named, text] : namedKeys) {
+        if (named == key)
+            return zUtils->msg(text);
+    }
+    // The labels on the keys themselves.
     switch (key) {
     case Qt::Key_Asterisk:
         return QStringLiteral("*");
     case Qt::Key_NumberSign:
         return QStringLiteral("#");
-    case Qt::Key_F1:
-        return QStringLiteral("CALL");
     case Qt::Key_F3:
         return QStringLiteral("C");
-    case Qt::Key_Return:
-        return zUtils->msg(IDS_KEY_JOYSTICK);
-    case Qt::Key_F2:
-        return zUtils->msg(IDS_KEY_CLOSE);
-    case ZDesktopKeys::LeftSoftKey:
-        return zUtils->msg(IDS_KEY_SOFT_LEFT);
-    case ZDesktopKeys::RightSoftKey:
-        return zUtils->msg(IDS_KEY_SOFT_RIGHT);
     default:
-        // The digits, and the joystick's and the side keys' names.
-        return QKeySequence(key).toString(QKeySequence::PortableText);
+        return QKeySequence(key).toString(QKeySequence::PortableText); // the digits
     }
 }
 

@@ -56,7 +56,7 @@ bool ZFileOpener::isProgramHeader(const QByteArray &head)
     return first9 == shell && (head.size() == HeaderSize || QByteArrayView(" \t\r\n").contains(head.at(HeaderSize)));
 }
 
-ZFileOpener::Decision ZFileOpener::launchApp(const QString &path)
+ZFileOpener::Decision ZFileOpener::launchApp(const QString &path, QObject *context, const Unopened &unopened)
 {
     const QByteArray bytes = ZFileName::encode(path);
     QByteArray head;
@@ -67,7 +67,7 @@ ZFileOpener::Decision ZFileOpener::launchApp(const QString &path)
         launchExecutableApp(path);
         return Started;
     }
-    autoOpenApp(path);
+    autoOpenApp(path, context, unopened);
     return SentToManager;
 }
 
@@ -77,11 +77,20 @@ bool ZFileOpener::launchExecutableApp(const QString &path)
     return ZProcessStarter::startDetached(program, {program});
 }
 
-bool ZFileOpener::autoOpenApp(const QString &path)
+bool ZFileOpener::autoOpenApp(const QString &path, QObject *context, const Unopened &unopened)
 {
     const QByteArray name = ZFileName::encode(path);
     const QByteArray data = QCopChannel::fileNameData(name);
-    if (QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", data))
+    auto send = [&] {
+        if (!context || !unopened)
+            return QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", data);
+        return QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", data, context,
+                                 [unopened](const QByteArray &message, const QByteArray &answer) {
+                                     if (message == "notOpened")
+                                         unopened(QFile::decodeName(QCopChannel::fileNameFrom(answer)));
+                                 });
+    };
+    if (send())
         return true;
     // Nobody listens (an installed suite starts no manager by itself): start
     // one for this and later opens, or open the file straight away without it.
@@ -92,17 +101,22 @@ bool ZFileOpener::autoOpenApp(const QString &path)
         if (ZProcessStarter::startDetached(program, {program, "--socket", QFile::encodeName(socket)})) {
             const QDeadlineTimer deadline(ManagerStartMs);
             while (!deadline.hasExpired()) {
-                if (QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", data))
+                if (send())
                     return true;
                 QThread::msleep(RetryMs);
             }
         }
     }
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty())
-        return false;
     const QByteArray program = QFile::encodeName(opener);
-    return ZProcessStarter::startDetached(program, {program, name});
+    if (!opener.isEmpty() && ZProcessStarter::startDetached(program, {program, name}))
+        return true;
+    if (context && unopened) {
+        QMetaObject::invokeMethod(
+            context, [unopened, opener] { unopened(opener.isEmpty() ? QStringLiteral("xdg-open") : opener); },
+            Qt::QueuedConnection);
+    }
+    return false;
 }
 
 QString ZFileOpener::appManager()

@@ -120,13 +120,6 @@ constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_HELP_KEY_CLEAR_H", "История посещенных адресов", false},
     {"IDS_COPY_ONTO_ITSELF", "Невозможно скопировать файл сам в себя", false},
     {"IDS_COPY_INTO_ITSELF", "Невозможно скопировать каталог в самого себя", false},
-    {"IDS_SOFTKEY_YES", "Да", false},
-    {"IDS_SOFTKEY_NO", "Нет", false},
-    {"IDS_SOFTKEY_OK", "Ок", false},
-    {"IDS_SOFTKEY_CANCEL", "Отмена", false},
-    {"IDS_SOFTKEY_SELECT", "Выбрать", false},
-    {"IDS_SOFTKEY_HIDE", "Скрыть", false},
-    {"IDS_SOFTKEY_STOP", "Стоп", false},
     {"IDS_BOOKMARKS_NAME_SEPARATOR", "Имя закладки не может содержать «||»", false},
     {"IDS_TEXT_CONTROL_CHARS", "Текст не может содержать переводы строк и управляющие символы", false},
     {"IDS_BOOKMARKS_SAVE_ERROR", "Не удалось сохранить список закладок", false},
@@ -147,8 +140,6 @@ constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_HELP_KEY_UP_H", "Первая строка списка", false},
     {"IDS_HELP_KEY_DOWN_H", "Последняя строка списка", false},
     {"IDS_HELP_KEY_04_FIND", "Поиск по имени: цифры затем означают буквы на своих клавишах (на клавиатуре: наберите любую букву)", false},
-    {"IDS_FIND_PROMPT", "Найти:", false},
-    {"IDS_FIND_NONE", "Ничего не найдено", false},
     {"IDS_SORT", "Сортировка", false},
     {"IDS_SORT_PROMPT", "Порядок строк этой панели:", false},
     {"IDS_SORT_CODES", "Коды символов", false},
@@ -178,6 +169,13 @@ constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_KEY_CLOSE", "Отбой", false},
     {"IDS_KEY_SOFT_LEFT", "Лев. софт", false},
     {"IDS_KEY_SOFT_RIGHT", "Прав. софт", false},
+    {"IDS_KEY_UP", "Вверх", false},
+    {"IDS_KEY_DOWN", "Вниз", false},
+    {"IDS_KEY_LEFT", "Влево", false},
+    {"IDS_KEY_RIGHT", "Вправо", false},
+    {"IDS_KEY_PAGEUP", "Стр. вверх", false},
+    {"IDS_KEY_PAGEDOWN", "Стр. вниз", false},
+    {"IDS_KEY_CALL", "Вызов", false},
     {"IDS_ABOUT_PROJECT_LABEL", "Проект:", false},
     {"IDS_ABOUT_PROJECT", "Набор Orvane: двухпанельный файловый менеджер для телефонов с клавиатурой", false},
     {"IDS_ABOUT_BASE_LABEL", "Основа:", false},
@@ -190,6 +188,7 @@ constexpr ZMessageTable::Entry Messages[] = {
     {"IDS_OPT_Lang", "Язык:", false},
     {"IDS_LANG_BUILTIN", "Русский", false},
     {"IDS_LANG_NEXT_START", "Язык сменится при следующем запуске", false},
+    {"IDS_OPEN_NO_PROGRAM", "Не удалось открыть %1: программа %2 не найдена", false},
 };
 static_assert(sizeof(Messages) / sizeof(Messages[0]) == IDS_COUNT, "one entry per message key");
 
@@ -212,9 +211,7 @@ QString ZMessages::text(MessageId id) const
 
 void ZMessages::tellPlatform() const
 {
-    m_table.tellSoftKeys({IDS_SOFTKEY_YES, IDS_SOFTKEY_NO, IDS_SOFTKEY_OK, IDS_SOFTKEY_CANCEL, IDS_SOFTKEY_SELECT,
-                          IDS_SOFTKEY_HIDE, IDS_SOFTKEY_STOP});
-    m_table.tellFindLine(IDS_FIND_PROMPT, IDS_FIND_NONE);
+    m_table.tellPlatform();
 }
 
 const char *ZMessages::key(MessageId id)

@@ -123,14 +123,6 @@ enum MessageId {
     // Ours, after the handset's 114: copies that would overwrite their own source.
     IDS_COPY_ONTO_ITSELF,
     IDS_COPY_INTO_ITSELF,
-    // Ours: the soft keys of the platform's own boxes (told to it by tellPlatform()).
-    IDS_SOFTKEY_YES,
-    IDS_SOFTKEY_NO,
-    IDS_SOFTKEY_OK,
-    IDS_SOFTKEY_CANCEL,
-    IDS_SOFTKEY_SELECT,
-    IDS_SOFTKEY_HIDE,
-    IDS_SOFTKEY_STOP,
     // Ours: typed text that a line-based file cannot hold, a list not saved.
     IDS_BOOKMARKS_NAME_SEPARATOR,
     IDS_TEXT_CONTROL_CHARS,
@@ -155,11 +147,8 @@ enum MessageId {
     // Ours: the help rows of Up and Down held (the first and the last row).
     IDS_HELP_KEY_UP_H,
     IDS_HELP_KEY_DOWN_H,
-    // Ours: find by typing (key 4, a letter on a keyboard): its help row, the
-    // prompt of its line and what an empty result says.
+    // Ours: the help row of find by typing (key 4, a letter on a keyboard).
     IDS_HELP_KEY_04_FIND,
-    IDS_FIND_PROMPT,
-    IDS_FIND_NONE,
     // Ours: a panel's order (the menu item, the choice list's prompt and its
     // orders, in ZSortOrder's choice order) and the status line's texts.
     IDS_SORT,
@@ -178,8 +167,8 @@ enum MessageId {
     // Ours: the label of a help row ("Key %1:") and the rows of the about dialog.
     IDS_HELP_KEY_LABEL,
     // Ours: the help's further rows (the joystick, its press, the page keys,
-    // the close key, the soft keys, what "+" means) and the names of the keys
-    // a desktop shows no name of.
+    // the close key, the soft keys, what "+" means) and the handset's names
+    // of its keys other than the digits, star, hash and C.
     IDS_HELP_KEY_SWITCH,
     IDS_HELP_KEY_UP,
     IDS_HELP_KEY_DOWN,
@@ -195,6 +184,13 @@ enum MessageId {
     IDS_KEY_CLOSE,
     IDS_KEY_SOFT_LEFT,
     IDS_KEY_SOFT_RIGHT,
+    IDS_KEY_UP,
+    IDS_KEY_DOWN,
+    IDS_KEY_LEFT,
+    IDS_KEY_RIGHT,
+    IDS_KEY_PAGEUP,
+    IDS_KEY_PAGEDOWN,
+    IDS_KEY_CALL,
     IDS_ABOUT_PROJECT_LABEL,
     IDS_ABOUT_PROJECT,
     IDS_ABOUT_BASE_LABEL,
@@ -212,6 +208,9 @@ enum MessageId {
     IDS_OPT_Lang,
     IDS_LANG_BUILTIN,
     IDS_LANG_NEXT_START,
+    // Ours: a file sent to be opened that nothing opened (%1 its name, %2 the
+    // program looked for).
+    IDS_OPEN_NO_PROGRAM,
     IDS_COUNT
 };
 
@@ -234,7 +233,8 @@ public:
     QString text(MessageId id) const;
 
     // Gives the platform's boxes (questions, notices, entry boxes, the progress
-    // box) the soft-key texts of this table.
+    // box) and the find line their texts (ZPlatformTexts) as the language file
+    // has them.
     void tellPlatform() const;
 
     // The key as the language file names it, e.g. "IDS_EXIT".

@@ -140,8 +140,7 @@ bool ZOptions::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == znpFontSize || watched == znpActivePanelW)) {
         if (const auto next = ZFieldKeys::step(static_cast<QKeyEvent *>(event)->key())) {
-            if (!ZFieldKeys::leavesForm(*next))
-                focusNextPrevChild(*next);
+            ZFieldKeys::moveFocus(*next);
             return true;
         }
     }

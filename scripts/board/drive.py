@@ -236,6 +236,15 @@ def main():
         check("card after the copy", files("/home/handset/card"), ["notes.txt"])
         settled()
 
+        # The card panel lists the copy as soon as it is switched to (AutoUpdate):
+        # its cursor then has a row below "..".
+        qmp.tap("right")
+        card = settled("device-orvane-card")
+        qmp.tap("down")
+        check("card panel shows the copy", settled() != card, True)
+        qmp.tap("left")
+        settled()
+
         # 5 held past the hold time: copy under a new name, typed on the keyboard.
         qmp.hold("5", 1.8)
         settled("device-orvane-held-5")

@@ -26,20 +26,25 @@ printf '[Service]\nExecStart=\nExecStart=-/sbin/agetty --autologin root --noclea
     >"$root/etc/systemd/system/serial-getty@.service.d/autologin.conf"
 
 home=$root/home/handset
-mkdir -p "$home/phone" "$home/card" "$home/media" "$home/.local/share/ezxsuite/orvane"
+mkdir -p "$home/phone" "$home/card" "$home/media" "$home/.local/share/ezxsuite/orvane" "$home/.config/vantor"
 echo "Shopping: bread, milk" >"$home/phone/notes.txt"
 head -c 2048 /dev/urandom >"$home/phone/photo.png"
 for name in "Morning tone.wav" "Ring.ogg" "Voice memo.mp3"; do
     head -c 4096 /dev/zero >"$home/media/$name"
 done
+# As a first start on a desktop writes them (packaging/ezxsuite-start): the
+# other panel shows a copy at once, a status line, and English in every program.
 cat >"$home/.local/share/ezxsuite/orvane/Selvant.cfg" <<'CFG'
 [General]
 TwoPanels = 1
 HoldTime = 1000
+AutoUpdate = 1
+StatusLine = 1
 Lang = English.lng
 [Panel1]
 Default = /home/handset/phone
 [Panel2]
 Default = /home/handset/card
 CFG
+printf '[General]\nLang = English.lng\n' >"$home/.config/vantor/vantor.cfg"
 chroot "$root" chown -R handset:handset /home/handset

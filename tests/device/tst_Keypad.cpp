@@ -3,6 +3,7 @@
 // a keyboard types names, and a held key comes as presses flagged as repeats
 // with no release between them, then one release.
 #include "EvdevFifo.h"
+#include "SuitePaths.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -152,7 +153,7 @@ int main(int argc, char **argv)
 {
     EvdevFifo fifo;
     keypad = &fifo;
-    qputenv("QT_QPA_GENERIC_PLUGINS", fifo.pluginSpec(QStringLiteral(SUITE_KEYMAP)).toLocal8Bit());
+    qputenv("QT_QPA_GENERIC_PLUGINS", fifo.pluginSpec(SuitePaths::built(QStringLiteral("keymap"))).toLocal8Bit());
     QApplication app(argc, argv);
     tst_Keypad test;
     return QTest::qExec(&test, argc, argv);

@@ -6,6 +6,7 @@
 #include "EvdevFifo.h"
 #include "FileBrowser.h"
 #include "OrvaneFixture.h"
+#include "SuitePaths.h"
 #include "ZMessageDlg.h"
 #include "ZRunningDialogs.h"
 #include "ZSingleCaptureDlg.h"
@@ -132,7 +133,7 @@ int main(int argc, char **argv)
 {
     EvdevFifo fifo;
     keypad = &fifo;
-    qputenv("QT_QPA_GENERIC_PLUGINS", fifo.pluginSpec(QStringLiteral(SUITE_KEYMAP)).toLocal8Bit());
+    qputenv("QT_QPA_GENERIC_PLUGINS", fifo.pluginSpec(SuitePaths::built(QStringLiteral("keymap"))).toLocal8Bit());
     QApplication app(argc, argv);
     tst_OrvaneOnKeypad test;
     return QTest::qExec(&test, argc, argv);

@@ -3,6 +3,7 @@
 // The built orvane in a program folder of its own on a virtual X server with
 // no window manager, driven by xdotool keys as a user would press them.
 
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "VirtualDisplay.h"
 
@@ -31,7 +32,7 @@ public:
     // Copies the built program folder to `to`, the program runnable by its owner.
     static bool copyProgram(const QString &to)
     {
-        const QString built = QStringLiteral(SUITE_PROGRAMS_DIR "/orvane");
+        const QString built = SuitePaths::programs(QStringLiteral("/orvane"));
         return copyFiles(built, to) && copyFiles(built + QStringLiteral("/img"), to + QStringLiteral("/img"))
             && QFile::setPermissions(to + QStringLiteral("/orvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

@@ -2,6 +2,7 @@
 // tree whose setup step does nothing, and checks what another local user
 // (nobody) can reach of the virtual screen, what its starter can, and that the
 // script leaves nothing behind.
+#include "SuitePaths.h"
 #include "TestFile.h"
 
 #include <QDir>
@@ -266,17 +267,17 @@ private slots:
         QVERIFY(QDir().mkpath(m_tree.filePath(QStringLiteral("scripts"))));
         QVERIFY(QDir().mkpath(m_tree.filePath(QStringLiteral("build/programs/orvane"))));
         m_script = m_tree.filePath(QStringLiteral("scripts/orvane.sh"));
-        QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/scripts/orvane.sh"), m_script));
+        QVERIFY(QFile::copy(SuitePaths::source(QStringLiteral("/scripts/orvane.sh")), m_script));
         const QString setup = m_tree.filePath(QStringLiteral("scripts/setup.sh"));
         QVERIFY(TestFile::write(setup, "#!/bin/sh\n"));
         QVERIFY(QFile::setPermissions(setup, QFile::permissions(setup) | QFile::ExeOwner));
-        QVERIFY(QFile::copy(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/orvane"),
+        QVERIFY(QFile::copy(SuitePaths::programs(QStringLiteral("/orvane/orvane")),
                             m_tree.filePath(QStringLiteral("build/programs/orvane/orvane"))));
 
         const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         QVERIFY(QFile::setPermissions(m_probe.path(), everyone));
-        QVERIFY(QFile::copy(QStringLiteral(RFBPROBE), probe()));
+        QVERIFY(QFile::copy(SuitePaths::built(QStringLiteral("rfbprobe")), probe()));
         QVERIFY(QFile::setPermissions(probe(), everyone));
     }
 

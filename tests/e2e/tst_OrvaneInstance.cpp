@@ -2,6 +2,7 @@
 // when orvane is started again (the second process ends at once and writes
 // nothing) or when the application manager's raise message arrives; the settings
 // are written by the one instance, when it ends.
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "VirtualDisplay.h"
 #include "ZSingleInstance.h"
@@ -107,7 +108,7 @@ private slots:
         m_prog = m_dir.filePath(QStringLiteral("prog"));
         QVERIFY(QDir().mkpath(m_prog));
         for (const char *name : {"orvane", "img", "English.lng"})
-            QVERIFY(QFile::link(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/") + QLatin1String(name),
+            QVERIFY(QFile::link(SuitePaths::programs(QStringLiteral("/orvane/")) + QLatin1String(name),
                                 m_prog + QLatin1Char('/') + QLatin1String(name)));
         const QString home = m_dir.filePath(QStringLiteral("home"));
         QVERIFY(QDir().mkpath(home));

@@ -1,5 +1,6 @@
 // Runs the built orvane from a temporary program folder on a virtual X server
 // and ends it with the right soft key, as a user would.
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "VirtualDisplay.h"
 #include "ZConfig.h"
@@ -38,7 +39,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("prog"));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
-        QVERIFY(QFile::copy(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/orvane"), folder + QStringLiteral("/orvane")));
+        QVERIFY(QFile::copy(SuitePaths::programs(QStringLiteral("/orvane/orvane")), folder + QStringLiteral("/orvane")));
         QVERIFY(TestFile::write(folder + QStringLiteral("/log.txt"), "stale"));
         QVERIFY(TestFile::write(folder + QStringLiteral("/sub/file.txt"), "x"));
         QVERIFY(TestFile::write(folder + QStringLiteral("/en.lng"), "[Strings]\nIDS_EXIT = Quit\n"));

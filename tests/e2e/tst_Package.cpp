@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "VirtualDisplay.h"
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString BuildDir = QStringLiteral(SUITE_PROGRAMS_DIR "/..");
+const QString BuildDir = SuitePaths::programs(QStringLiteral("/.."));
 
 struct Run
 {
@@ -66,7 +67,7 @@ QStringList filesBelow(const QString &folder, const QString &prefix = QString())
 // the launcher's counter).
 QStringList shippedFiles(const QString &name)
 {
-    const QString built = QStringLiteral(SUITE_PROGRAMS_DIR "/") + name;
+    const QString built = SuitePaths::programs(QStringLiteral("/")) + name;
     QStringList files{name + QStringLiteral("*")};
     if (name == QLatin1String("orvane"))
         files << QStringLiteral("English.lng") << QStringLiteral("Orvane.png") << filesBelow(built + QStringLiteral("/img"), QStringLiteral("img/"));
@@ -74,8 +75,8 @@ QStringList shippedFiles(const QString &name)
     if (name != QLatin1String("orvane") && name != QLatin1String("ezx-am"))
         files << QStringLiteral("English.lng");
     if (name.startsWith(QLatin1String("tablaunch-"))) {
-        files << filesBelow(QStringLiteral(SUITE_SOURCE_DIR "/tablaunch/sample/img"), QStringLiteral("img/"))
-              << filesBelow(QStringLiteral(SUITE_SOURCE_DIR "/tablaunch/sample/bin"), QStringLiteral("bin/"))
+        files << filesBelow(SuitePaths::source(QStringLiteral("/tablaunch/sample/img")), QStringLiteral("img/"))
+              << filesBelow(SuitePaths::source(QStringLiteral("/tablaunch/sample/bin")), QStringLiteral("bin/"))
               << (name.endsWith(QLatin1String("navmenus")) ? QStringLiteral("Tamberlit.cfg") : QStringLiteral("Hovenmark.cfg"));
     }
     files.sort();
@@ -252,7 +253,7 @@ private slots:
         const QStringList all{QStringLiteral("orvane"), QStringLiteral("tablaunch-navmenus"),
                               QStringLiteral("tablaunch-onemenu"), QStringLiteral("vantor")};
         for (const QString &name : all) {
-            if (!QFileInfo::exists(QStringLiteral(SUITE_PROGRAMS_DIR "/%1/%1").arg(name)))
+            if (!QFileInfo::exists(SuitePaths::programs(QStringLiteral("/%1/%1")).arg(name)))
                 continue;
             // vantor starts in its file picker, before any player runs.
             const QStringList args = name == QLatin1String("vantor")
@@ -358,7 +359,7 @@ private slots:
         p.waitForFinished(300000);
         const QByteArray output = p.readAll();
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, output.constData());
-        const QByteArray readme = TestFile::read(QStringLiteral(SUITE_SOURCE_DIR "/README.md"));
+        const QByteArray readme = TestFile::read(SuitePaths::source(QStringLiteral("/README.md")));
         QStringList unexplained;
         for (const QByteArray &line : output.split('\n')) {
             // "<level>: ezxsuite: <tag> [<file>]"
@@ -471,7 +472,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         for (const char *name : {"tablaunch-navmenus", "tablaunch-onemenu"}) {
-            if (QFileInfo::exists(QStringLiteral(SUITE_PROGRAMS_DIR "/%1/%1").arg(QLatin1String(name))))
+            if (QFileInfo::exists(SuitePaths::programs(QStringLiteral("/%1/%1")).arg(QLatin1String(name))))
                 QTest::newRow(name) << QString::fromLatin1(name);
         }
     }

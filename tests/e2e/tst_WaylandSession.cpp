@@ -4,8 +4,10 @@
 // bookmark by a long press and ends by the close key; the launcher runs an
 // entry; vantor's picker picks a file for the player. The files show the results.
 // On Weston's kiosk shell and desktop shell, screenshots show orvane's window
-// filling a small output, and a box whole over it.
+// filling a small output, and a box whole over it; keys typed on the
+// compositor's own keyboard still reach the window after its dialogs close.
 #include "OrvaneOnScreen.h"
+#include "SuitePaths.h"
 #include "VirtualDisplay.h"
 #include "WaylandDisplay.h"
 #include "ZConfig.h"
@@ -18,6 +20,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -258,30 +261,106 @@ private slots:
             QVERIFY2(rowChanged(empty, window, output.height() - 1), "the soft keys are not on the output");
         }
 
-        // A box (the new folder's name) over the window, as wide as the
-        // window; shown whole where the compositor put it, the
-        // window's soft keys below it on a kiosk (which centres it). Escape
-        // takes it away again. (Without a seat, the desktop shell would keep a
-        // full-screen window over its dialogs: it raises only what it activates.)
+        // A box (the new folder's name) drawn in the window, over its soft
+        // keys, as wide as the window (but for edge columns that look alike in
+        // both). Escape takes it away again.
+        const QRect windowArea = changed(empty, window, output.height() > ZMainWidget::ScreenHeight ? panelHeight : 0);
         QVERIFY(orvane.key(Qt::Key_7));
         QImage box;
         QTRY_VERIFY_WITH_TIMEOUT((box = settled(compositor)) != window, 20000);
-        const QRect boxArea = changed(window, box, output.height() > ZMainWidget::ScreenHeight ? panelHeight : 0);
-        if (output.width() > ZMainWidget::ScreenWidth)
-            QCOMPARE(boxArea.width(), ZMainWidget::ScreenWidth);
-        if (!shell.isEmpty())
-            QVERIFY2(boxArea.bottom() < output.height() - 20, "the box grew past the place it was given");
+        const QRect boxArea = changed(window, box);
+        QVERIFY2(windowArea.contains(boxArea), "the box is not inside the window");
+        QVERIFY2(boxArea.width() >= ZMainWidget::ScreenWidth - 2, "the box is narrower than the window");
+        QVERIFY2(boxArea.bottom() > windowArea.bottom() - 20, "the box's soft keys are not the window's bottom");
         QVERIFY(orvane.key(Qt::Key_Escape));
         QTRY_COMPARE_WITH_TIMEOUT(settled(compositor), window, 20000);
         QVERIFY(orvane.key(Qt::Key_F2) && orvane.key(Qt::Key_Return));
         QVERIFY2(orvane.ended(), "the close key did not end orvane");
     }
 
+    // Real keys, typed on the X server under the compositor, go through its
+    // seat to whichever surface it gave the keyboard: after a full-screen
+    // dialog and a box, the window must still be the one.
+    void keysAfterDialogs_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::newRow("kiosk shell") << QStringLiteral("kiosk-shell.so");
+        QTest::newRow("desktop shell") << QString();
+    }
+
+    void keysAfterDialogs()
+    {
+        QFETCH(QString, shell);
+        VirtualDisplay x;
+        if (!VirtualDisplay::available() || !x.start())
+            QSKIP("needs Xvfb and xdotool for the compositor's seat");
+        WaylandDisplay compositor;
+        const QSize output(ZMainWidget::ScreenWidth, ZMainWidget::ScreenHeight);
+        QVERIFY2(compositor.start(shell, output, x.display()), qPrintable(compositor.error()));
+        QImage empty;
+        QTRY_VERIFY_WITH_TIMEOUT(!(empty = settled(compositor)).isNull()
+                                     && (!shell.isEmpty() || empty.pixel(empty.rect().center()) != qRgb(0, 0, 0)),
+                                 20000);
+        // The X server gives its keys to the window under the pointer: the compositor's.
+        x.xdotool({QStringLiteral("mousemove"), QStringLiteral("120"), QStringLiteral("160")});
+
+        QTemporaryDir dir;
+        const QString prog = dir.filePath(QStringLiteral("orvane"));
+        const QString left = dir.filePath(QStringLiteral("left"));
+        QVERIFY(QDir().mkpath(left) && QDir().mkpath(dir.filePath(QStringLiteral("right"))));
+        // More rows than the Down keys below, so that each moves the cursor.
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(TestFile::write(left + QStringLiteral("/%1.txt").arg(i), "text"));
+        QVERIFY(OrvaneOnScreen::copyProgram(prog));
+        QVERIFY(TestFile::write(prog + QStringLiteral("/Selvant.cfg"),
+                                OrvaneOnScreen::twoPanels(holdTime, left, dir.filePath(QStringLiteral("right")))));
+        QProcess orvane;
+        orvane.setProcessEnvironment(compositor.environment());
+        orvane.setWorkingDirectory(dir.path());
+        orvane.setProcessChannelMode(QProcess::ForwardedChannels);
+        orvane.start(prog + QStringLiteral("/orvane"), {});
+        QVERIFY(orvane.waitForStarted());
+        const auto cleanup = qScopeGuard([&orvane] {
+            orvane.kill();
+            orvane.waitForFinished();
+        });
+        QImage before;
+        QTRY_VERIFY_WITH_TIMEOUT((before = settled(compositor)) != empty, 20000);
+        const auto key = [&x](const char *name) { x.xdotool({QStringLiteral("key"), QLatin1String(name)}); };
+        // Until the window has the keyboard, the cursor does not move.
+        QTRY_VERIFY_WITH_TIMEOUT((key("Down"), settled(compositor)) != before, 20000);
+        before = settled(compositor);
+
+        // The options dialog, third in the menu, and away again by the right soft key.
+        key("F10");
+        QImage menu;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = settled(compositor)) != before, 20000);
+        key("Down");
+        key("Down");
+        key("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(settled(compositor) != menu, 20000);
+        key("Escape");
+        QTRY_COMPARE_WITH_TIMEOUT(settled(compositor), before, 20000);
+        key("Down");
+        QTRY_VERIFY2_WITH_TIMEOUT(settled(compositor) != before, "no key reached the window after the options dialog", 20000);
+        before = settled(compositor);
+
+        // A box: key 7, a folder's name typed, Return.
+        key("7");
+        QTRY_VERIFY_WITH_TIMEOUT(settled(compositor) != before, 20000);
+        x.xdotool({QStringLiteral("type"), QStringLiteral("box")});
+        key("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(left + QStringLiteral("/box")).isDir(), 20000);
+        before = settled(compositor);
+        key("Down");
+        QTRY_VERIFY2_WITH_TIMEOUT(settled(compositor) != before, "no key reached the window after the box", 20000);
+    }
+
     void launcher()
     {
         const QString prog = m_dir.filePath(QStringLiteral("launcher"));
         QVERIFY(QDir().mkpath(prog));
-        QVERIFY(QFile::copy(QStringLiteral(SUITE_PROGRAMS_DIR "/tablaunch-navmenus/tablaunch-navmenus"),
+        QVERIFY(QFile::copy(SuitePaths::programs(QStringLiteral("/tablaunch-navmenus/tablaunch-navmenus")),
                             prog + QStringLiteral("/tablaunch-navmenus")));
         QVERIFY(writeScript(prog + QStringLiteral("/mark.sh"), "printf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/ran\"\n"));
         QVERIFY(TestFile::write(prog + QStringLiteral("/Tamberlit.cfg"),
@@ -317,8 +396,8 @@ private slots:
         env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
         env.insert(QStringLiteral("RECORD_DIR"), record);
         Program vantor(m_dir.filePath(QStringLiteral("vantor-keys")));
-        QVERIFY(vantor.start(env, QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/vantor"),
-                             {QStringLiteral("-d"), media, QStringLiteral("-p"), QStringLiteral(RECORDING_PLAYER)},
+        QVERIFY(vantor.start(env, SuitePaths::programs(QStringLiteral("/vantor/vantor")),
+                             {QStringLiteral("-d"), media, QStringLiteral("-p"), SuitePaths::built(QStringLiteral("recording_player"))},
                              m_dir.path()));
         // The picker: ".." first, then the clip.
         QVERIFY(vantor.key(Qt::Key_Down) && vantor.key(Qt::Key_Return));

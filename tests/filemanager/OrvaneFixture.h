@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvane.h"
+#include "SuitePaths.h"
 #include "TempTree.h"
 #include "ZOperationScreen.h"
 #include "ZUtils.h"
@@ -24,7 +25,7 @@ struct OrvaneFixture : TempTree
         QDir().mkpath(tmp.path());
         prog = mkdir("prog");
         mkdir("prog/img");
-        const QDir img(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/img"));
+        const QDir img(SuitePaths::programs(QStringLiteral("/orvane/img")));
         for (const QString &name : img.entryList(QDir::Files))
             QFile::copy(img.filePath(name), prog + QStringLiteral("/img/") + name);
         write("prog/Selvant.cfg", QString::fromUtf8(settings).arg(tmp.path()).toUtf8());

@@ -3,6 +3,7 @@
 #include "MenuDriver.h"
 #include "MyBaseDlg.h"
 #include "OrvaneFixture.h"
+#include "SuitePaths.h"
 #include "ZAppInfoArea.h"
 #include "ZListBox.h"
 #include "ZOptionsMenu.h"
@@ -152,7 +153,7 @@ private slots:
         fx.reset("[General]\nTwoPanels = 1\n[Panel1]\nDefault = %1/left\n[Panel2]\nDefault = %1/right\n");
         fx.mkdir("left");
         fx.mkdir("right");
-        QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"),
+        QVERIFY(QFile::copy(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")),
                             fx.prog + QStringLiteral("/English.lng")));
         const QString russian = zUtils->msg(IDS_OPTIONS_TITLE);
         {

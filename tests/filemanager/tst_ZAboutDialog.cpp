@@ -1,3 +1,4 @@
+#include "SuitePaths.h"
 #include "ZAboutDialog.h"
 #include "ZDetailItem.h"
 #include "ZDetailView.h"
@@ -29,7 +30,7 @@ private slots:
         QFETCH(bool, picture);
         QTemporaryDir dir;
         if (picture)
-            QVERIFY(QFile::copy(QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/Orvane.png"), dir.filePath("Orvane.png")));
+            QVERIFY(QFile::copy(SuitePaths::programs(QStringLiteral("/orvane/Orvane.png")), dir.filePath("Orvane.png")));
         zUtils = new ZUtils(dir.filePath(QStringLiteral("orvane")));
         ZAboutDialog about;
         QCOMPARE(about.mainWidgetTitle(), QStringLiteral("Orvane"));
@@ -51,7 +52,7 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("firstLabel");
         QTest::newRow("built-in") << QString() << QString::fromUtf8("Проект:");
-        QTest::newRow("English.lng") << QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/English.lng") << "Project:";
+        QTest::newRow("English.lng") << SuitePaths::programs(QStringLiteral("/orvane/English.lng")) << "Project:";
     }
     void rowsSpeakTheLanguage()
     {

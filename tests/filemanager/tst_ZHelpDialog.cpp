@@ -58,13 +58,17 @@ private slots:
             if (row->title() == QLatin1String("Key 0:"))
                 QCOMPARE(row->text(), zUtils->msg(IDS_HELP_KEY_00));
         }
+        // The key names this file does not give stay Russian; the desktop keys
+        // are named as the keyboard labels them.
         const QString joystick = QString::fromUtf8("Key Джойстик (Return):");
         const QStringList expected{
             "Key 1:", "Key 1+:", "Key 2:", "Key 2+:", "Key 3:", "Key 5:", "Key 5+:", "Key 6:", "Key 6+:", "Key 7:",
             "Key 7+:", "Key 8:", "Key 9:", "Key 9+:", "Key 0:", "Key *:", "Key *+:", "Key #:", "Key C (F3):",
-            "Key C+ (F3+):", "Key CALL (F1):", "Key CALL+ (F1+):", "Key 4:", "Key Up:", "Key Down:",
-            "Key Up+ (Home):", "Key Down+ (End):", "Key Left:", "Key Right:", joystick, joystick, "Key PgUp:",
-            "Key PgDown:", QString::fromUtf8("Key Отбой (F2):"), QString::fromUtf8("Key Лев. софт (F10, Menu):"),
+            "Key C+ (F3+):", QString::fromUtf8("Key Вызов (F1):"), QString::fromUtf8("Key Вызов+ (F1+):"), "Key 4:",
+            QString::fromUtf8("Key Вверх:"), QString::fromUtf8("Key Вниз:"), QString::fromUtf8("Key Вверх+ (Home):"),
+            QString::fromUtf8("Key Вниз+ (End):"), QString::fromUtf8("Key Влево:"), QString::fromUtf8("Key Вправо:"),
+            joystick, joystick, QString::fromUtf8("Key Стр. вверх (PgUp):"), QString::fromUtf8("Key Стр. вниз (PgDown):"),
+            QString::fromUtf8("Key Отбой (F2):"), QString::fromUtf8("Key Лев. софт (F10, Menu):"),
             QString::fromUtf8("Key Прав. софт (Esc):")};
         QCOMPARE(labels, expected);
     }

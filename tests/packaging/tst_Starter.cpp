@@ -1,5 +1,6 @@
 // The installed starter (packaging/ezxsuite-start) on a shipped folder laid out in
 // a temporary root, with a stand-in program that records how it was started.
+#include "SuitePaths.h"
 #include "TestFile.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ private slots:
         m_record = m_dir.filePath(QStringLiteral("record"));
         QVERIFY(QDir().mkpath(m_home));
         QVERIFY(QDir().mkpath(m_lib));
-        QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/packaging/ezxsuite-start"), m_lib + QStringLiteral("/ezxsuite-start")));
+        QVERIFY(QFile::copy(SuitePaths::source(QStringLiteral("/packaging/ezxsuite-start")), m_lib + QStringLiteral("/ezxsuite-start")));
         for (const char *name : {"orvane", "tablaunch-navmenus"}) {
             const QString folder = shipped(QLatin1String(name));
             QVERIFY(QDir().mkpath(folder + QStringLiteral("/img")));

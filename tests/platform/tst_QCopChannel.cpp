@@ -2,6 +2,7 @@
 #include "QCopChannel.h"
 #include "RecordingProgram.h"
 #include "SecondAccount.h"
+#include "SuitePaths.h"
 
 #include <QDataStream>
 #include <QLocalServer>
@@ -104,7 +105,7 @@ private slots:
         QProcess am;
         am.setProcessEnvironment(withTemp(tmp));
         const QByteArray got = foreignListener(squatted, [&] {
-            am.start(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"), {QStringLiteral("--print")});
+            am.start(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), {QStringLiteral("--print")});
             QVERIFY(am.waitForReadyRead(5000));
             QCOMPARE(QString::fromUtf8(am.readLine()),
                      QStringLiteral("listening on %1/ezx-%2/ezx-qcop\n").arg(tmp, uid));
@@ -231,7 +232,7 @@ private slots:
     void appManagerPrintsRequests()
     {
         QProcess am;
-        am.setProgram(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"));
+        am.setProgram(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")));
         am.setArguments({QStringLiteral("--print")});
         am.start();
         QVERIFY(am.waitForStarted());
@@ -274,6 +275,47 @@ private slots:
         QCOMPARE(QCopChannel::fileNameFrom(QByteArray::fromHex("00000004002f0061000000ff61")), QByteArray());
     }
 
+    // ezx-am answers each open request: whether the opener (a recording one on
+    // the PATH, or none at all) took the file, and which opener it was.
+    void appManagerAnswersWhetherItOpened_data()
+    {
+        QTest::addColumn<bool>("opener");
+        QTest::newRow("opener") << true;
+        QTest::newRow("no opener") << false;
+    }
+    void appManagerAnswersWhetherItOpened()
+    {
+        QFETCH(bool, opener);
+        QTemporaryDir bin;
+        const RecordingProgram xdgOpen(bin.filePath("xdg-open"), bin.filePath("log"));
+        if (opener)
+            QVERIFY(xdgOpen.install());
+        QProcess am;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), bin.path());
+        am.setProcessEnvironment(env);
+        am.start(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), QStringList());
+        QVERIFY(am.waitForReadyRead(5000));
+        QVERIFY(am.readLine().startsWith("listening on"));
+        QObject context;
+        QByteArray message, data;
+        QVERIFY(QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", QCopChannel::fileNameData("/m/a.txt"), &context,
+                                  [&](const QByteArray &m, const QByteArray &d) {
+                                      message = m;
+                                      data = d;
+                                  }));
+        QTRY_VERIFY(!message.isEmpty());
+        QCOMPARE(message, opener ? QByteArray("opened") : QByteArray("notOpened"));
+        QCOMPARE(QCopChannel::fileNameFrom(data), opener ? QFile::encodeName(xdgOpen.script()) : QByteArray("xdg-open"));
+        // A sender that wants no answer hangs up first, and the manager goes on.
+        QVERIFY(QCopChannel::send("/AM/Launcher", "autoOpen4NoLockCheck", QCopChannel::fileNameData("/m/b.txt")));
+        if (opener)
+            QTRY_VERIFY(xdgOpen.log().contains("/m/b.txt"));
+        QCOMPARE(am.state(), QProcess::Running);
+        am.kill();
+        am.waitForFinished();
+    }
+
     // ezx-am hands the desktop's opener (here a recording one on the PATH) the
     // exact bytes, as one argument.
     void appManagerOpensTheExactBytes_data() { OddNames::addRows(); }
@@ -287,7 +329,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PATH"), bin.path() + QStringLiteral(":/usr/bin:/bin"));
         am.setProcessEnvironment(env);
-        am.setProgram(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"));
+        am.setProgram(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")));
         am.start();
         QVERIFY(am.waitForStarted());
         QVERIFY(am.waitForReadyRead(5000));

@@ -106,12 +106,32 @@ private slots:
         QTest::newRow("no dash") << QByteArray(".orvane-1234") << 0;
         QTest::newRow("not a number") << QByteArray(".orvane-x1-k") << 0;
         QTest::newRow("someone else's") << QByteArray(".other-1234-k") << 0;
+        QTest::newRow("largest suffix") << QByteArray(".orvane-1234-3w5e11264sgsf") << 1234;
+        // The user's own names that only look alike.
+        QTest::newRow("words after the number") << QByteArray(".orvane-1234-my notes.txt") << 0;
+        QTest::newRow("capitals") << QByteArray(".orvane-1234-K3J") << 0;
+        QTest::newRow("nothing after the dash") << QByteArray(".orvane-1234-") << 0;
+        QTest::newRow("second dash") << QByteArray(".orvane-1234-k3j-2") << 0;
+        QTest::newRow("leading zero in the suffix") << QByteArray(".orvane-1234-0k3j") << 0;
+        QTest::newRow("leading zero in the number") << QByteArray(".orvane-01234-k3j") << 0;
+        QTest::newRow("signed number") << QByteArray(".orvane-+1234-k3j") << 0;
+        QTest::newRow("suffix beyond 64 bits") << QByteArray(".orvane-1234-3w5e11264sgsg") << 0;
+        QTest::newRow("number beyond a process id") << QByteArray(".orvane-4294968530-k3j") << 0;
     }
     void temporaryNames()
     {
         QFETCH(QByteArray, name);
         QFETCH(int, owner);
         QCOMPARE(int(ZAtomicFile::temporaryOwner(name)), owner);
+    }
+
+    // Every name it makes is known again, whatever its random part.
+    void ownTemporaryNames()
+    {
+        for (int i = 0; i < 1000; ++i) {
+            const QByteArray path = ZAtomicFile::temporaryIn("/folder");
+            QCOMPARE(int(ZAtomicFile::temporaryOwner(path.mid(int(sizeof "/folder")))), int(::getpid()));
+        }
     }
 };
 

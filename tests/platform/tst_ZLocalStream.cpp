@@ -1,14 +1,13 @@
 #include "ZLocalStream.h"
+#include "ZSocketAddress.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 // One end of a local stream, against a plain socket at the other end.
@@ -160,10 +159,8 @@ private slots:
         const QByteArray path = QFile::encodeName(dir.filePath("s"));
         QVERIFY(!ZLocalStream::connectTo(dir.filePath("s"), 100));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        const ZSocketAddress address(path);
+        QVERIFY(::bind(fd, address.address(), address.size()) == 0);
         QVERIFY(::listen(fd, 4) == 0);
         const auto stream = ZLocalStream::connectTo(dir.filePath("s"), 1000);
         QVERIFY(stream);

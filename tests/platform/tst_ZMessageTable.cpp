@@ -1,19 +1,25 @@
 // A program's own message table: built-in texts, the language file that Lang
-// names in the program folder, line-break entries and the platform's soft keys.
+// names in the program folder, line-break entries and the platform's texts
+// after the program's own.
 #include "TestFile.h"
 #include "ZFindLine.h"
 #include "ZMessageTable.h"
+#include "ZPlatformTexts.h"
 #include "ZSoftKeyTexts.h"
+#include "ZSystemTexts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 namespace {
-enum { Greeting, Lines, Yes, No, Ok, Cancel, Select, Hide, Stop, Count };
+enum { Greeting, Lines, Count };
 constexpr ZMessageTable::Entry Entries[] = {
-    {"IDS_GREETING", "Привет, %1", false}, {"IDS_LINES", "раз/nдва", true}, {"IDS_YES", "Да", false},
-    {"IDS_NO", "Нет", false},              {"IDS_OK", "Ок", false},         {"IDS_CANCEL", "Отмена", false},
-    {"IDS_SELECT", "Выбрать", false},      {"IDS_HIDE", "Скрыть", false},   {"IDS_STOP", "Стоп", false},
+    {"IDS_GREETING", "Привет, %1", false},
+    {"IDS_LINES", "раз/nдва", true},
 };
 static_assert(sizeof(Entries) / sizeof(Entries[0]) == Count);
 }
@@ -54,24 +60,40 @@ private slots:
         QCOMPARE(table.text(Greeting), greeting);
         QCOMPARE(table.text(Lines), lines);
         QCOMPARE(table.text(Greeting).arg(QString::fromUtf8("Мир")), greeting.arg(QString::fromUtf8("Мир")));
-        QCOMPARE(table.text(Count), QString());
+        QCOMPARE(table.count(), Count + ZPlatformTexts::Count);
+        QCOMPARE(table.text(table.count()), QString());
         QCOMPARE(QByteArray(table.key(Lines)), QByteArray("IDS_LINES"));
         QVERIFY(table.takesLineBreaks(Lines) && !table.takesLineBreaks(Greeting));
     }
 
-    void softKeysReachThePlatform()
+    // The platform's texts come from the program's language file, under the
+    // platform's keys, with the platform's Russian where it gives none.
+    void platformTextsReachThePlatform()
     {
-        QVERIFY(TestFile::write(m_dir.filePath("Soft.lng"), "[Strings]\nIDS_NO = Nope\nIDS_STOP = Halt\n"));
+        QVERIFY(TestFile::write(m_dir.filePath("Soft.lng"),
+                                "[Strings]\nIDS_SOFTKEY_NO = Nope\nIDS_SOFTKEY_STOP = Halt\nIDS_FIND_NONE = None\n"
+                                "IDS_SYS_ENOENT = Gone\nIDS_SYS_SIGTERM = Asked to end\n"));
         ZMessageTable table(Entries, Count);
         table.loadLang(m_dir.path(), QStringLiteral("Soft.lng"));
-        table.tellSoftKeys({Yes, No, Ok, Cancel, Select, Hide, Stop});
+        QCOMPARE(QByteArray(table.key(Count)), QByteArray("IDS_SOFTKEY_YES"));
+        // Until a program tells them, error numbers and signals read as the C library says.
+        QCOMPARE(ZSystemTexts::error(ENOENT), QString::fromLocal8Bit(std::strerror(ENOENT)));
+        QCOMPARE(ZSystemTexts::signal(SIGKILL), QString::fromLocal8Bit(strsignal(SIGKILL)));
+        table.tellPlatform();
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Yes), QString::fromUtf8("Да"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::No), QStringLiteral("Nope"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Stop), QStringLiteral("Halt"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Select), QString::fromUtf8("Выбрать"));
-        table.tellFindLine(Greeting, Stop);
-        QCOMPARE(ZFindLine::text(ZFindLine::Prompt), table.text(Greeting));
-        QCOMPARE(ZFindLine::text(ZFindLine::NoMatch), QStringLiteral("Halt"));
+        QCOMPARE(ZFindLine::text(ZFindLine::Prompt), QString::fromUtf8("Найти:"));
+        QCOMPARE(ZFindLine::text(ZFindLine::NoMatch), QStringLiteral("None"));
+        QCOMPARE(ZSystemTexts::error(ENOENT), QStringLiteral("Gone"));
+        QCOMPARE(ZSystemTexts::error(EACCES), QString::fromUtf8("Отказано в доступе"));
+        QCOMPARE(ZSystemTexts::error(ENFILE), ZSystemTexts::error(EMFILE));
+        QCOMPARE(ZSystemTexts::signal(SIGTERM), QStringLiteral("Asked to end"));
+        QCOMPARE(ZSystemTexts::signal(SIGKILL), QString::fromUtf8("Принудительно завершён"));
+        // A cause the programs do not meet keeps the C library's text.
+        QCOMPARE(ZSystemTexts::error(ENOSPC), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QCOMPARE(ZSystemTexts::signal(SIGUSR1), QString::fromLocal8Bit(strsignal(SIGUSR1)));
     }
 };
 

@@ -5,6 +5,7 @@
 // local socket (EZX_KEYFEED), so the test presses real keys in its windows.
 
 #include "RecordingPmtool.h"
+#include "SuitePaths.h"
 #include "TestFile.h"
 
 #include <QDeadlineTimer>
@@ -53,7 +54,7 @@ public:
         // The recorder ends at end of file once vantor is gone; be sure anyway,
         // but only if that process id still is the recorder.
         const int pid = recorderPid();
-        if (pid > 0 && QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget() == RECORDING_PLAYER)
+        if (pid > 0 && QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget() == SuitePaths::built(QStringLiteral("recording_player")))
             ::kill(pid, SIGKILL);
     }
 
@@ -64,7 +65,7 @@ public:
     // for the player's home folder. With keys, the keypad socket is connected.
     bool start(QStringList args, bool keys = true)
     {
-        args.replaceInStrings("%REC", RECORDING_PLAYER);
+        args.replaceInStrings("%REC", SuitePaths::built(QStringLiteral("recording_player")));
         args.replaceInStrings("%HOME", home());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PATH", path("bin") + ":" + env.value("PATH"));
@@ -97,7 +98,7 @@ public:
             if (setup)
                 setup();
         });
-        process.start(SUITE_PROGRAMS_DIR "/vantor/vantor", args);
+        process.start(SuitePaths::programs(QStringLiteral("/vantor/vantor")), args);
         if (!process.waitForStarted(5000))
             return false;
         if (!keys)

@@ -3,6 +3,7 @@
 // 25.0") tell where playback is.
 
 #include "MediaFiles.h"
+#include "SuitePaths.h"
 #include "VantorRun.h"
 #include "VirtualDisplay.h"
 
@@ -24,7 +25,7 @@ class tst_MPlayerSession : public QObject
     bool startOn(VantorRun &run, int seconds)
     {
         const QString tone = run.path("tone.wav");
-        if (QProcess::execute(TONEWAV, {tone, QString::number(seconds)}) != 0)
+        if (QProcess::execute(SuitePaths::built(QStringLiteral("tonewav")), {tone, QString::number(seconds)}) != 0)
             return false;
         return run.start({"-p", m_mplayer, "-h", "%HOME", "--", "-ao", "null", "-vo", "null", tone});
     }
@@ -148,7 +149,7 @@ private slots:
     {
         VantorRun run;
         QVERIFY(QDir(run.tmp.path()).mkpath("media/sub"));
-        QCOMPARE(QProcess::execute(TONEWAV, {run.path("media/sub/tone.wav"), "20"}), 0);
+        QCOMPARE(QProcess::execute(SuitePaths::built(QStringLiteral("tonewav")), {run.path("media/sub/tone.wav"), "20"}), 0);
         QVERIFY(run.start({"-p", m_mplayer, "-h", "%HOME", "-d", "media", "--", "-ao", "null", "-vo", "null"}));
         QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
         QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "sub/"
@@ -192,7 +193,7 @@ private slots:
         QVERIFY(!window.isEmpty());
         QProcess close;
         close.setProcessEnvironment(screen.environment());
-        close.start(WM_CLOSE, {window});
+        close.start(SuitePaths::built(QStringLiteral("wm_close")), {window});
         QVERIFY(close.waitForFinished(5000));
         QCOMPARE(close.exitCode(), 0);
         QVERIFY(run.finished());

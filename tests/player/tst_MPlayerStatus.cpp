@@ -9,6 +9,7 @@
 #include "PlayerState.h"
 #include "PlayerStatusView.h"
 #include "RecordingPmtool.h"
+#include "SuitePaths.h"
 #include "VantorTexts.h"
 #include "KeyDriver.h"
 
@@ -89,7 +90,7 @@ private slots:
     // The texts compared are those of English.lng.
     void initTestCase()
     {
-        VantorTexts::load(QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/"), QStringLiteral("English.lng"));
+        VantorTexts::load(SuitePaths::programs(QStringLiteral("/vantor/")), QStringLiteral("English.lng"));
         m_mplayer = QStandardPaths::findExecutable("mplayer");
         QVERIFY2(!m_mplayer.isEmpty(), "mplayer is not installed (scripts/setup.sh installs it)");
         QVERIFY(MediaFiles::writeVideo(m_tmp.filePath("video.y4m"), 30));
@@ -180,7 +181,7 @@ private slots:
     void missingSoundDriver()
     {
         const QString tone = m_tmp.filePath("tone.wav");
-        QCOMPARE(QProcess::execute(TONEWAV, {tone, "5"}), 0);
+        QCOMPARE(QProcess::execute(SuitePaths::built(QStringLiteral("tonewav")), {tone, "5"}), 0);
         Session s;
         QVERIFY(s.start(m_mplayer, m_tmp.filePath("home/"), {"-ao", "nosuchdriver", "-vo", "null", QFile::encodeName(tone)}));
         QTRY_VERIFY_WITH_TIMEOUT(s.ended, 10000);

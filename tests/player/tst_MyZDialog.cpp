@@ -9,6 +9,7 @@
 #include "PlayerStatusView.h"
 #include "RecordingPmtool.h"
 #include "StdoutCapture.h"
+#include "SuitePaths.h"
 #include "VantorTexts.h"
 #include "VideoArea.h"
 
@@ -88,7 +89,7 @@ private slots:
     // The texts compared are those of English.lng.
     void initTestCase()
     {
-        VantorTexts::load(QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/"), QStringLiteral("English.lng"));
+        VantorTexts::load(SuitePaths::programs(QStringLiteral("/vantor/")), QStringLiteral("English.lng"));
         QVERIFY(m_pmtool.install());
         qputenv("PATH", m_tmp.path().toUtf8() + ":" + qgetenv("PATH"));
     }

@@ -5,6 +5,7 @@
 #include "PlayerProcess.h"
 #include "PlayerState.h"
 #include "StdoutCapture.h"
+#include "SuitePaths.h"
 #include "TestFile.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ private slots:
         qputenv("RECORD_MODE", "exit");
         PlayerProcess player(nullptr, ZChildWatcher::Mode(mode));
         QSignalSpy ended(&player, &PlayerProcess::ended);
-        QVERIFY(player.start(RECORDING_PLAYER, {"mplayer", "-slave"}, "/"));
+        QVERIFY(player.start(QFile::encodeName(SuitePaths::built(QStringLiteral("recording_player"))), {"mplayer", "-slave"}, "/"));
         QVERIFY(playerPid > 0);
         QCOMPARE(int(player.reapingMode()), mode);
         QVERIFY(ended.wait(5000));
@@ -122,7 +123,7 @@ private slots:
         qputenv("RECORD_MODE", "deaf");
         PlayerProcess player;
         QSignalSpy ended(&player, &PlayerProcess::ended);
-        QVERIFY(player.start(RECORDING_PLAYER, {"mplayer"}, "/"));
+        QVERIFY(player.start(QFile::encodeName(SuitePaths::built(QStringLiteral("recording_player"))), {"mplayer"}, "/"));
         QVERIFY(!player.waitForEnd(QDeadlineTimer(50)));
         player.kill();
         QVERIFY(player.waitForEnd(QDeadlineTimer(5000)));

@@ -3,6 +3,7 @@
 // into the status shown.
 
 #include "PlayerStatus.h"
+#include "SuitePaths.h"
 #include "VantorTexts.h"
 
 #include <QTest>
@@ -36,7 +37,7 @@ private slots:
     // The texts compared are those of English.lng.
     void initTestCase()
     {
-        VantorTexts::load(QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/"), QStringLiteral("English.lng"));
+        VantorTexts::load(SuitePaths::programs(QStringLiteral("/vantor/")), QStringLiteral("English.lng"));
     }
 
     void readsTheOutput_data()

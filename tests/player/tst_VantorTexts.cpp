@@ -4,6 +4,7 @@
 #include "PlayerSettings.h"
 #include "PlayerStatus.h"
 #include "PlayerStatusView.h"
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "VantorTexts.h"
 #include "ZSoftKeyTexts.h"
@@ -13,7 +14,7 @@
 #include <QTest>
 
 namespace {
-const QString programDir = QStringLiteral(SUITE_PROGRAMS_DIR "/vantor/");
+const QString programDir = SuitePaths::programs(QStringLiteral("/vantor/"));
 }
 
 class tst_VantorTexts : public QObject
@@ -49,7 +50,9 @@ private slots:
         QTest::newRow("place") << int(IDS_PLACE_IN_FOLDER) << QString::fromUtf8("%1 из %2") << "%1 of %2";
         QTest::newRow("folder not opened") << int(IDS_CANNOT_OPEN_FOLDER)
                                            << QString::fromUtf8("Невозможно открыть %1: %2.") << "Cannot open %1: %2.";
-        QTest::newRow("select key") << int(IDS_SOFTKEY_SELECT) << QString::fromUtf8("Выбрать") << "Select";
+        // The platform's texts follow vantor's own in its table.
+        QTest::newRow("select key") << int(VANTOR_TEXT_COUNT + ZSoftKeyTexts::Select) << QString::fromUtf8("Выбрать")
+                                    << "Select";
     }
     void bothLanguages()
     {
@@ -57,12 +60,12 @@ private slots:
         QFETCH(QString, russian);
         QFETCH(QString, english);
         setLang("");
-        QCOMPARE(VantorTexts::text(VantorTextId(id)), russian);
+        QCOMPARE(VantorTexts::table().text(id), russian);
         setLang("English.lng");
-        QCOMPARE(VantorTexts::text(VantorTextId(id)), english);
+        QCOMPARE(VantorTexts::table().text(id), english);
         // A file that is not there is no error: the built-in texts stay.
         setLang("Deutsch.lng");
-        QCOMPARE(VantorTexts::text(VantorTextId(id)), russian);
+        QCOMPARE(VantorTexts::table().text(id), russian);
     }
 
     void englishFileTranslatesEveryText()

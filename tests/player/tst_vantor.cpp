@@ -1,6 +1,7 @@
 // The whole front-end as a process: command line, the player child, the keys
 // that end it, and the picker in front of the player.
 
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "VantorRun.h"
 
@@ -31,7 +32,7 @@ private slots:
         // qemu-user (the armhf build's tests) has no subreapers.
         if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
             QSKIP("this kernel (or emulator) cannot make the test a subreaper (PR_SET_CHILD_SUBREAPER)");
-        QVERIFY(QFile::exists(SUITE_PROGRAMS_DIR "/vantor/vantor"));
+        QVERIFY(QFile::exists(SuitePaths::programs(QStringLiteral("/vantor/vantor"))));
     }
 
     void usageErrors_data()
@@ -268,7 +269,7 @@ private slots:
         QVERIFY(QDir(run.tmp.path()).mkpath("media/sub"));
         QVERIFY(QDir(run.tmp.path()).mkpath("players"));
         QVERIFY(TestFile::write(run.path("media/sub/a.wav"), "RIFF"));
-        QVERIFY(QFile::link(RECORDING_PLAYER, run.path("players/rec")));
+        QVERIFY(QFile::link(SuitePaths::built(QStringLiteral("recording_player")), run.path("players/rec")));
         QVERIFY(run.start({"-p", "players/rec", "-h", "home/", "-d", "media"}));
         QVERIFY(run.key(Qt::Key_Down, "ZSingleSelectDlg"));
         QVERIFY(run.key(Qt::Key_Return, "ZSingleSelectDlg")); // "sub/"

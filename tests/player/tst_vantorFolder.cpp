@@ -2,6 +2,7 @@
 // by keys 9 and 7, the next one started when a file ends (unless the settings
 // file says otherwise), and a file left part-way starting there next time.
 
+#include "SuitePaths.h"
 #include "VantorRun.h"
 
 #include <QDir>
@@ -37,7 +38,7 @@ class tst_vantorFolder : public QObject
     {
         QDir(run.tmp.path()).mkpath("media");
         for (const char *name : {"one.wav", "two.wav", "three.wav"})
-            QProcess::execute(TONEWAV, {run.path(QString("media/") + name), QString::number(seconds)});
+            QProcess::execute(SuitePaths::built(QStringLiteral("tonewav")), {run.path(QString("media/") + name), QString::number(seconds)});
         return listed(run.path("media"));
     }
 

@@ -2,6 +2,7 @@
 // keys typed while a command without "&" runs reach the launcher as real window
 // system events, and are dropped, not run once the command has ended.
 
+#include "SuitePaths.h"
 #include "TabLaunchBuild.h"
 #include "TestFile.h"
 #include "VirtualDisplay.h"
@@ -44,7 +45,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString binary = dir.filePath(program);
-        QVERIFY(QFile::copy(SUITE_PROGRAMS_DIR "/" + program + "/" + program, binary));
+        QVERIFY(QFile::copy(SuitePaths::programs(QStringLiteral("/")) + program + "/" + program, binary));
         QVERIFY(QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner));
         script(dir.filePath("slow.sh"), "sleep 1\necho ran >> \"$(dirname \"$0\")/slow\"\n");
         script(dir.filePath("count.sh"), "echo ran >> \"$(dirname \"$0\")/$1\"\n");
@@ -86,7 +87,7 @@ private slots:
         QFETCH(bool, displayDies);
         QTemporaryDir dir;
         const QString binary = dir.filePath(program);
-        QVERIFY(QFile::copy(SUITE_PROGRAMS_DIR "/" + program + "/" + program, binary));
+        QVERIFY(QFile::copy(SuitePaths::programs(QStringLiteral("/")) + program + "/" + program, binary));
         QVERIFY(QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner));
         script(dir.filePath("forever.sh"),
                "cd \"$(dirname \"$0\")\"\nsleep 30 > /dev/null 2>&1 &\necho $! > child\nwait\n");

@@ -4,12 +4,13 @@
 #include "LanguageFileCheck.h"
 #include "LauncherFolder.h"
 #include "LauncherTexts.h"
+#include "SuitePaths.h"
 #include "ZSoftKeyTexts.h"
 
 #include <QLabel>
 
 namespace {
-const QString shippedDir = QStringLiteral(SUITE_PROGRAMS_DIR "/")
+const QString shippedDir = SuitePaths::programs(QStringLiteral("/"))
     + QLatin1String(TabLaunchBuild::navMenus ? "tablaunch-navmenus/" : "tablaunch-onemenu/");
 }
 
@@ -33,7 +34,8 @@ private slots:
         QTest::newRow("left out") << int(IDS_ENTRIES_LEFT_OUT)
                                   << QString::fromUtf8("Список %1: пропущено строк: %2 (в списке не больше %3).")
                                   << "List %1: %2 entries left out (a list shows at most %3).";
-        QTest::newRow("yes key") << int(IDS_SOFTKEY_YES) << QString::fromUtf8("Да") << "Yes";
+        // The platform's texts follow the launcher's own in its table.
+        QTest::newRow("yes key") << int(LAUNCHER_TEXT_COUNT + ZSoftKeyTexts::Yes) << QString::fromUtf8("Да") << "Yes";
     }
     void bothLanguages()
     {
@@ -44,14 +46,14 @@ private slots:
         QVERIFY(QFile::copy(shippedDir + "English.lng", f.path("English.lng")));
         f.config("[SETTINGS]\nLang =\n");
         LauncherTexts::load(f.programDir());
-        QCOMPARE(LauncherTexts::text(LauncherTextId(id)), russian);
+        QCOMPARE(LauncherTexts::table().text(id), russian);
         f.config("[SETTINGS]\nLang = English.lng\n");
         LauncherTexts::load(f.programDir());
-        QCOMPARE(LauncherTexts::text(LauncherTextId(id)), english);
+        QCOMPARE(LauncherTexts::table().text(id), english);
         // Lang names a file of the launcher's own folder, and one not there is no error.
         f.config("[SETTINGS]\nLang = Missing.lng\n");
         LauncherTexts::load(f.programDir());
-        QCOMPARE(LauncherTexts::text(LauncherTextId(id)), russian);
+        QCOMPARE(LauncherTexts::table().text(id), russian);
     }
 
     void englishFileTranslatesEveryText()

@@ -1,5 +1,6 @@
 #include "LauncherFolder.h"
 #include "LauncherTexts.h"
+#include "SuitePaths.h"
 
 #include "ZNavTabWidget.h"
 #include "ZSoftKey.h"
@@ -413,7 +414,7 @@ private slots:
     void sampleFolderOfTheBuild()
     {
         const QString name = QString("tablaunch-") + (TabLaunchBuild::navMenus ? "navmenus" : "onemenu");
-        const QString program = QString(SUITE_PROGRAMS_DIR) + "/" + name + "/" + name;
+        const QString program = SuitePaths::programs() + "/" + name + "/" + name;
         QVERIFY(QFile::exists(program));
         ZGui gui(program);
         QVERIFY(gui.tabWidget);

@@ -1,3 +1,5 @@
+#include "SuitePaths.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -14,8 +16,8 @@ private slots:
         QProcess run;
         run.setProcessChannelMode(QProcess::SeparateChannels);
         run.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral(SUITE_SOURCE_DIR "/tools/screenshot/screens.sh"), QStringLiteral("--check"),
-                   QStringLiteral(SUITE_PROGRAMS_DIR "/..")});
+                  {SuitePaths::source(QStringLiteral("/tools/screenshot/screens.sh")), QStringLiteral("--check"),
+                   SuitePaths::programs(QStringLiteral("/.."))});
         QVERIFY(run.waitForFinished(240000));
         QStringList faults;
         for (const QByteArray &line : run.readAllStandardError().split('\n')) {

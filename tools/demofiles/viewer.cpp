@@ -2,6 +2,8 @@
 // a picture in a 240 x 320 window; the arrows and page keys scroll, Escape,
 // F2 (the close key) and F10 close it.
 // Usage: viewer <file>
+// With DEMO_VIEWER_LOG naming a file, a line "<name called by> <file>" is added
+// to it once the file shows, so that a check can tell who opened what.
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QScrollArea>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 // Closes the window on the keys that leave a handset screen.
@@ -75,6 +78,11 @@ int main(int argc, char **argv)
     shown->show();
     // Without a window manager nobody hands a new window the keyboard.
     shown->activateWindow();
+    if (const char *logName = std::getenv("DEMO_VIEWER_LOG")) {
+        QFile log(QFile::decodeName(logName));
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+            log.write(QFile::encodeName(QFileInfo(QFile::decodeName(argv[0])).fileName()) + ' ' + argv[1] + '\n');
+    }
     const int status = app.exec();
     delete shown;
     return status;

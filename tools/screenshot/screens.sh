@@ -130,8 +130,10 @@ for lang in ru en; do
     add key:F10 key:Return; shot orvane-about
     run "$o"
     add key:F10 key:Down key:Return; shot orvane-help
-    add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-help-joystick
-    add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-help-end
+    add key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown key:PgDown
+    shot orvane-help-joystick
+    add key:PgDown key:PgDown; shot orvane-help-pages
+    add key:PgDown key:PgDown key:PgDown key:PgDown; shot orvane-help-end
     run "$o"
     add key:F10 key:Down key:Down key:Return; shot orvane-options
     add key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down key:Down; shot orvane-options-path

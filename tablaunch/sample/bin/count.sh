@@ -8,4 +8,4 @@ n=0
 [ -f "$state" ] && n=$(cat "$state")
 if [ "${3:-}" = reset ]; then n=0; else n=$((n + 1)); fi
 echo "$n" >"$state"
-exec "$here/set-entry.sh" "$1" "$2" "Selected $n times"
+exec "$here/set-entry.sh" "$1" "$2" "Выбрано раз: $n"

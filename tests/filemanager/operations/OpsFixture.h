@@ -57,6 +57,27 @@ inline bool makeDirs(const QByteArray &path)
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A socket file as bind() leaves one, made without bind(), whose address
+// cannot hold a path as long as a deep temporary folder gives.
+inline bool makeSocketFile(const QByteArray &path)
+{
+    return ::mknod(path.constData(), S_IFSOCK | 0600, 0) == 0;
+}
+
+// Whether shown is path whole or, as a box shows one too long for it (a deep
+// temporary folder makes any path long), cut in the middle: a start of the
+// path, "…", and an end of it that keeps its last name.
+inline bool isShownAs(const QString &shown, const QString &path)
+{
+    const qsizetype cut = shown.indexOf(QChar(0x2026));
+    if (cut < 0)
+        return shown == path;
+    const QString start = shown.left(cut);
+    const QString end = shown.mid(cut + 1);
+    return !start.isEmpty() && start.size() + end.size() < path.size() && path.startsWith(start)
+        && path.endsWith(end) && end.endsWith(path.mid(path.lastIndexOf(QLatin1Char('/'))));
+}
+
 inline bool exists(const QByteArray &path)
 {
     struct stat st;

@@ -2,6 +2,7 @@
 #include "OpsFixture.h"
 #include "OpsPanel.h"
 #include "PlainPanel.h"
+#include "SuitePaths.h"
 #include "ZCopyMove.h"
 #include "ZDeletion.h"
 #include "ZProgressDlg.h"
@@ -11,10 +12,17 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 
 using namespace ops;
+
+namespace {
+// Whether a question reads before, the path (whole or cut, isShownAs) and "?".
+bool asksAbout(const QString &text, const QString &before, const QString &path)
+{
+    return text.startsWith(before) && text.endsWith(QLatin1Char('?'))
+        && isShownAs(text.mid(before.size()).chopped(1), path);
+}
+}
 
 class tst_ZCopyMove : public QObject
 {
@@ -106,7 +114,8 @@ private slots:
         QVERIFY(script.done());
         QCOMPARE(script.names(), (QStringList{"dlgw", "zpd"}));
         QCOMPARE(script.seen().at(0).title, QString("Orvane"));
-        QCOMPARE(script.seen().at(0).text, QString::fromUtf8("Копировать 1 файл (8 Б) в %1?").arg(dst));
+        QVERIFY2(asksAbout(script.seen().at(0).text, QString::fromUtf8("Копировать 1 файл (8 Б) в "), dst),
+                 qPrintable(script.seen().at(0).text));
         QCOMPARE(script.seen().at(1).title, zUtils->msg(IDS_COPYING));
         QCOMPARE(readFile(QFile::encodeName(dst) + "/f"), QByteArray("contents"));
         QVERIFY(!KeyDriver::topDialog());
@@ -120,7 +129,8 @@ private slots:
         DialogScript script;
         script.answer("dlgw", Qt::Key_Escape);
         ops.panel->slot_move();
-        QCOMPARE(script.seen().at(0).text, QString::fromUtf8("Переместить 1 файл (8 Б) в %1?").arg(dst));
+        QVERIFY2(asksAbout(script.seen().at(0).text, QString::fromUtf8("Переместить 1 файл (8 Б) в "), dst),
+                 qPrintable(script.seen().at(0).text));
         QVERIFY(!QFile::exists(dst + "/f"));
         QVERIFY(QFile::exists(src + "/f"));
     }
@@ -165,7 +175,7 @@ private slots:
         }
         ops.reset(src, dst);
         if (!lang.isEmpty())
-            zUtils->LoadLang(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/") + lang);
+            zUtils->LoadLang(SuitePaths::source(QStringLiteral("/filemanager/lang/")) + lang);
         QStringList names;
         for (const QString &e : entries)
             names << QString(e).remove('/');
@@ -177,10 +187,10 @@ private slots:
         script.answer("dlgw", Qt::Key_Escape);
         move ? ops.panel->slot_move() : ops.panel->slot_copy();
         QVERIFY(script.done());
-        const QString expected = lang.isEmpty()
-            ? QString::fromUtf8(move ? "Переместить %1 в %2?" : "Копировать %1 в %2?").arg(amount, dst)
-            : QString::fromUtf8(move ? "Move %1 to %2?" : "Copy %1 to %2?").arg(amount, dst);
-        QCOMPARE(script.seen().at(0).text, expected);
+        const QString before = lang.isEmpty()
+            ? QString::fromUtf8(move ? "Переместить %1 в " : "Копировать %1 в ").arg(amount)
+            : QString::fromUtf8(move ? "Move %1 to " : "Copy %1 to ").arg(amount);
+        QVERIFY2(asksAbout(script.seen().at(0).text, before, dst), qPrintable(script.seen().at(0).text));
         QVERIFY(QDir(dst).isEmpty());
     }
 
@@ -486,13 +496,7 @@ private slots:
             QSKIP("needs root to mount a tmpfs for a move across file systems");
         ops.fx.mkdir("src/d");
         ops.fx.write("src/d/f", "f");
-        const QByteArray socketPath = QFile::encodeName(src) + "/d/sock";
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        qstrncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path);
-        QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
-        ::close(fd);
+        QVERIFY(makeSocketFile(QFile::encodeName(src) + "/d/sock"));
         ops.fx.write("src/ro", "new");
         QVERIFY(writeFile(QFile::encodeName(dst) + "/ro", "old"));
         ::chmod(QFile::encodeName(dst + "/ro").constData(), 0444);

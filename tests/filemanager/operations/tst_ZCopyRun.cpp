@@ -11,8 +11,6 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/xattr.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <memory>
 
 using namespace ops;
@@ -39,16 +37,6 @@ time_t mtimeOf(const QByteArray &path)
 {
     struct stat st;
     return ::lstat(path.constData(), &st) == 0 ? st.st_mtime : 0;
-}
-
-void bindSocket(const QByteArray &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
-    QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
-    ::close(fd);
 }
 
 // The raw value of the extended attribute name of the entry at path (links
@@ -313,6 +301,40 @@ void build(const QByteArray &scenario, Scene &s)
         writeFile(src + "/d/g", "g");
         ::chmod((src + "/d/shut").constData(), 0);
         s.add("d", ZCopyRun::Partial);
+        // What could be made of it keeps its bits, as with mv and cp -r.
+        s.check = [](Scene &s) {
+            QCOMPARE(int(modeOf(s.dest + "/d/shut")), 0);
+            QCOMPARE(readFile(s.dest + "/d/g"), QByteArray("g"));
+            ::chmod((s.src + "/d/shut").constData(), 0700);
+        };
+    } else if (scenario == "unreadable folders themselves") {
+        s.bindPermissions = true;
+        makeDirs(src + "/shut");
+        writeFile(src + "/shut/f", "inside");
+        makeDirs(src + "/search only");
+        writeFile(src + "/search only/g", "inside too");
+        const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        for (const char *n : {"/shut", "/search only"})
+            ::utimensat(AT_FDCWD, (src + n).constData(), old, 0);
+        ::chmod((src + "/shut").constData(), 0);
+        ::chmod((src + "/search only").constData(), 0300);
+        s.add("shut", ZCopyRun::Partial);
+        s.add("search only", ZCopyRun::Partial);
+        s.check = [](Scene &s) {
+            QCOMPARE(int(modeOf(s.dest + "/shut")), 0);
+            QCOMPARE(int(modeOf(s.dest + "/search only")), 0300);
+            if (s.move) {
+                QCOMPARE(qint64(mtimeOf(s.dest + "/shut")), qint64(1000000000));
+                QCOMPARE(qint64(mtimeOf(s.dest + "/search only")), qint64(1000000000));
+            }
+            QCOMPARE(s.lostAttributes, QStringList());
+            for (const char *n : {"/shut", "/search only"}) {
+                ::chmod((s.dest + n).constData(), 0700);
+                ::chmod((s.src + n).constData(), 0700);
+            }
+            const Snapshot copied = snapshot(s.dest);
+            QCOMPARE(copied.keys(), (QList<QByteArray>{"", "search only", "shut"}));
+        };
     } else if (scenario == "50 levels") {
         QByteArray deep = src + "/top";
         for (int i = 0; i < 50; ++i)
@@ -484,7 +506,7 @@ void build(const QByteArray &scenario, Scene &s)
         ::mkfifo((src + "/fifo").constData(), 0600);
         makeDirs(src + "/e");
         writeFile(src + "/e/g", "g");
-        bindSocket(src + "/e/sock");
+        QVERIFY(makeSocketFile(src + "/e/sock"));
         s.add("d", ZCopyRun::Complete);
         s.add("fifo", ZCopyRun::Complete);
         s.add("e", ZCopyRun::Partial);
@@ -865,7 +887,7 @@ private slots:
             "onto itself: same folder", "onto itself: through a link", "onto itself: through a hard link",
             "folder into itself", "folder into itself through a link", "symbolic-link cycle",
             "stop in the middle", "across file systems", "awkward names", "dangling link",
-            "mode 000 folders", "50 levels", "empty and hidden files",
+            "mode 000 folders", "unreadable folders themselves", "50 levels", "empty and hidden files",
             "source changed after it was copied", "read-only and other users' targets",
             "destination link resolving to a source", "destination names a source twice", "link to a folder", "permission bits and times",
             "FIFOs, sockets and devices", "folder links fanning out",
@@ -1001,7 +1023,6 @@ private slots:
             name = "d";
             QVERIFY(makeDirs(src + "/d/shut"));
             QVERIFY(writeFile(src + "/d/shut/f", "inside"));
-            ::chmod((src + "/d/shut").constData(), 0);
             bind = true;
         } else if (scenario == "a full disk") {
             QVERIFY(writeFile(src + "/f", filled(700 << 10, 'f'))); // more than is free once more
@@ -1016,6 +1037,9 @@ private slots:
             expected = ZCopyRun::NotReached;
         }
         const Snapshot before = snapshot(src + '/' + name);
+        // Shut after the look at it, which an ordinary user could not take otherwise.
+        if (scenario == "an unreadable sub-folder")
+            ::chmod((src + "/d/shut").constData(), 0);
         struct stat old;
         QVERIFY(::lstat((src + '/' + name).constData(), &old) == 0);
         RecordingObserver observer;
@@ -1097,6 +1121,12 @@ private slots:
         QVERIFY(::symlink("../outside/keep", (root + "/dst/.orvane-2147483646-link").constData()) == 0);
         const QByteArray running = ".orvane-" + QByteArray::number(qint64(::getppid())) + "-busy";
         QVERIFY(writeFile(root + "/dst/" + running, "busy"));
+        // The user's own names that only look like a leftover's.
+        const QList<QByteArray> lookAlikes = {".orvane-2147483647-my notes.txt", ".orvane-2147483647-Photos",
+                                              ".orvane-02147483647-left"};
+        QVERIFY(writeFile(root + "/dst/" + lookAlikes.at(0), "notes"));
+        QVERIFY(makeDirs(root + "/dst/" + lookAlikes.at(1) + "/album"));
+        QVERIFY(writeFile(root + "/dst/" + lookAlikes.at(2), "mine"));
         RecordingObserver observer;
         ZCopyRun run(observer, {dir.path() + "/src/a"}, dir.path() + "/dst");
         QList<QByteArray> seen;
@@ -1105,7 +1135,8 @@ private slots:
                 seen = snapshot(root + "/dst").keys();
         };
         QCOMPARE(run.run(), ZCopyRun::Ran);
-        QList<QByteArray> during = {"", ".orvane-2147483646-link", running};
+        QList<QByteArray> during = QList<QByteArray>{"", ".orvane-2147483646-link", running,
+                                                     lookAlikes.at(1) + "/album"} + lookAlikes;
         std::sort(during.begin(), during.end());
         QCOMPARE(seen, during);
         QList<QByteArray> after = during + QList<QByteArray>{"a"};
@@ -1205,8 +1236,11 @@ private slots:
         };
         QCOMPARE(run.removeCompletedSources(), QStringList{dir.path() + "/src/d"});
         QVERIFY(run.stopRequested());
-        QCOMPARE(observer.log.mid(observer.log.lastIndexOf("start Deleting...")).join('|'),
-                 QStringList({"start Deleting...", "source", "file", "text " + dir.path() + "/src/d", "end"}).join('|'));
+        QStringList shown = observer.log.mid(observer.log.lastIndexOf("start Deleting..."));
+        QCOMPARE(shown.size(), 5);
+        const QString text = shown.takeAt(3);
+        QCOMPARE(shown, (QStringList{"start Deleting...", "source", "file", "end"}));
+        QVERIFY2(text.startsWith("text ") && isShownAs(text.mid(5), dir.path() + "/src/d"), qPrintable(text));
         QVERIFY(observer.percents.contains(40));
         QCOMPARE(lostFiles(before, root + "/src", root + "/dst"), QByteArray());
         const int left = snapshot(root + "/src/d").size() - 1;
@@ -1266,8 +1300,15 @@ private slots:
         run.setCopyToText("from: %1\nto: %2");
         QCOMPARE(run.run(), ZCopyRun::Ran);
         QCOMPARE(run.outcome(0), ZCopyRun::Complete);
-        const QString text = QString("text from: %1/%2 f\nto: %1/dst/%2 f").arg(dir.path(), "%2");
-        QCOMPARE(observer.log, (QStringList{"start Copying...", "source", text, "file", "end"}));
+        QStringList log = observer.log;
+        QCOMPARE(log.size(), 5);
+        const QStringList text = log.takeAt(2).split('\n');
+        QCOMPARE(log, (QStringList{"start Copying...", "source", "file", "end"}));
+        QCOMPARE(text.size(), 2);
+        QVERIFY2(text.at(0).startsWith("text from: ") && isShownAs(text.at(0).mid(11), dir.path() + "/%2 f"),
+                 qPrintable(text.at(0)));
+        QVERIFY2(text.at(1).startsWith("to: ") && isShownAs(text.at(1).mid(4), dir.path() + "/dst/%2 f"),
+                 qPrintable(text.at(1)));
         QVERIFY(observer.percents.size() > 2);
         QCOMPARE(observer.percents.last(), 100);
         for (int i = 1; i < observer.percents.size(); ++i)
@@ -1294,13 +1335,14 @@ private slots:
         QCOMPARE(run.outcome(0), ZCopyRun::Complete);
         const QStringList names = shown.split(u'\n');
         QCOMPARE(names.size(), 2);
-        for (const QString &name : names) {
+        const QStringList paths{QFile::decodeName(deep), QFile::decodeName(deepTarget)};
+        for (int i = 0; i < 2; ++i) {
+            const QString &name = names.at(i);
             QVERIFY2(name.size() <= 200, qPrintable(name));
-            QVERIFY2(name.startsWith(dir.path()), qPrintable(name));
+            QVERIFY2(isShownAs(name, paths.at(i) + "/last.txt"), qPrintable(name));
             QVERIFY2(name.endsWith(QStringLiteral("/level-58/level-59/last.txt")), qPrintable(name));
             QVERIFY(name.contains(QChar(0x2026)));
         }
-        QVERIFY(names.last().startsWith(dir.path() + "/dst"));
     }
 };
 

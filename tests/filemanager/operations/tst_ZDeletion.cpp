@@ -86,6 +86,10 @@ private slots:
         QTest::newRow("one file") << QStringList() << "f" << int(IDS_DELETE_FILE);
         QTest::newRow("one folder") << QStringList() << "d" << int(IDS_DELETE_DIR);
         QTest::newRow("one checked file") << QStringList{"f"} << "d" << int(IDS_DELETE_FILE);
+        // Only the link goes, as a file would: the folder it leads to stays.
+        QTest::newRow("link to a folder") << QStringList() << "link to d" << int(IDS_DELETE_FILE);
+        QTest::newRow("checked link to a folder") << QStringList{"link to d"} << "f" << int(IDS_DELETE_FILE);
+        QTest::newRow("link to a file") << QStringList() << "link to f" << int(IDS_DELETE_FILE);
         QTest::newRow("several, in display order") << QStringList{"d", "f"} << "d" << int(IDS_DELETE_SELECTED);
     }
     void questionTitles()
@@ -96,6 +100,8 @@ private slots:
         ops.fx.write("src/f", "f");
         ops.fx.mkdir("src/d/.hidden/sub");
         ops.fx.write("src/d/.hidden/sub/.x", "x");
+        QVERIFY(QFile::link("d", src + "/link to d"));
+        QVERIFY(QFile::link("f", src + "/link to f"));
         ops.reset(src, src);
         QVERIFY(ops.select(cursor));
         if (!checked.isEmpty())
@@ -108,7 +114,11 @@ private slots:
         const QStringList gone = checked.isEmpty() ? QStringList{cursor} : checked;
         QCOMPARE(script.seen().first().text.section('\n', 0, 0), src + "/" + gone.first());
         for (const QString &g : gone)
-            QVERIFY(!QFileInfo::exists(src + "/" + g));
+            QVERIFY(!ZFileName::exists(src + "/" + g));
+        if (!gone.contains("d"))
+            QCOMPARE(readFile(QFile::encodeName(src) + "/d/.hidden/sub/.x"), QByteArray("x"));
+        if (!gone.contains("f"))
+            QCOMPARE(readFile(QFile::encodeName(src) + "/f"), QByteArray("f"));
         QVERIFY(!ops.panel->checkedListBox);
     }
 

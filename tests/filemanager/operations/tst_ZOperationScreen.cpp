@@ -1,5 +1,6 @@
 #include "../panel/PanelFixture.h"
 #include "KeyDriver.h"
+#include "SuitePaths.h"
 #include "ZNoticeDlg.h"
 #include "ZOperationControl.h"
 #include "ZOperationScreen.h"
@@ -87,7 +88,7 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(QStringList, lines);
         if (!lang.isEmpty())
-            zUtils->LoadLang(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/") + lang);
+            zUtils->LoadLang(SuitePaths::source(QStringLiteral("/filemanager/lang/")) + lang);
         qint64 now = 0;
         ZOperationScreen::setClock([&now] { return now; });
         zUtils->ProgressBar = 1;
@@ -164,7 +165,7 @@ private slots:
     {
         QFETCH(QString, lang);
         if (!lang.isEmpty())
-            zUtils->LoadLang(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/") + lang);
+            zUtils->LoadLang(SuitePaths::source(QStringLiteral("/filemanager/lang/")) + lang);
         qint64 now = 0;
         ZOperationScreen::setClock([&now] { return now; });
         zUtils->ProgressBar = 1;

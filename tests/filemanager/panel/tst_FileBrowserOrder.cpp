@@ -2,6 +2,7 @@
 #include "FileBrowser.h"
 #include "KeyDriver.h"
 #include "MenuDriver.h"
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "ZCommandTable.h"
 #include "ZConfig.h"
@@ -201,7 +202,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("lang");
         QTest::newRow("built-in") << QByteArray();
-        QTest::newRow("English.lng") << TestFile::read(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"));
+        QTest::newRow("English.lng") << TestFile::read(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")));
     }
     void choicesInBothLanguages()
     {

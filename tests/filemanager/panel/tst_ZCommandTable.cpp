@@ -1,4 +1,5 @@
 #include "../OrvaneFixture.h"
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "ZCommandTable.h"
 #include "ZDetailItem.h"
@@ -35,8 +36,9 @@ const QList<Item> controlMenu = {
     {IDS_ATTRS, "attr", "1"},    {IDS_PROPERTIES, "properties", "2"}, {IDS_MKDIR, "mkdir", "7"},
 };
 // The help's rows: the key's handset name (a "+" for its long press), the
-// desktop keys that stand for it, and the text. The names of the keys a
-// desktop shows no name of are messages.
+// desktop keys that stand for it, and the text. The handset's names of its
+// keys other than the digits, star, hash and C are messages (%-marks here);
+// a desktop key whose name is the handset key's is not repeated.
 struct HelpRow
 {
     QString key;
@@ -50,15 +52,15 @@ const QList<HelpRow> helpRows = {
     {"7", {}, IDS_HELP_KEY_07},       {"7+", {}, IDS_HELP_KEY_07_H},     {"8", {}, IDS_HELP_KEY_08},
     {"9", {}, IDS_HELP_KEY_09},       {"9+", {}, IDS_HELP_KEY_09_H},     {"0", {}, IDS_HELP_KEY_00},
     {"*", {}, IDS_HELP_KEY_ASTERISK}, {"*+", {}, IDS_HELP_KEY_ASTERISK_H}, {"#", {}, IDS_HELP_KEY_POUND},
-    {"C", "F3", IDS_HELP_KEY_CLEAR},  {"C+", "F3+", IDS_HELP_KEY_CLEAR_H}, {"CALL", "F1", IDS_HELP_KEY_GREEN},
-    {"CALL+", "F1+", IDS_HELP_KEY_GREEN_H},
+    {"C", "F3", IDS_HELP_KEY_CLEAR},  {"C+", "F3+", IDS_HELP_KEY_CLEAR_H}, {"%G", "F1", IDS_HELP_KEY_GREEN},
+    {"%G+", "F1+", IDS_HELP_KEY_GREEN_H},
     // Ours: every other key.
     {"4", {}, IDS_HELP_KEY_04_FIND},
-    {"Up", {}, IDS_HELP_KEY_UP},      {"Down", {}, IDS_HELP_KEY_DOWN},
-    {"Up+", "Home", IDS_HELP_KEY_UP_H}, {"Down+", "End", IDS_HELP_KEY_DOWN_H},
-    {"Left", {}, IDS_HELP_KEY_SWITCH}, {"Right", {}, IDS_HELP_KEY_SWITCH},
+    {"%U", {}, IDS_HELP_KEY_UP},      {"%D", {}, IDS_HELP_KEY_DOWN},
+    {"%U+", "Home", IDS_HELP_KEY_UP_H}, {"%D+", "End", IDS_HELP_KEY_DOWN_H},
+    {"%<", {}, IDS_HELP_KEY_SWITCH}, {"%>", {}, IDS_HELP_KEY_SWITCH},
     {"%J", "Return", IDS_HELP_KEY_SELECT}, {"%J", "Return", IDS_HELP_KEY_SELECT_MULTI},
-    {"PgUp", {}, IDS_HELP_KEY_PAGEUP}, {"PgDown", {}, IDS_HELP_KEY_PAGEDOWN},
+    {"%P", "PgUp", IDS_HELP_KEY_PAGEUP}, {"%N", "PgDown", IDS_HELP_KEY_PAGEDOWN},
     {"%C", "F2", IDS_HELP_KEY_CLOSE}, {"%L", "F10, Menu", IDS_HELP_KEY_SOFT_LEFT},
     {"%R", "Esc", IDS_HELP_KEY_SOFT_RIGHT},
 };
@@ -66,17 +68,21 @@ const QList<HelpRow> helpRows = {
 QString handsetName(const HelpRow &row)
 {
     QString key = row.key;
-    return key.replace(QLatin1String("%J"), zUtils->msg(IDS_KEY_JOYSTICK))
-        .replace(QLatin1String("%C"), zUtils->msg(IDS_KEY_CLOSE))
-        .replace(QLatin1String("%L"), zUtils->msg(IDS_KEY_SOFT_LEFT))
-        .replace(QLatin1String("%R"), zUtils->msg(IDS_KEY_SOFT_RIGHT));
+    const std::pair<const char *, MessageId> names[] = {
+        {"%J", IDS_KEY_JOYSTICK}, {"%C", IDS_KEY_CLOSE}, {"%L", IDS_KEY_SOFT_LEFT}, {"%R", IDS_KEY_SOFT_RIGHT},
+        {"%G", IDS_KEY_CALL},     {"%U", IDS_KEY_UP},    {"%D", IDS_KEY_DOWN},      {"%<", IDS_KEY_LEFT},
+        {"%>", IDS_KEY_RIGHT},    {"%P", IDS_KEY_PAGEUP}, {"%N", IDS_KEY_PAGEDOWN},
+    };
+    for (const auto &[mark, text] : names)
+        key.replace(QLatin1String(mark), zUtils->msg(text));
+    return key;
 }
 
 QString helpLabel(const HelpRow &row, bool desktop)
 {
     const QString key = handsetName(row);
-    return zUtils->msg(IDS_HELP_KEY_LABEL)
-        .arg(desktop && !row.desktop.isEmpty() ? QStringLiteral("%1 (%2)").arg(key, row.desktop) : key);
+    const bool standIn = desktop && !row.desktop.isEmpty() && row.desktop != key;
+    return zUtils->msg(IDS_HELP_KEY_LABEL).arg(standIn ? QStringLiteral("%1 (%2)").arg(key, row.desktop) : key);
 }
 
 // The key tables as the program has always had them: key, when it acts, the
@@ -179,7 +185,7 @@ private slots:
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<QString>("copy");
         QTest::newRow("built-in") << QByteArray() << QString::fromUtf8("Копировать");
-        QTest::newRow("English.lng") << TestFile::read(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"))
+        QTest::newRow("English.lng") << TestFile::read(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")))
                                      << QString("Copy");
     }
     void languages()

@@ -3,6 +3,7 @@
 #include "PanelFixture.h"
 #include "QCopChannel.h"
 #include "RecordingProgram.h"
+#include "SuitePaths.h"
 #include "ZFileName.h"
 #include "ZFileOpener.h"
 #include "ZLocalStream.h"
@@ -200,7 +201,7 @@ private slots:
         if (opener)
             QVERIFY(xdgOpen.install());
         if (manager)
-            QVERIFY(QFile::link(QStringLiteral(SUITE_PROGRAMS_DIR "/ezx-am/ezx-am"), bin + QStringLiteral("/ezx-am")));
+            QVERIFY(QFile::link(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), bin + QStringLiteral("/ezx-am")));
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin));
         const QString socket = fx.path("nobody-listens-" + row);
@@ -215,6 +216,68 @@ private slots:
         if (opener)
             QTRY_COMPARE(xdgOpen.log(), once + once);
         // The manager stays for later opens: its process is the one at the socket.
+        const std::unique_ptr<ZLocalStream> am = ZUserSocket::connectToOwn(socket, 1000);
+        QCOMPARE(bool(am), manager);
+        if (am) {
+            struct ucred cred = {};
+            socklen_t length = sizeof cred;
+            QVERIFY(::getsockopt(am->descriptor(), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0);
+            QVERIFY(::kill(cred.pid, SIGTERM) == 0);
+        }
+    }
+
+    // A file that the manager (the real ezx-am, with no opener on the PATH) or,
+    // with no manager, nothing could open is told, naming the missing program;
+    // one that opened is not.
+    void aFileNothingOpensIsTold_data()
+    {
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<bool>("opener");
+        QTest::newRow("manager without an opener") << true << false;
+        QTest::newRow("neither") << false << false;
+        QTest::newRow("manager and opener") << true << true;
+    }
+    void aFileNothingOpensIsTold()
+    {
+        QFETCH(bool, manager);
+        QFETCH(bool, opener);
+        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString bin = fx.mkdir("told-bin-" + row);
+        const RecordingProgram xdgOpen(bin + QStringLiteral("/xdg-open"), fx.path("told-opened-" + row));
+        if (opener)
+            QVERIFY(xdgOpen.install());
+        if (manager)
+            QVERIFY(QFile::link(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), bin + QStringLiteral("/ezx-am")));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));
+        const QString socket = fx.path("told-socket-" + row);
+        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(socket));
+        const QString name = QStringLiteral("it's \"notes\" $(x).txt");
+        const QString dir = fx.mkdir("told-" + row);
+        const QString file = fx.write("told-" + row + "/" + name, "some text to read");
+        QScopedPointer<FileBrowser> p(panelOn(dir, name));
+        QString title, text, dialogName;
+        KeyDriver::whenDialogRuns([&](QWidget *top) {
+            auto *dlg = qobject_cast<ZMessageDlg *>(top);
+            QVERIFY(dlg);
+            title = dlg->title();
+            text = dlg->text();
+            dialogName = dlg->objectName();
+            KeyDriver::click(dlg, Qt::Key_Return);
+        }, opener ? 500 : 5000);
+        KeyDriver::click(p.data(), Qt::Key_Return);
+        if (opener) {
+            QTRY_COMPARE(xdgOpen.log(), RecordingProgram::call({xdgOpen.script().toUtf8(), ZFileName::encode(file)}));
+            QTest::qWait(700);
+            QCOMPARE(text, QString());
+        } else {
+            QTRY_VERIFY(!text.isEmpty());
+            QCOMPARE(title, QStringLiteral("Orvane"));
+            QCOMPARE(dialogName, QStringLiteral("dlgw"));
+            QCOMPARE(text, zUtils->msg(IDS_OPEN_NO_PROGRAM).arg(name, QStringLiteral("xdg-open")));
+        }
+        qputenv("PATH", path);
+        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(m_server.fullServerName()));
         const std::unique_ptr<ZLocalStream> am = ZUserSocket::connectToOwn(socket, 1000);
         QCOMPARE(bool(am), manager);
         if (am) {

@@ -3,6 +3,7 @@
 #include "FileBrowser.h"
 #include "KeyDriver.h"
 #include "MenuDriver.h"
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "ZCommandTable.h"
 #include "ZPanelStatus.h"
@@ -30,7 +31,7 @@ QByteArray settings(const QByteArray &general, const QString &left)
 
 QByteArray english()
 {
-    return TestFile::read(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"));
+    return TestFile::read(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")));
 }
 }
 

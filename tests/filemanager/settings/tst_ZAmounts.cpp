@@ -1,3 +1,4 @@
+#include "SuitePaths.h"
 #include "ZAmounts.h"
 #include "ZUtils.h"
 
@@ -15,7 +16,7 @@ class tst_ZAmounts : public QObject
         delete zUtils;
         zUtils = new ZUtils(m_dir.path() + QStringLiteral("/orvane"));
         zUtils->LoadLang(lang.isEmpty() ? m_dir.path() + QLatin1Char('/')
-                                        : QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/") + lang);
+                                        : SuitePaths::source(QStringLiteral("/filemanager/lang/")) + lang);
     }
 
 private slots:

@@ -1,7 +1,9 @@
+#include "SuitePaths.h"
 #include "TestFile.h"
 #include "ZConfig.h"
 #include "ZMessages.h"
 #include "ZFindLine.h"
+#include "ZPlatformTexts.h"
 #include "ZSoftKeyTexts.h"
 
 #include <QFile>
@@ -61,17 +63,18 @@ private slots:
 
     void table()
     {
-        // The handset's 114, our two for copies onto or into themselves, the
-        // seven soft-key texts of the platform's boxes, four for text a
-        // line-based file cannot hold and a bookmark list not saved, and the
-        // notice of entries not copied, the help rows of Up and Down held, the
-        // help rows' label, the about dialog's six texts, and a move's delete
-        // box, the notice after Stop and that of access lists not kept, and
-        // find by typing's help row, prompt and empty result, thirteen of a
-        // panel's order and its status line, twelve for the amounts of the
-        // questions and the progress box, fifteen for the help's further keys
-        // and their names, and three for the choice of language.
-        QCOMPARE(int(IDS_COUNT), 186);
+        // The handset's 114, our two for copies onto or into themselves, four
+        // for text a line-based file cannot hold and a bookmark list not
+        // saved, and the notice of entries not copied, the help rows of Up and
+        // Down held, the help rows' label, the about dialog's six texts, and a
+        // move's delete box, the notice after Stop and that of access lists not
+        // kept, and find by typing's help row, thirteen of a panel's order and
+        // its status line, twelve for the amounts of the questions and the
+        // progress box, twenty-two for the help's further keys and the
+        // handset's key names, three for the choice of language, and the
+        // notice of a file nothing opened. The platform's texts (the soft keys
+        // of its boxes, the find line's) follow them in the table.
+        QCOMPARE(int(IDS_COUNT), 185);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
@@ -98,7 +101,7 @@ private slots:
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::No), QStringLiteral("Nein"));
         QCOMPARE(ZSoftKeyTexts::text(ZSoftKeyTexts::Yes), QString::fromUtf8("Да"));
         ZMessages english;
-        english.load(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"));
+        english.load(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")));
         english.tellPlatform();
         const QStringList expected{"Yes", "No", "OK", "Cancel", "Select", "Hide", "Stop"};
         for (int i = 0; i < ZSoftKeyTexts::Count; ++i)
@@ -138,10 +141,10 @@ private slots:
     // The shipped English file translates every key, in its own program folder.
     void englishFile()
     {
-        const QString path = QStringLiteral(SUITE_PROGRAMS_DIR "/orvane/English.lng");
+        const QString path = SuitePaths::programs(QStringLiteral("/orvane/English.lng"));
         QVERIFY2(QFile::exists(path), qPrintable(path));
         const QMap<QString, QString> entries = ZConfig(path).getGroupEntriesKeyList(QStringLiteral("Strings"));
-        QCOMPARE(entries.size(), int(IDS_COUNT));
+        QCOMPARE(entries.size(), int(IDS_COUNT) + ZPlatformTexts::Count);
         ZMessages english;
         english.load(path);
         const ZMessages russian;

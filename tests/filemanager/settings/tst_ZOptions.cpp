@@ -1,4 +1,5 @@
 #include "KeyDriver.h"
+#include "SuitePaths.h"
 #include "ZChoiceModule.h"
 #include "TestFile.h"
 #include "ZLineEdit.h"
@@ -218,7 +219,7 @@ private slots:
     {
         QTest::addColumn<QString>("lang");
         QTest::newRow("built-in texts") << QString();
-        QTest::newRow("English.lng") << QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng");
+        QTest::newRow("English.lng") << SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng"));
     }
     void fitsTheScreenWhileWalked()
     {
@@ -328,7 +329,7 @@ private slots:
         QFETCH(int, presses);
         QFETCH(QString, lang);
         QFETCH(QString, copy);
-        QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/filemanager/lang/English.lng"),
+        QVERIFY(QFile::copy(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")),
                             dir.filePath(QStringLiteral("English.lng")))
                 || QFile::exists(dir.filePath(QStringLiteral("English.lng"))));
         QVERIFY(TestFile::write(dir.filePath(QStringLiteral("Deutsch.lng")), "[Strings]\nIDS_COPY = Kopieren\n"));
