@@ -25,9 +25,10 @@ fresh=no
 [ -e "$build" ] || fresh=yes
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/demo-check.XXXXXXXX")
-# A socket's path has room for about 100 bytes.
+# The runtime folder of this run: ezx-am's socket lies there, apart from any
+# other ezx-am of this user.
 runtime=$work/runtime
-if [ ${#runtime} -lt 90 ]; then mkdir -m 700 "$runtime"; else runtime=$(mktemp -d /tmp/demo-check.XXXXXXXX); fi
+mkdir -m 700 "$runtime"
 log=$work/opened
 xvfb="" orvane=""
 
@@ -56,7 +57,6 @@ cleanup() {
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
-    [ "$runtime" = "$work/runtime" ] || rm -rf "$runtime"
     exit "$status"
 }
 trap cleanup EXIT
