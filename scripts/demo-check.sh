@@ -21,6 +21,9 @@ if opener=$(command -v xdg-open); then
     say "skipped: the desktop's own $opener opens the demo's files here, not the demo's viewer"
     exit 0
 fi
+for tool in Xvfb xdotool; do
+    command -v $tool >/dev/null || { say "FAILED: needs $tool (scripts/setup.sh installs it)"; exit 1; }
+done
 fresh=no
 [ -e "$build" ] || fresh=yes
 
