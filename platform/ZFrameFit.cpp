@@ -32,8 +32,14 @@ ZFrameFit::ZFrameFit(ZApplication *app)
 bool ZFrameFit::eventFilter(QObject *watched, QEvent *event)
 {
     // A window manager moves the window into its frame once it has made one.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == m_app->mainWidget())
-        fit(static_cast<QWidget *>(watched));
+    if ((event->type() != QEvent::Move && event->type() != QEvent::Resize) || !watched->isWidgetType())
+        return false;
+    auto *window = static_cast<QWidget *>(watched);
+    const QWidget *main = m_app->mainWidget();
+    const bool dialogFirst = window->isWindow() && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog)
+        && !(main && main->isVisible());
+    if (window == main || dialogFirst)
+        fit(window);
     return false;
 }
 

@@ -5,8 +5,9 @@
 class ZApplication;
 class QWidget;
 
-// Keeps the main window, frame and all, within the screen where a window
-// manager frames it: on a screen no larger than the handset's (240 x 320) a
+// Keeps the main window (and a dialog shown before there is one, such as
+// vantor's picker), frame and all, within the screen where a window manager
+// frames it: on a screen no larger than the handset's (240 x 320) a
 // title bar would push the soft-key bar off the bottom. Once the manager has
 // put its frame around the window, a window whose frame does not fit the
 // screen's free area is made smaller (the content gives up the room) and moved
