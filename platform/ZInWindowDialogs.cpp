@@ -206,7 +206,9 @@ bool ZInWindowDialogs::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
-    QWidget *top = watched->isWidgetType() ? blocking() : nullptr;
+    if (!watched->isWidgetType())
+        return false;
+    QWidget *top = blocking();
     auto *widget = static_cast<QWidget *>(watched);
     if (!top || within(widget, top) || !within(widget, mainWindow()))
         return false;
