@@ -1,6 +1,7 @@
 #include "ZDialogWindows.h"
 
 #include "ZApplication.h"
+#include "ZFrameFit.h"
 #include "ZInWindowDialogs.h"
 #include "ZMainWidget.h"
 #include "ZRunningDialogs.h"
@@ -92,6 +93,9 @@ void ZDialogWindows::adopt(QWidget *dialog)
 {
     QWidget *below = windowBelow(dialog);
     QWindow *handle = dialog->windowHandle();
+    // Over a window made smaller to fit its frame, a frame would not fit.
+    if (handle && ZFrameFit::fitted())
+        handle->setFlags(handle->flags() | Qt::FramelessWindowHint);
     if (below && handle && below->windowHandle() && below->windowHandle() != handle)
         handle->setTransientParent(below->windowHandle());
 }
@@ -104,6 +108,9 @@ void ZDialogWindows::place(QWidget *dialog)
     // A dialog inside the main window is placed in its coordinates, as are the dialogs below it.
     const QRect area = !dialog->isWindow() && screen == dialog->parentWidget() ? screen->rect() : screen->geometry();
     if (qobject_cast<ZMainWidget *>(dialog)) {
+        // As small as the window it covers, where that was made smaller.
+        if (ZFrameFit::fitted() && dialog->size() != area.size())
+            dialog->setFixedSize(area.size());
         if (dialog->geometry().topLeft() != area.topLeft())
             dialog->setGeometry(QRect(area.topLeft(), dialog->size()));
         return;
@@ -114,6 +121,9 @@ void ZDialogWindows::place(QWidget *dialog)
             top += title->geometry().bottom() + 1;
     }
     // Full width, so that no soft key of the window below shows beside the box's own.
+    // A box of the screen's height, over a window made smaller to fit its frame.
+    if (ZFrameFit::fitted() && dialog->minimumHeight() > area.height())
+        dialog->setMinimumHeight(area.height());
     const int width = qMax(qMin(dialog->maximumWidth(), area.width()), dialog->minimumWidth());
     // Shorter where the title bar would be covered, never below what the box's
     // content needs: then it covers the title bar rather than leave the window.
