@@ -69,7 +69,6 @@ bool ZAtomicFile::open()
 {
     discard();
     m_target = m_knownNew || m_replaceLink ? m_path : followLinks(m_dir, m_path);
-    m_folder = ZPlace::folderOf(m_target);
     struct stat old;
     m_existed = !m_knownNew && ::fstatat(m_dir, m_target.constData(), &old, m_replaceLink ? AT_SYMLINK_NOFOLLOW : 0) == 0;
     if (m_existed && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
@@ -86,6 +85,9 @@ bool ZAtomicFile::open()
         if (!m_direct)
             return false;
     }
+    // Made at its own name, the file needs its folder's name no more.
+    if (m_fd < 0)
+        m_folder = ZPlace::folderOf(m_target);
     if (m_fd < 0 && m_fixedTemporary.isEmpty() && procFdUsable()) {
         m_fd = ::openat(m_dir, m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, m_newMode);
         m_unnamed = m_fd >= 0;

@@ -8,6 +8,7 @@
 #include "ZListFind.h"
 #include "ZOneLine.h"
 #include "ZRowEnds.h"
+#include "ZScrollBar.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -49,6 +50,7 @@ ZListBox::ZListBox(const QString &itemType, QWidget *parent, Qt::WindowFlags fla
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new ZScrollBar(this));
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);

@@ -31,6 +31,14 @@ constexpr ZMessageTable::Entry Entries[] = {
     {"IDS_SYS_SIGINT", "Прерван", false},
     {"IDS_SYS_SIGHUP", "Обрыв линии", false},
     {"IDS_SYS_SIGPIPE", "Обрыв канала", false},
+    {"IDS_SORT_NAME", "Имя, А–Я", false},
+    {"IDS_SORT_NAME_DESC", "Имя, Я–А", false},
+    {"IDS_SORT_EXT", "Расширение, А–Я", false},
+    {"IDS_SORT_EXT_DESC", "Расширение, Я–А", false},
+    {"IDS_SORT_SIZE", "Размер, от меньших", false},
+    {"IDS_SORT_SIZE_DESC", "Размер, от больших", false},
+    {"IDS_SORT_DATE", "Дата, от старых", false},
+    {"IDS_SORT_DATE_DESC", "Дата, от новых", false},
 };
 static_assert(std::size(Entries) == ZPlatformTexts::Count, "one entry per platform text");
 }
@@ -46,6 +54,9 @@ void ZPlatformTexts::tell(const QStringList &texts)
         ZSoftKeyTexts::setText(ZSoftKeyTexts::Text(k), texts.value(k));
     for (int k = 0; k < ZFindLine::Count; ++k)
         ZFindLine::setText(ZFindLine::Text(k), texts.value(ZSoftKeyTexts::Count + k));
+    int next = ZSoftKeyTexts::Count + ZFindLine::Count;
     for (int k = 0; k < ZSystemTexts::Count; ++k)
-        ZSystemTexts::setText(ZSystemTexts::Text(k), texts.value(ZSoftKeyTexts::Count + ZFindLine::Count + k));
+        ZSystemTexts::setText(ZSystemTexts::Text(k), texts.value(next++));
+    for (int k = 0; k < ZSortTexts::Count; ++k)
+        ZSortTexts::setText(k, texts.value(next++));
 }

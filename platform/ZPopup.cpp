@@ -67,6 +67,10 @@ QString ZPopup::instructText() const
 
 void ZPopup::scheduleRefresh()
 {
+    // One is due already: a caller that sets a value thousands of times a
+    // second does not read the clock each time.
+    if (m_refreshTimer.isActive() && isVisible())
+        return;
     if (!isVisible() || !m_lastRefresh.isValid() || m_lastRefresh.elapsed() >= RefreshMs) {
         refreshNow();
         return;

@@ -43,7 +43,8 @@ public:
 
 protected:
     // Asks for refresh(): at once when the box is hidden or has not been
-    // refreshed for RefreshMs, else once that time is up.
+    // refreshed for RefreshMs, else once that time is up (when one is
+    // pending already, that one).
     void scheduleRefresh();
     // Puts the latest values on the screen.
     virtual void refresh();

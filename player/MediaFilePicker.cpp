@@ -8,6 +8,7 @@
 #include "ZMessageDlg.h"
 #include "ZOneLine.h"
 #include "ZSingleSelectDlg.h"
+#include "ZSortTexts.h"
 #include "ZSystemTexts.h"
 
 #include <QKeyEvent>
@@ -84,10 +85,7 @@ constexpr int Reordered = 2;
 bool chooseOrder(ZSortOrder *order)
 {
     ZSingleSelectDlg dlg("Vantor", VantorTexts::text(IDS_SORT_PROMPT), nullptr, "ZSingleSelectDlg", true, {}, 0);
-    QStringList names;
-    for (int i = 0; i < ZSortOrder::Choices; ++i)
-        names.append(VantorTexts::text(VantorTextId(IDS_SORT_UNSORTED + i)));
-    dlg.addItemsList(names);
+    dlg.addItemsList(ZSortTexts::choiceNames(VantorTexts::text(IDS_SORT_UNSORTED)));
     dlg.getListBox()->setCurrentRow(order->choiceIndex());
     dlg.setFixedSize(ZMainWidget::ScreenWidth, ZMainWidget::ScreenHeight);
     if (dlg.exec() != 1)

@@ -29,14 +29,6 @@ constexpr ZMessageTable::Entry Texts[] = {
     {"IDS_PLACE_IN_FOLDER", "%1 из %2", false},
     {"IDS_SORT_PROMPT", "Порядок списка:", false},
     {"IDS_SORT_UNSORTED", "Как в папке", false},
-    {"IDS_SORT_NAME", "Имя, А–Я", false},
-    {"IDS_SORT_NAME_DESC", "Имя, Я–А", false},
-    {"IDS_SORT_EXT", "Расширение, А–Я", false},
-    {"IDS_SORT_EXT_DESC", "Расширение, Я–А", false},
-    {"IDS_SORT_SIZE", "Размер, от меньших", false},
-    {"IDS_SORT_SIZE_DESC", "Размер, от больших", false},
-    {"IDS_SORT_DATE", "Дата, от старых", false},
-    {"IDS_SORT_DATE_DESC", "Дата, от новых", false},
 };
 static_assert(sizeof(Texts) / sizeof(Texts[0]) == VANTOR_TEXT_COUNT, "one entry per text key");
 }

@@ -28,18 +28,10 @@ enum VantorTextId {
     IDS_VOLUME,
     IDS_CLOSE_KEY_LEAVES,
     IDS_PLACE_IN_FOLDER,
-    // The picker's order: the choice list's prompt and its orders, in
-    // ZSortOrder's choice order.
+    // The picker's order: the choice list's prompt and the name of its
+    // unsorted order (ZSortTexts names the others).
     IDS_SORT_PROMPT,
     IDS_SORT_UNSORTED,
-    IDS_SORT_NAME,
-    IDS_SORT_NAME_DESC,
-    IDS_SORT_EXT,
-    IDS_SORT_EXT_DESC,
-    IDS_SORT_SIZE,
-    IDS_SORT_SIZE_DESC,
-    IDS_SORT_DATE,
-    IDS_SORT_DATE_DESC,
     VANTOR_TEXT_COUNT
 };
 

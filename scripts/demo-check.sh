@@ -21,13 +21,17 @@ if opener=$(command -v xdg-open); then
     say "skipped: the desktop's own $opener opens the demo's files here, not the demo's viewer"
     exit 0
 fi
+for tool in Xvfb xdotool; do
+    command -v $tool >/dev/null || { say "FAILED: needs $tool (scripts/setup.sh installs it)"; exit 1; }
+done
 fresh=no
 [ -e "$build" ] || fresh=yes
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/demo-check.XXXXXXXX")
-# A socket's path has room for about 100 bytes.
+# The runtime folder of this run: ezx-am's socket lies there, apart from any
+# other ezx-am of this user.
 runtime=$work/runtime
-if [ ${#runtime} -lt 90 ]; then mkdir -m 700 "$runtime"; else runtime=$(mktemp -d /tmp/demo-check.XXXXXXXX); fi
+mkdir -m 700 "$runtime"
 log=$work/opened
 xvfb="" orvane=""
 
@@ -56,7 +60,6 @@ cleanup() {
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
-    [ "$runtime" = "$work/runtime" ] || rm -rf "$runtime"
     exit "$status"
 }
 trap cleanup EXIT

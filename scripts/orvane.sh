@@ -107,11 +107,14 @@ port=$(sed -n 's/^PORT=//p' "$dir/port")
 # x11vnc's own -unixsock turns local clients away when it listens on the
 # loopback address only, so a relay serves the socket; the folder's mode
 # keeps other users from it.
+# A socket's address holds 107 bytes; a longer path (a deep TMPDIR) gets none.
 socket=$dir/vnc.socket
-setpriv --pdeathsig TERM socat "UNIX-LISTEN:$socket,fork" "TCP4:127.0.0.1:$port" 2>/dev/null &
-relay=$!
-i=0
-while [ ! -S "$socket" ] && [ $i -lt 40 ] && kill -0 "$relay" 2>/dev/null; do sleep 0.05; i=$((i + 1)); done
+if [ "$(printf %s "$socket" | wc -c)" -lt 108 ]; then
+    setpriv --pdeathsig TERM socat "UNIX-LISTEN:$socket,fork" "TCP4:127.0.0.1:$port" 2>/dev/null &
+    relay=$!
+    i=0
+    while [ ! -S "$socket" ] && [ $i -lt 40 ] && kill -0 "$relay" 2>/dev/null; do sleep 0.05; i=$((i + 1)); done
+fi
 
 echo "No display: orvane runs on a virtual 240x320 screen, served over VNC on 127.0.0.1 port $port."
 echo "The screen asks for the VNC password in $passwd, which only you can read. Connect with"
@@ -119,6 +122,8 @@ echo "  vncviewer -passwd $passwd 127.0.0.1::$port"
 if [ -S "$socket" ]; then
     echo "or, through a socket only you can open (TigerVNC's viewer):"
     echo "  vncviewer -passwd $passwd $socket"
+elif [ -z "$relay" ]; then
+    echo "No VNC socket: its path would be longer than a socket's address holds."
 fi
 echo "From another machine, tunnel it first: ssh -L $port:127.0.0.1:$port <this machine>"
 echo "Programs of yours reach the screen with DISPLAY=:$n XAUTHORITY=$xauthority"

@@ -11,6 +11,7 @@
 #include "ZTreeWalk.h"
 
 #include <QCoreApplication>
+#include <QStringBuilder>
 
 #include <cerrno>
 #include <climits>
@@ -185,6 +186,7 @@ ZCopyRun::Start ZCopyRun::run()
             copyFolder(source, target, freeBytes, &result);
     }
     m_madePaths.clear();
+    m_lastFolder = QByteArray();
     m_hardLinks.clear();
     QCoreApplication::instance()->removeEventFilter(this);
     m_observer.runEnded();
@@ -409,9 +411,14 @@ void ZCopyRun::begin()
     pulse(true);
 }
 
+bool ZCopyRun::pulseDue() const
+{
+    return !m_sincePulse.isValid() || m_sincePulse.nsecsElapsed() >= PulseNs;
+}
+
 bool ZCopyRun::pulse(bool now)
 {
-    if (now || !m_sincePulse.isValid() || m_sincePulse.nsecsElapsed() >= PulseNs) {
+    if (now || pulseDue()) {
         showPending();
         QCoreApplication::processEvents();
         m_sincePulse.restart();
@@ -419,11 +426,13 @@ bool ZCopyRun::pulse(bool now)
     return !m_quit;
 }
 
-void ZCopyRun::showCopying(const QByteArray &from, const QByteArray &to, bool now)
+void ZCopyRun::showCopying(const QByteArray &from, const QByteArray &to, bool now, const QByteArray &below)
 {
-    // The text is made only when the box can show it: at the next pulse.
+    // The text, and the target's path, are made only when the box can show
+    // them: at the next pulse.
     m_pendingFrom = from;
     m_pendingTo = to;
+    m_pendingBelow = below;
     pulse(now);
 }
 
@@ -436,7 +445,8 @@ void ZCopyRun::showPending()
     const QString from = shortened(ZFileName::shown(ZFileName::decode(m_pendingFrom)));
     const QString text = m_pendingTo.isNull()
         ? from
-        : m_copyTo.arg(from, shortened(ZFileName::shown(ZFileName::decode(m_pendingTo))));
+        : m_copyTo.arg(from, shortened(ZFileName::shown(ZFileName::decode(
+              m_pendingBelow.isEmpty() ? m_pendingTo : QByteArray(m_pendingTo % '/' % m_pendingBelow)))));
     m_pendingFrom = QByteArray();
     m_observer.runText(text);
 }
@@ -446,38 +456,63 @@ void ZCopyRun::reportNotCopied(const QByteArray &path)
     m_notCopied.append(ZFileName::decode(path));
 }
 
+bool ZCopyRun::inMadeFolder(const QByteArray &target)
+{
+    // The files of one folder come one after the other: its answer is kept.
+    const qsizetype slash = target.lastIndexOf('/');
+    if (slash <= 0 || m_lastFolder.isNull() || QByteArrayView(target).first(slash) != QByteArrayView(m_lastFolder)) {
+        m_lastFolder = ZPlace::folderOf(target);
+        m_lastFolderMade = m_madePaths.contains(m_lastFolder);
+    }
+    return m_lastFolderMade;
+}
+
 ZFileCopier::Result ZCopyRun::copyFile(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from,
                                       const ZPlace &to)
 {
-    const bool isNew = m_madePaths.contains(ZPlace::folderOf(target));
+    const bool isNew = inMadeFolder(target);
     if (!isNew && targetIsSource(to) && ZFileId::of(target) != ZFileId::of(entry->path)) {
         // Written, its bytes would replace a source's: neither is touched.
         reportNotCopied(entry->path);
         return ZFileCopier::Failed;
     }
-    ZFileCopier::Progress progress;
     m_observer.fileStarted();
-    // Each percentage once, not once for each of its blocks.
-    const qint64 size = entry->size;
-    progress.step = [this, size, shown = -1](int percent) mutable {
-        if (percent != shown) {
-            m_observer.filePercent(shown = percent);
-            m_observer.fileBytes(size * percent / 100, size);
-        }
-    };
-    progress.goOn = [this] { return pulse(); };
+    // Each percentage once, not once for each of its blocks; the bytes of a
+    // file not yet done only as often as events are processed, and then by
+    // the size of the file opened.
     struct stat state;
+    struct Told
+    {
+        ZOperationObserver &observer;
+        const struct stat &state;
+        int percent = -1;
+        int bytesAt = -1; // the percentage the bytes were last told at
+    } told{m_observer, state};
+    ZFileCopier::Progress progress;
+    progress.step = [&told](int percent) {
+        if (percent != told.percent)
+            told.observer.filePercent(told.percent = percent);
+    };
+    progress.goOn = [this, &told] {
+        if (!pulseDue())
+            return !m_quit;
+        if (told.bytesAt != told.percent) {
+            told.bytesAt = told.percent;
+            told.observer.fileBytes(told.state.st_size * told.percent / 100, told.state.st_size);
+        }
+        return pulse(true);
+    };
     const ZFileCopier::Target place = m_unseen ? ZFileCopier::InUnseenFolder
         : isNew                                 ? ZFileCopier::InNewFolder
                                                 : ZFileCopier::AnyTarget;
     bool lost = false;
-    // The walk has just looked at a file that is no link: it is not looked at again.
+    // The walk has just listed or looked at a file that is no link: it is not looked at again.
     const ZFileId walked = ZFileId::of(entry->dev, entry->ino);
     const ZFileCopier::Result result = ZFileCopier::copy(from, to, progress,
                                                          m_move ? ZFileCopier::KeepModes : ZFileCopier::NewModes, &state,
                                                          place, &lost, entry->link ? nullptr : &walked);
     if (result == ZFileCopier::Copied)
-        m_observer.fileBytes(size, size);
+        m_observer.fileBytes(state.st_size, state.st_size);
     if (result == ZFileCopier::Copied && lost)
         m_lostAttributes.append(ZFileName::decode(entry->path));
     if (result == ZFileCopier::Copied && !entry->link)
@@ -569,6 +604,7 @@ bool ZCopyRun::makeFolder(const ZTreeEntry &entry, const QByteArray &target, con
                 ::futimens(fd, times);
         };
         m_madePaths.insert(target);
+        m_lastFolder = QByteArray();
         ++m_copiedEntries;
         return true;
     }
@@ -652,7 +688,7 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
             cut = true;
             return false;
         }
-        const QByteArray to = e.relative.isEmpty() ? filled : filled + '/' + e.relative;
+        const QByteArray to = e.relative.isEmpty() ? filled : QByteArray(filled % '/' % e.relative);
         if (!e.relative.isEmpty() && belowFailed(e.relative)) {
             whole = false; // its folder is reported already
             return true;
@@ -673,7 +709,10 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
             }
             return true;
         }
-        showCopying(e.path, unseen ? target + '/' + e.relative : to, false);
+        if (unseen)
+            showCopying(e.path, target, false, e.relative);
+        else
+            showCopying(e.path, to, false);
         if (m_stop || m_quit) {
             cut = true;
             return false;
@@ -696,7 +735,10 @@ void ZCopyRun::copyFolder(const QByteArray &source, const QByteArray &target, qu
     {
         // The second walk, in the order of the first.
         const ZTreeWalk::Links links = m_move ? ZTreeWalk::KeepLinks : ZTreeWalk::FollowLinks;
-        const ZTreeWalk walk(source, links, [this] { return pulse() && !m_stop; }, &m_copyWalked, copy);
+        // A copy opens every file it lists anyway; a move notes each file's
+        // names and state as it walks.
+        const ZTreeWalk walk(source, links, [this] { return pulse() && !m_stop; }, &m_copyWalked, copy,
+                             m_move ? ZTreeWalk::LookAtFiles : ZTreeWalk::ListedFiles);
         cut = cut || walk.stopped();
     }
     m_unseen = false;

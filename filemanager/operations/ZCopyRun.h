@@ -104,7 +104,9 @@ private:
     };
     void begin();
     bool pulse(bool now = false);
-    void showCopying(const QByteArray &from, const QByteArray &to, bool now);
+    bool pulseDue() const;
+    // The target shown is to, followed by "/" and below where that is given.
+    void showCopying(const QByteArray &from, const QByteArray &to, bool now, const QByteArray &below = QByteArray());
     void showPending();
     void renameSources(const QByteArray &destination);
     bool renameInto(const QByteArray &source, const QByteArray &target, const QByteArray &destination) const;
@@ -120,6 +122,8 @@ private:
     // target is the full path of the entry's copy; from and to are where the
     // entry and its copy are reached (relative to their folders).
     bool copyEntry(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from, const ZPlace &to);
+    // The folder target is in was made by this run.
+    bool inMadeFolder(const QByteArray &target);
     ZFileCopier::Result copyFile(ZTreeEntry *entry, const QByteArray &target, const ZPlace &from, const ZPlace &to);
     // Gives the entry made at made the owner and group of entry where it may;
     // returns the bits it is to get.
@@ -159,7 +163,10 @@ private:
     int m_source = -1; // the source being copied
     ZCopiedPrints m_prints; // what a move's trees have brought
     QSet<QByteArray> m_madePaths; // folders made by this run: what goes into them is new
+    QByteArray m_lastFolder; // the folder of the last file copied, and whether this run made it
+    bool m_lastFolderMade = false;
     QElapsedTimer m_sincePulse;
     QByteArray m_pendingFrom; // the file whose text is still to be shown
     QByteArray m_pendingTo;
+    QByteArray m_pendingBelow;
 };

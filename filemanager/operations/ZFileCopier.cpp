@@ -36,14 +36,19 @@ qint64 readSome(int fd, char *data, qint64 length)
 
 // Moves up to length bytes from in to out, fewer only at the end of in. The
 // kernel copies them itself where it can; once it cannot for this pair of
-// files, they go through buffer.
-qint64 moveChunk(int in, ZAtomicFile &out, QByteArray &buffer, qint64 length, bool *kernelCopy)
+// files, they go through buffer. left is what the file holds from here by its
+// size: where the kernel copies, the end is taken to be there (a file that
+// grows meanwhile is found changed by its size afterwards), so a small file
+// takes one call, not a second one that finds the end.
+qint64 moveChunk(int in, ZAtomicFile &out, QByteArray &buffer, qint64 length, qint64 left, bool *kernelCopy)
 {
     qint64 moved = 0;
     while (*kernelCopy && moved < length) {
         const ssize_t n = ::copy_file_range(in, nullptr, out.handle(), nullptr, size_t(length - moved), 0);
         if (n > 0) {
             moved += n;
+            if (moved >= left && moved < length)
+                return moved;
             continue;
         }
         if (n == 0)
@@ -214,7 +219,7 @@ ZFileCopier::Result ZFileCopier::moveBytes(int in, ZAtomicFile &out, const struc
                     return Failed;
             }
         }
-        const qint64 n = moveChunk(in, out, buffer, length, &kernelCopy);
+        const qint64 n = moveChunk(in, out, buffer, length, size - qint64(done), &kernelCopy);
         if (n < 0)
             return Failed;
         const bool last = n < length;

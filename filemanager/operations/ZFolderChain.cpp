@@ -64,8 +64,10 @@ void ZFolderChain::leave()
 
 void ZFolderChain::reach(const ZTreeEntry &entry)
 {
-    const QByteArray folder = entry.parentRelative();
-    while (!m_levels.isEmpty() && m_levels.last().relative != folder)
+    // The entry's folder, looked at in place: this runs for every entry.
+    const qsizetype slash = entry.relative.lastIndexOf('/');
+    const QByteArrayView folder = slash < 0 ? QByteArrayView() : QByteArrayView(entry.relative).first(slash);
+    while (!m_levels.isEmpty() && QByteArrayView(m_levels.last().relative) != folder)
         leave();
 }
 

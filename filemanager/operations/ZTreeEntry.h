@@ -20,6 +20,7 @@ struct ZTreeEntry
 
     QByteArray path;     // full path as reached from the top of the walk
     QByteArray relative; // path below the top, empty for the top folder itself
+    QByteArray leaf;     // its last name, where the walk gave it (else taken from relative)
     Kind kind = Other;   // after following links, unless the link is kept as a link
     qint64 size = 0;     // regular files only
     bool link = false;   // the entry itself is a symbolic link
@@ -38,7 +39,7 @@ struct ZTreeEntry
 
     // The entry's own name, and the path below the top of the folder it is in
     // (empty for the top's own entries).
-    QByteArray name() const { return relative.mid(relative.lastIndexOf('/') + 1); }
+    QByteArray name() const { return leaf.isNull() ? relative.mid(relative.lastIndexOf('/') + 1) : leaf; }
     QByteArray parentRelative() const
     {
         const int slash = relative.lastIndexOf('/');

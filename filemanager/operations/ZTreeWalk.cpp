@@ -4,6 +4,7 @@
 #include "ZFileName.h"
 
 #include <QDebug>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,13 +18,70 @@ namespace {
 struct Listed
 {
     QByteArray name;
-    QString key;
+    QString key; // only where some name of the folder is not plain ASCII
+    unsigned char type;
+    ino_t ino;
+    quint64 head = 0; // ASCII names: the first eight bytes in lower case, as one number
 };
 
 bool byName(const Listed &a, const Listed &b)
 {
     const int c = QString::compare(a.key, b.key, Qt::CaseInsensitive);
     return c != 0 ? c < 0 : a.name < b.name;
+}
+
+// What a folder's names are made of, for the cheapest order that is still
+// the case-insensitive one.
+enum Letters { Lower, Ascii, Other };
+
+Letters lettersOf(const QByteArray &name)
+{
+    Letters letters = Lower;
+    for (const char c : name) {
+        if (uchar(c) >= 0x80)
+            return Other;
+        if (c >= 'A' && c <= 'Z')
+            letters = Ascii;
+    }
+    return letters;
+}
+
+// Without capitals or other letters, case plays no part: the bytes give the order.
+bool byBytes(const Listed &a, const Listed &b)
+{
+    return a.head != b.head ? a.head < b.head : a.name < b.name;
+}
+
+int asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : uchar(c);
+}
+
+// Most names differ within their first bytes: compared as one number they
+// are ordered without a look at the rest. A name holds no zero byte, so a
+// shorter one comes first as it does byte by byte.
+quint64 headOf(const QByteArray &name)
+{
+    quint64 head = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        head = head << 8 | quint64(i < name.size() ? asciiLower(name.at(i)) : 0);
+    return head;
+}
+
+// The order byName gives, for names that are all ASCII, without making a
+// text of each.
+bool byAsciiName(const Listed &a, const Listed &b)
+{
+    if (a.head != b.head)
+        return a.head < b.head;
+    const qsizetype n = qMin(a.name.size(), b.name.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int x = asciiLower(a.name.at(i));
+        const int y = asciiLower(b.name.at(i));
+        if (x != y)
+            return x < y;
+    }
+    return a.name.size() != b.name.size() ? a.name.size() < b.name.size() : a.name < b.name;
 }
 
 bool sameObject(const struct stat &a, const struct stat &b)
@@ -62,8 +120,9 @@ ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSe
 }
 
 ZTreeWalk::ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<ZFileId> *walked,
-                     const Visit &visit)
+                     const Visit &visit, Files files)
     : m_links(links)
+    , m_files(files)
     , m_pulse(pulse)
     , m_visit(visit)
     , m_keep(false)
@@ -110,28 +169,41 @@ void ZTreeWalk::start(const QByteArray &top)
     const ZFileId id = ZFileId::of(st);
     m_walked->insert(id);
     m_ancestors.append(id);
-    walk(&fd, top, QByteArray(), false);
+    walk(&fd, st.st_dev, top, QByteArray(), false);
     if (fd >= 0)
         ::close(fd);
 }
 
-void ZTreeWalk::walk(int *fd, const QByteArray &path, const QByteArray &relative, bool belowLink)
+void ZTreeWalk::walk(int *fd, dev_t dev, const QByteArray &path, const QByteArray &relative, bool belowLink)
 {
     bool opened = false;
     // Only a walk that gives its entries out keeps their order: totals need none.
     const bool ordered = m_keep || m_visit;
-    QList<Listed> names;
-    for (const QByteArray &name : childNames(*fd, &opened))
-        names.append({name, ordered ? ZFileName::decode(name) : QString()});
+    const QList<Child> listed = children(*fd, &opened);
     if (!opened) {
         m_complete = false;
         m_missed.append(path);
         return;
     }
+    QList<Listed> names;
+    names.reserve(listed.size());
+    Letters letters = Lower;
+    for (const Child &c : listed) {
+        names.append({c.name, QString(), c.type, c.ino});
+        if (ordered && letters != Other)
+            letters = qMax(letters, lettersOf(c.name));
+    }
+    for (Listed &n : names) {
+        if (ordered && letters == Other)
+            n.key = ZFileName::decode(n.name);
+        else if (ordered)
+            n.head = headOf(n.name);
+    }
     if (ordered)
-        std::sort(names.begin(), names.end(), byName);
+        std::sort(names.begin(), names.end(), letters == Lower ? byBytes : letters == Ascii ? byAsciiName : byName);
 
     QList<ZTreeEntry> files;
+    files.reserve(names.size());
     for (const Listed &n : std::as_const(names)) {
         if (m_pulse && ++m_sincePulse >= 64) {
             m_sincePulse = 0;
@@ -144,9 +216,18 @@ void ZTreeWalk::walk(int *fd, const QByteArray &path, const QByteArray &relative
         if (m_stopped)
             return;
         ZTreeEntry entry;
-        entry.path = path + '/' + n.name;
-        entry.relative = relative.isEmpty() ? n.name : relative + '/' + n.name;
+        entry.path = path % '/' % n.name;
+        entry.relative = relative.isEmpty() ? n.name : QByteArray(relative % '/' % n.name);
+        entry.leaf = n.name;
         entry.belowLink = belowLink;
+        if (n.type == DT_REG && m_files == ListedFiles) {
+            // Opened next, and only as the file listed here (O_NOFOLLOW, this identity).
+            entry.kind = ZTreeEntry::File;
+            entry.dev = dev;
+            entry.ino = n.ino;
+            files.append(entry);
+            continue;
+        }
         struct stat lst;
         if (::fstatat(*fd, n.name.constData(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the listing: nothing left to copy of it
@@ -194,7 +275,7 @@ void ZTreeWalk::walk(int *fd, const QByteArray &path, const QByteArray &relative
                 ::close(*fd);
                 *fd = -1;
             }
-            walk(&child, entry.path, entry.relative, belowLink || entry.link);
+            walk(&child, st.st_dev, entry.path, entry.relative, belowLink || entry.link);
             m_ancestors.removeLast();
             if (shut && child >= 0) {
                 *fd = ::openat(child, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -284,7 +365,7 @@ QList<ZTreeWalk::Child> ZTreeWalk::children(int fd, bool *opened)
     while (const dirent *e = ::readdir(dir)) {
         const QByteArray name(e->d_name);
         if (name != "." && name != "..")
-            list.append({name, e->d_type});
+            list.append({name, e->d_type, e->d_ino});
     }
     ::closedir(dir);
     return list;

@@ -21,6 +21,11 @@ class ZTreeWalk
 {
 public:
     enum Links { FollowLinks, KeepLinks };
+    // A walk that is to copy regular files opens each of them anyway: there it
+    // takes the type the folder listing gives (ListedFiles) and leaves the
+    // file's state (size, times, owner, links) to whoever opens it; such an
+    // entry knows only its kind, its name and its identity.
+    enum Files { LookAtFiles, ListedFiles };
     // Called now and then while the walk goes on; false stops it.
     using Pulse = std::function<bool()>;
 
@@ -33,7 +38,8 @@ public:
     // goes to visit as it is reached, or, without visit, only the totals and
     // the folders missed are kept. What the walk holds is then the names of
     // one folder per level, however large the tree.
-    ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<ZFileId> *walked, const Visit &visit);
+    ZTreeWalk(const QByteArray &top, Links links, const Pulse &pulse, QSet<ZFileId> *walked, const Visit &visit,
+              Files files = LookAtFiles);
 
     const QList<ZTreeEntry> &entries() const { return m_entries; }
     qint64 totalSize() const { return m_size; }
@@ -65,6 +71,7 @@ public:
     {
         QByteArray name;
         unsigned char type;
+        ino_t ino;
     };
     static QList<Child> children(int fd, bool *opened = nullptr);
 
@@ -73,11 +80,13 @@ private:
     // Folders held open on the way down; deeper ones are opened again through "..".
     static constexpr int OpenLevels = 16;
     // *fd is -1 afterwards when the folder could not be reached again.
-    void walk(int *fd, const QByteArray &path, const QByteArray &relative, bool belowLink);
+    // dev is the device of the folder at *fd.
+    void walk(int *fd, dev_t dev, const QByteArray &path, const QByteArray &relative, bool belowLink);
     // The entry is reached: kept, or given to the visit; false once the walk stops.
     bool take(ZTreeEntry &entry);
 
     Links m_links;
+    Files m_files = LookAtFiles;
     Pulse m_pulse;
     Visit m_visit;
     bool m_keep = true;

@@ -18,6 +18,7 @@
 #include "ZPath.h"
 #include "ZProgramDir.h"
 #include "ZSingleSelectDlg.h"
+#include "ZSortTexts.h"
 #include "ZUtils.h"
 
 #include <QApplication>
@@ -259,10 +260,7 @@ void FileBrowser::slot_sort()
     int chosen = -1;
     {
         ZSingleSelectDlg dlg(zUtils->msg(IDS_SORT), zUtils->msg(IDS_SORT_PROMPT), nullptr, "ZSingleSelectDlg", true);
-        QStringList orders;
-        for (int i = 0; i < ZSortOrder::Choices; ++i)
-            orders.append(zUtils->msg(MessageId(IDS_SORT_CODES + i)));
-        dlg.addItemsList(orders);
+        dlg.addItemsList(ZSortTexts::choiceNames(zUtils->msg(IDS_SORT_CODES)));
         dlg.getListBox()->setCurrentRow(sortOrder().choiceIndex());
         if (dlg.exec() != 1)
             return;

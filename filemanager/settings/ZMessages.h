@@ -149,19 +149,12 @@ enum MessageId {
     IDS_HELP_KEY_DOWN_H,
     // Ours: the help row of find by typing (key 4, a letter on a keyboard).
     IDS_HELP_KEY_04_FIND,
-    // Ours: a panel's order (the menu item, the choice list's prompt and its
-    // orders, in ZSortOrder's choice order) and the status line's texts.
+    // Ours: a panel's order (the menu item, the choice list's prompt and the
+    // name of its unsorted order; ZSortTexts names the others) and the status
+    // line's texts.
     IDS_SORT,
     IDS_SORT_PROMPT,
     IDS_SORT_CODES,
-    IDS_SORT_NAME,
-    IDS_SORT_NAME_DESC,
-    IDS_SORT_EXT,
-    IDS_SORT_EXT_DESC,
-    IDS_SORT_SIZE,
-    IDS_SORT_SIZE_DESC,
-    IDS_SORT_DATE,
-    IDS_SORT_DATE_DESC,
     IDS_STATUS_CHECKED,
     IDS_STATUS_FREE,
     // Ours: the label of a help row ("Key %1:") and the rows of the about dialog.

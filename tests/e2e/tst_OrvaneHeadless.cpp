@@ -138,7 +138,13 @@ public:
             = QRegularExpression(QStringLiteral("vncviewer -passwd (\\S+) (127\\.0\\.0\\.1::\\d+)\\n")).match(out);
         const QRegularExpressionMatch local
             = QRegularExpression(QStringLiteral("vncviewer -passwd \\S+ (/\\S+)\\n")).match(out);
-        if (!screen.hasMatch() || !tcp.hasMatch() || !local.hasMatch())
+        if (!screen.hasMatch() || !tcp.hasMatch())
+            return false;
+        // Below a deep temporary folder the path is too long for a socket,
+        // and the script says so.
+        const QString folder = QFileInfo(screen.captured(2)).path();
+        const bool socketFits = QFile::encodeName(folder + QStringLiteral("/vnc.socket")).size() < 108;
+        if (socketFits ? !local.hasMatch() : !out.contains(QStringLiteral("\nNo VNC socket: its path would be longer")))
             return false;
         display = screen.captured(1);
         xauthority = screen.captured(2);
@@ -312,7 +318,8 @@ private slots:
         QCOMPARE(QFileInfo(folder).path(), base.path());
         QCOMPARE(modeOf(folder), 0700);
         QCOMPARE(modeOf(screen.xauthority), 0600);
-        QCOMPARE(QFileInfo(screen.socket).path(), folder);
+        if (!screen.socket.isEmpty())
+            QCOMPARE(QFileInfo(screen.socket).path(), folder);
         if (ownFileMode == 0600) {
             QCOMPARE(screen.passwordFile, own);
         } else {
@@ -333,9 +340,11 @@ private slots:
         const Result withFile = rfbprobe({screen.address, screen.passwordFile}, true);
         QCOMPARE(withFile.exitCode, 1);
         QVERIFY2(withFile.out.contains(QStringLiteral("failed: cannot read the password file")), qPrintable(withFile.out));
-        const Result bySocket = rfbprobe({screen.socket}, true);
-        QCOMPARE(bySocket.exitCode, 1);
-        QVERIFY2(bySocket.out.startsWith(QStringLiteral("failed: connect:")), qPrintable(bySocket.out));
+        if (!screen.socket.isEmpty()) {
+            const Result bySocket = rfbprobe({screen.socket}, true);
+            QCOMPARE(bySocket.exitCode, 1);
+            QVERIFY2(bySocket.out.startsWith(QStringLiteral("failed: connect:")), qPrintable(bySocket.out));
+        }
         const QStringList where{QStringLiteral("getmouselocation")};
         const Result x = run(QStringLiteral("xdotool"), where, xEnvironment(screen.display, screen.xauthority), true);
         QVERIFY(x.exitCode != 0);
@@ -351,7 +360,10 @@ private slots:
 
         // The password file lets its owner in, over TCP and through the socket;
         // another password does not.
-        for (const QString &address : {screen.address, screen.socket}) {
+        QStringList addresses{screen.address};
+        if (!screen.socket.isEmpty())
+            addresses << screen.socket;
+        for (const QString &address : addresses) {
             const Result in = rfbprobe({address, screen.passwordFile}, false);
             QVERIFY2(in.exitCode == 0 && in.out.contains(QStringLiteral("\nscreen 240x320\n")), qPrintable(in.out));
         }

@@ -2,6 +2,7 @@
 // when orvane is started again (the second process ends at once and writes
 // nothing) or when the application manager's raise message arrives; the settings
 // are written by the one instance, when it ends.
+#include "QtSocketName.h"
 #include "SuitePaths.h"
 #include "TestFile.h"
 #include "VirtualDisplay.h"
@@ -185,7 +186,7 @@ private slots:
         QVERIFY2(showing(0), "Hide left the window");
 
         QLocalSocket am;
-        am.connectToServer(ZSingleInstance::socketName(m_prog + QLatin1Char('/')));
+        am.connectToServer(qtSocketName(ZSingleInstance::socketName(m_prog + QLatin1Char('/'))));
         QVERIFY(am.waitForConnected(2000));
         am.write(ZSingleInstance::raiseFrame(QStringLiteral("orvane")));
         QVERIFY(am.waitForBytesWritten(2000));

@@ -1,5 +1,6 @@
 #include "OddNames.h"
 #include "QCopChannel.h"
+#include "QtSocketName.h"
 #include "RecordingProgram.h"
 #include "SecondAccount.h"
 #include "SuitePaths.h"
@@ -203,7 +204,7 @@ private slots:
     void frameBytesOnTheWire()
     {
         QLocalServer server;
-        QVERIFY(server.listen(QCopChannel::socketName()));
+        QVERIFY(server.listen(qtSocketName(QCopChannel::socketName())));
         QByteArray got;
         connect(&server, &QLocalServer::newConnection, this, [&] {
             QLocalSocket *s = server.nextPendingConnection();

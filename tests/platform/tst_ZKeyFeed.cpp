@@ -1,3 +1,4 @@
+#include "QtSocketName.h"
 #include "SecondAccount.h"
 #include "ZKeyFeed.h"
 #include "ZModalDialog.h"
@@ -70,7 +71,7 @@ class tst_ZKeyFeed : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_server.listen(m_tmp.filePath("keys")));
+        QVERIFY(m_server.listen(qtSocketName(m_tmp.filePath("keys"))));
         qputenv("EZX_KEYFEED", m_tmp.filePath("keys").toUtf8());
         ZKeyFeed::startFromEnvironment(qApp);
         QVERIFY(m_server.waitForNewConnection(5000));
@@ -86,7 +87,7 @@ private slots:
         QTemporaryDir tmp;
         qputenv("TMPDIR", QFile::encodeName(tmp.path()));
         QLocalServer server;
-        QVERIFY(server.listen(tmp.filePath("feed")));
+        QVERIFY(server.listen(qtSocketName(tmp.filePath("feed"))));
         qputenv("EZX_KEYFEED", "feed");
         ZKeyFeed::startFromEnvironment(qApp);
         qunsetenv("TMPDIR");

@@ -1,3 +1,4 @@
+#include "QtSocketName.h"
 #include "SecondAccount.h"
 #include "ZLocalListener.h"
 #include "ZLocalStream.h"
@@ -27,7 +28,7 @@ class tst_ZLocalListener : public QObject
         std::vector<std::unique_ptr<QLocalSocket>> peers;
         for (int i = 0; i < count; ++i) {
             peers.push_back(std::make_unique<QLocalSocket>());
-            peers.back()->connectToServer(m_path);
+            peers.back()->connectToServer(qtSocketName(m_path));
             if (!peers.back()->waitForConnected(1000))
                 qFatal("cannot connect peer %d", i);
         }
@@ -86,7 +87,7 @@ private slots:
         auto idle = connectIdle(ZLocalListener::MaxPeers * 2);
         QTRY_COMPARE(listener.peerCount(), ZLocalListener::MaxPeers);
         QLocalSocket late;
-        late.connectToServer(m_path);
+        late.connectToServer(qtSocketName(m_path));
         QVERIFY(late.waitForConnected(1000));
         late.write("late");
         QVERIFY(late.waitForBytesWritten(1000));
@@ -120,7 +121,7 @@ private slots:
         QVERIFY(::setrlimit(RLIMIT_NOFILE, &saved) == 0);
         idle.clear();
         QLocalSocket sender;
-        sender.connectToServer(m_path);
+        sender.connectToServer(qtSocketName(m_path));
         QVERIFY(sender.waitForConnected(1000));
         sender.write("after");
         QVERIFY(sender.waitForBytesWritten(1000));
@@ -141,7 +142,7 @@ private slots:
         const QByteArray path = QFile::encodeName(m_path);
         QCOMPARE(SecondAccount::finish(other.start([&path] { return SecondAccount::sendTo(path, "forged"); })), 0);
         QLocalSocket mine;
-        mine.connectToServer(m_path);
+        mine.connectToServer(qtSocketName(m_path));
         QVERIFY(mine.waitForConnected(1000));
         QTRY_COMPARE(connected.count(), 1);
         QTest::qWait(50);

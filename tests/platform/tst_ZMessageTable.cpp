@@ -6,6 +6,7 @@
 #include "ZMessageTable.h"
 #include "ZPlatformTexts.h"
 #include "ZSoftKeyTexts.h"
+#include "ZSortTexts.h"
 #include "ZSystemTexts.h"
 
 #include <QTemporaryDir>
@@ -72,7 +73,7 @@ private slots:
     {
         QVERIFY(TestFile::write(m_dir.filePath("Soft.lng"),
                                 "[Strings]\nIDS_SOFTKEY_NO = Nope\nIDS_SOFTKEY_STOP = Halt\nIDS_FIND_NONE = None\n"
-                                "IDS_SYS_ENOENT = Gone\nIDS_SYS_SIGTERM = Asked to end\n"));
+                                "IDS_SYS_ENOENT = Gone\nIDS_SYS_SIGTERM = Asked to end\nIDS_SORT_SIZE = Small first\n"));
         ZMessageTable table(Entries, Count);
         table.loadLang(m_dir.path(), QStringLiteral("Soft.lng"));
         QCOMPARE(QByteArray(table.key(Count)), QByteArray("IDS_SOFTKEY_YES"));
@@ -94,6 +95,12 @@ private slots:
         // A cause the programs do not meet keeps the C library's text.
         QCOMPARE(ZSystemTexts::error(ENOSPC), QString::fromLocal8Bit(std::strerror(ENOSPC)));
         QCOMPARE(ZSystemTexts::signal(SIGUSR1), QString::fromLocal8Bit(strsignal(SIGUSR1)));
+        const QStringList orders = ZSortTexts::choiceNames(QStringLiteral("As listed"));
+        QCOMPARE(orders.size(), ZSortOrder::Choices);
+        QCOMPARE(orders.at(0), QStringLiteral("As listed"));
+        QCOMPARE(orders.at(ZSortOrder(ZSortOrder::Name, false).choiceIndex()), QString::fromUtf8("Имя, А–Я"));
+        QCOMPARE(orders.at(ZSortOrder(ZSortOrder::Size, false).choiceIndex()), QStringLiteral("Small first"));
+        QCOMPARE(orders.at(ZSortOrder(ZSortOrder::Date, true).choiceIndex()), QString::fromUtf8("Дата, от новых"));
     }
 };
 

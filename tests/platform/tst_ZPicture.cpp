@@ -29,6 +29,22 @@ class tst_ZPicture : public QObject
     }
 
 private slots:
+    // Asked before anything else in this process: Qt's own PNG reader takes a
+    // PNG, no image plugin is loaded to be asked first.
+    void aPngLoadsNoImagePlugin()
+    {
+        // A 2 x 3 PNG, written out so that no image writer runs before.
+        const QByteArray bytes = QByteArray::fromHex(
+            "89504e470d0a1a0a0000000d4948445200000002000000030806000000b9eade81"
+            "0000001149444154789c63f8cfc0f01f8419301800a1790bf54dc49a070000000049454e44ae426082");
+        const QString path = m_dir.filePath(QStringLiteral("first"));
+        QVERIFY(TestFile::write(path, bytes));
+        QCOMPARE(ZPicture::load(path).size(), QSize(2, 3));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("/imageformats/"));
+    }
+
     // The format comes from the contents, as for a name without a suffix.
     void loadsAPicture()
     {

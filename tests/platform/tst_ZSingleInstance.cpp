@@ -1,4 +1,5 @@
 #include "QCopChannel.h"
+#include "QtSocketName.h"
 #include "SecondAccount.h"
 #include "ZSingleInstance.h"
 
@@ -24,7 +25,7 @@ class tst_ZSingleInstance : public QObject
     static bool sendRaw(const QString &socketName, const QByteArray &bytes)
     {
         QLocalSocket socket;
-        socket.connectToServer(socketName);
+        socket.connectToServer(qtSocketName(socketName));
         if (!socket.waitForConnected(1000))
             return false;
         socket.write(bytes);

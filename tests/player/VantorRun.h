@@ -4,6 +4,7 @@
 // pmtool first on its PATH, the recording player at hand, and its keypad on a
 // local socket (EZX_KEYFEED), so the test presses real keys in its windows.
 
+#include "QtSocketName.h"
 #include "RecordingPmtool.h"
 #include "SuitePaths.h"
 #include "TestFile.h"
@@ -75,7 +76,7 @@ public:
         env.insert("HOME", path("home-of-vantor"));
         if (keys) {
             QLocalServer::removeServer(path("keys"));
-            if (!m_server.listen(path("keys")))
+            if (!m_server.listen(qtSocketName(path("keys"))))
                 return false;
             env.insert("EZX_KEYFEED", path("keys"));
         }

@@ -174,6 +174,8 @@ private slots:
     {
         // The picker's settings file, vantor.cfg, lives here, not in the user's home.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // The built-in texts, handed to the platform as vantor does at start.
+        VantorTexts::load(m_config.path(), QString());
         m_startDir = QDir::currentPath();
         QDir t(m_tmp.path());
         for (const char *d : {"media/sub", "media/.hidden-dir", "empty", "music/pop"})
@@ -338,11 +340,9 @@ private slots:
         QCOMPARE(pickMediaFile(at8("sorted").constData(), &order), QByteArray());
         QCOMPARE(steps, 3);
         QCOMPARE(order, ZSortOrder::choice(choice));
-        QStringList names;
-        for (int i = 0; i < ZSortOrder::Choices; ++i)
-            names.append(VantorTexts::text(VantorTextId(IDS_SORT_UNSORTED + i)));
-        QCOMPARE(orders, names);
-        QCOMPARE(orders.at(1), QString::fromUtf8("Имя, А–Я"));
+        QCOMPARE(orders, QString::fromUtf8("Как в папке|Имя, А–Я|Имя, Я–А|Расширение, А–Я|Расширение, Я–А|"
+                                           "Размер, от меньших|Размер, от больших|Дата, от старых|Дата, от новых")
+                             .split(QLatin1Char('|')));
         QCOMPARE(QSet<QString>(orders.begin(), orders.end()).size(), ZSortOrder::Choices);
         // The order in use is the one highlighted.
         QCOMPARE(highlighted, ZSortOrder::fromSetting(before).choiceIndex());

@@ -1,29 +1,17 @@
 #include "SecondAccount.h"
 
+#include "ZSocketAddress.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
-#include <cstring>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-bool fill(sockaddr_un *address, const QByteArray &path)
-{
-    *address = {};
-    address->sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof address->sun_path)
-        return false;
-    std::memcpy(address->sun_path, path.constData(), size_t(path.size()));
-    return true;
-}
-}
 
 SecondAccount::SecondAccount()
 {
@@ -84,12 +72,12 @@ int SecondAccount::finish(pid_t child)
 
 int SecondAccount::listenAt(const QByteArray &path)
 {
-    sockaddr_un address;
+    const ZSocketAddress address(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0 || !fill(&address, path))
+    if (fd < 0 || !address.isValid())
         return -1;
     ::umask(0);
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0)
+    if (::bind(fd, address.address(), address.size()) != 0 || ::listen(fd, 16) != 0)
         return -1;
     return fd;
 }
@@ -115,9 +103,9 @@ void SecondAccount::relay(int listener, int out, int ms)
 
 int SecondAccount::sendTo(const QByteArray &path, const QByteArray &bytes)
 {
-    sockaddr_un address;
+    const ZSocketAddress address(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0 || !fill(&address, path) || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+    if (fd < 0 || !address.isValid() || ::connect(fd, address.address(), address.size()) != 0)
         return 1;
     const bool all = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     ::close(fd);

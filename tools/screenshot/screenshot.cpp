@@ -15,6 +15,7 @@
 // show its first window, and ends it (SIGTERM) after the last step. The exit
 // status is 0 when every step ran and no check found a fault.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLocalServer>
@@ -27,6 +28,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,7 +180,12 @@ int main(int argc, char **argv)
         QTemporaryDir dir;
         QLocalServer server;
         const QString socket = dir.filePath(QStringLiteral("keypad"));
-        server.listen(socket);
+        // QLocalServer takes only a path that fits a socket address; below a
+        // deep TMPDIR the folder is reached through a descriptor of it instead.
+        const int folder = size_t(QFile::encodeName(socket).size()) < sizeof(sockaddr_un::sun_path)
+            ? -1
+            : ::open(QFile::encodeName(dir.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        server.listen(folder < 0 ? socket : QStringLiteral("/proc/self/fd/%1/keypad").arg(folder));
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("EZX_KEYFEED"), socket);

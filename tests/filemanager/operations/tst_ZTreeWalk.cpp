@@ -1,5 +1,9 @@
 #include "OpsFixture.h"
+#include "ZFileName.h"
 #include "ZTreeWalk.h"
+
+#include <algorithm>
+#include <sys/stat.h>
 
 #include <QTest>
 
@@ -66,6 +70,73 @@ private slots:
         QCOMPARE(seen, 3);
         QVERIFY(stopped.stopped());
         QVERIFY(!stopped.complete());
+    }
+
+    // The names of a folder in the order of their texts compared without
+    // case, equal texts by their bytes: plain ASCII names and others alike.
+    void orderOfNames_data()
+    {
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::newRow("lower case") << QByteArrayList{"b", "a_", "_x", "[y", "z~", "9", "a.b", "ab", "a", "{"};
+        QTest::newRow("long, lower case") << QByteArrayList{"abcdefgh1", "abcdefgh", "abcdefgh_", "abcdefg", "abcdefgha", "abcdefgi"};
+        QTest::newRow("long") << QByteArrayList{"abcdefgh1", "ABCDEFGH", "abcdefgh_", "Abcdefg", "abcdefghA", "abcdefgha", "ABCDEFGI"};
+        QTest::newRow("ascii") << QByteArrayList{"b", "B", "a_", "A", "ab", "Ab", "_x", "[y", "z~", "Z1", "9", "a.b"};
+        QTest::newRow("prefixes") << QByteArrayList{"file10", "File1", "file", "FILE", "file2", "fil"};
+        QTest::newRow("not ascii") << QByteArrayList{"b", "\xd0\x91", "\xd0\xb1", "A", "a\xff", "a", "Z"};
+    }
+    void orderOfNames()
+    {
+        QFETCH(QByteArrayList, names);
+        QTemporaryDir dir;
+        const QByteArray t = QFile::encodeName(dir.path());
+        for (const QByteArray &name : names)
+            QVERIFY(writeFile(t + '/' + name, "x"));
+        QByteArrayList expected = names;
+        std::sort(expected.begin(), expected.end(), [](const QByteArray &a, const QByteArray &b) {
+            const int c = QString::compare(ZFileName::decode(a), ZFileName::decode(b), Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
+        QByteArrayList walked;
+        const ZTreeWalk walk(t);
+        for (const ZTreeEntry &e : walk.entries()) {
+            if (!e.relative.isEmpty())
+                walked << e.relative;
+        }
+        QCOMPARE(walked, expected);
+    }
+
+    // Told to take the listing's type for regular files, the walk gives the
+    // same entries in the same order, each file with its identity only; links
+    // and everything else are looked at as before.
+    void listedFiles()
+    {
+        QTemporaryDir dir;
+        const QByteArray t = QFile::encodeName(dir.path()) + "/top";
+        QVERIFY(makeDirs(t + "/sub") && makeDirs(t + "/other"));
+        QVERIFY(writeFile(t + "/sub/f", "1") && writeFile(t + "/g", "22") && writeFile(t + "/other/h", "333"));
+        QVERIFY(::symlink("g", (t + "/link").constData()) == 0);
+        QVERIFY(::symlink("other", (t + "/folderLink").constData()) == 0);
+        QVERIFY(::mkfifo((t + "/fifo").constData(), 0600) == 0);
+        const ZTreeWalk looked(t);
+        QList<ZTreeEntry> listed;
+        QSet<ZFileId> walked;
+        const ZTreeWalk walk(t, ZTreeWalk::FollowLinks, {}, &walked, [&](ZTreeEntry &e) {
+            listed << e;
+            return true;
+        }, ZTreeWalk::ListedFiles);
+        QVERIFY(walk.complete());
+        QCOMPARE(listed.size(), looked.entries().size());
+        for (int i = 0; i < listed.size(); ++i) {
+            const ZTreeEntry &a = listed.at(i);
+            const ZTreeEntry &b = looked.entries().at(i);
+            QCOMPARE(a.path, b.path);
+            QCOMPARE(a.relative, b.relative);
+            QCOMPARE(a.kind, b.kind);
+            QCOMPARE(a.link, b.link);
+            QCOMPARE(ZFileId::of(a.dev, a.ino), ZFileId::of(b.dev, b.ino));
+            if (a.kind != ZTreeEntry::File || a.link)
+                QCOMPARE(a.size, b.size); // looked at: all of it is known
+        }
     }
 
     // A sparse 5 GiB file: sizes are 64-bit.

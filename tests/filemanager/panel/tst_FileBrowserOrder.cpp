@@ -201,12 +201,22 @@ private slots:
     void choicesInBothLanguages_data()
     {
         QTest::addColumn<QByteArray>("lang");
-        QTest::newRow("built-in") << QByteArray();
-        QTest::newRow("English.lng") << TestFile::read(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")));
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("built-in") << QByteArray()
+                                  << QString::fromUtf8("Коды символов|Имя, А–Я|Имя, Я–А|Расширение, А–Я|Расширение, Я–А|"
+                                                       "Размер, от меньших|Размер, от больших|Дата, от старых|"
+                                                       "Дата, от новых")
+                                         .split(QLatin1Char('|'));
+        QTest::newRow("English.lng") << TestFile::read(SuitePaths::source(QStringLiteral("/filemanager/lang/English.lng")))
+                                     << QStringLiteral("Character codes|Name, A–Z|Name, Z–A|Extension, A–Z|Extension, Z–A|"
+                                                       "Size, smallest first|Size, largest first|Date, oldest first|"
+                                                       "Date, newest first")
+                                            .split(QLatin1Char('|'));
     }
     void choicesInBothLanguages()
     {
         QFETCH(QByteArray, lang);
+        QFETCH(QStringList, expected);
         start("SortOrder = date-desc\n", lang);
         QStringList shown;
         int current = -1;
@@ -219,9 +229,6 @@ private slots:
         });
         MenuDriver::choose(w.data(), w->optionsMenu, ZCommandTable::row(ZCommandTable::Sort).menuPos);
         QTRY_VERIFY(!ZRunningDialogs::top());
-        QStringList expected;
-        for (int i = 0; i < ZSortOrder::Choices; ++i)
-            expected.append(zUtils->msg(MessageId(IDS_SORT_CODES + i)));
         QCOMPARE(shown, expected);
         QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), ZSortOrder::Choices);
         QCOMPARE(current, 8);

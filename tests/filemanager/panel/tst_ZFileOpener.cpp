@@ -2,6 +2,7 @@
 #include "OddNames.h"
 #include "PanelFixture.h"
 #include "QCopChannel.h"
+#include "QtSocketName.h"
 #include "RecordingProgram.h"
 #include "SuitePaths.h"
 #include "ZFileName.h"
@@ -26,6 +27,7 @@ class tst_ZFileOpener : public QObject
     Q_OBJECT
     PanelFixture fx;
     QLocalServer m_server;
+    QString m_socket;
     QByteArray m_received;
 
     // The path as a string, then its exact bytes.
@@ -62,9 +64,9 @@ private slots:
     void initTestCase()
     {
         fx.reset();
-        const QString socket = fx.path("qcop");
-        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(socket));
-        QVERIFY(m_server.listen(socket));
+        m_socket = fx.path("qcop");
+        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(m_socket));
+        QVERIFY(m_server.listen(qtSocketName(m_socket)));
         connect(&m_server, &QLocalServer::newConnection, this, [this] {
             while (QLocalSocket *s = m_server.nextPendingConnection()) {
                 connect(s, &QLocalSocket::readyRead, this, [this, s] { m_received += s->readAll(); });
@@ -210,7 +212,7 @@ private slots:
         QCOMPARE(int(ZFileOpener::launchApp(file)), int(ZFileOpener::SentToManager));
         const bool opened = ZFileOpener::autoOpenApp(file);
         qputenv("PATH", path);
-        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(m_server.fullServerName()));
+        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(m_socket));
         QCOMPARE(opened, opener);
         const QByteArray once = RecordingProgram::call({xdgOpen.script().toUtf8(), ZFileName::encode(file)});
         if (opener)
@@ -277,7 +279,7 @@ private slots:
             QCOMPARE(text, zUtils->msg(IDS_OPEN_NO_PROGRAM).arg(name, QStringLiteral("xdg-open")));
         }
         qputenv("PATH", path);
-        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(m_server.fullServerName()));
+        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(m_socket));
         const std::unique_ptr<ZLocalStream> am = ZUserSocket::connectToOwn(socket, 1000);
         QCOMPARE(bool(am), manager);
         if (am) {

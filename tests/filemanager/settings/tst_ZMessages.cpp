@@ -68,13 +68,14 @@ private slots:
         // saved, and the notice of entries not copied, the help rows of Up and
         // Down held, the help rows' label, the about dialog's six texts, and a
         // move's delete box, the notice after Stop and that of access lists not
-        // kept, and find by typing's help row, thirteen of a panel's order and
-        // its status line, twelve for the amounts of the questions and the
+        // kept, and find by typing's help row, five of a panel's order and its
+        // status line, twelve for the amounts of the questions and the
         // progress box, twenty-two for the help's further keys and the
         // handset's key names, three for the choice of language, and the
         // notice of a file nothing opened. The platform's texts (the soft keys
-        // of its boxes, the find line's) follow them in the table.
-        QCOMPARE(int(IDS_COUNT), 185);
+        // of its boxes, the find line's, the system's causes, the sort orders'
+        // names) follow them in the table.
+        QCOMPARE(int(IDS_COUNT), 177);
         QSet<QString> keys;
         QStringList lineBreaks;
         for (int i = 0; i < IDS_COUNT; ++i) {
