@@ -2,6 +2,7 @@
 
 #include "QCopChannel.h"
 #include "ZDialogWindows.h"
+#include "ZFrameFit.h"
 #include "ZFrameProbe.h"
 #include "ZKeyFeed.h"
 #include "ZWaylandWindows.h"
@@ -14,6 +15,7 @@ ZApplication::ZApplication(int &argc, char **argv, int type)
     Q_UNUSED(type);
     new ZDialogWindows(this);
     ZWaylandWindows::installOn(this);
+    ZFrameFit::installOn(this);
     QCopChannel::takeSocketFromEnvironment();
     ZKeyFeed::startFromEnvironment(this);
     ZFrameProbe::startFromEnvironment(this);

@@ -1,6 +1,7 @@
 #include "ZDialogWindows.h"
 
 #include "ZApplication.h"
+#include "ZFrameFit.h"
 #include "ZInWindowDialogs.h"
 #include "ZMainWidget.h"
 #include "ZRunningDialogs.h"
@@ -92,6 +93,9 @@ void ZDialogWindows::adopt(QWidget *dialog)
 {
     QWidget *below = windowBelow(dialog);
     QWindow *handle = dialog->windowHandle();
+    // Over a window made smaller to fit its frame, a frame would not fit.
+    if (handle && ZFrameFit::fitted())
+        handle->setFlags(handle->flags() | Qt::FramelessWindowHint);
     if (below && handle && below->windowHandle() && below->windowHandle() != handle)
         handle->setTransientParent(below->windowHandle());
 }
@@ -104,6 +108,9 @@ void ZDialogWindows::place(QWidget *dialog)
     // A dialog inside the main window is placed in its coordinates, as are the dialogs below it.
     const QRect area = !dialog->isWindow() && screen == dialog->parentWidget() ? screen->rect() : screen->geometry();
     if (qobject_cast<ZMainWidget *>(dialog)) {
+        // As small as the window it covers, where that was made smaller.
+        if (ZFrameFit::fitted() && dialog->size() != area.size())
+            dialog->setFixedSize(area.size());
         if (dialog->geometry().topLeft() != area.topLeft())
             dialog->setGeometry(QRect(area.topLeft(), dialog->size()));
         return;

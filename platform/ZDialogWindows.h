@@ -17,6 +17,9 @@ class QWidget;
 // - when one is hidden, the keyboard focus goes back to the window below. A
 //   window manager may or may not do that, and without one X hands the focus to
 //   the root window, so keys would go nowhere until a click.
+// Over a main window made smaller to fit a window manager's frame on a small
+// screen (ZFrameFit) dialogs have no frames, and a full-screen one takes the
+// window's size.
 // On Wayland the dialogs are drawn inside the main window (ZInWindowDialogs)
 // and placed there the same way.
 // Menus (Qt::Popup) and tool tips are left alone: they do not take the focus.

@@ -72,14 +72,15 @@ bool VirtualDisplay::available()
         && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
 }
 
-bool VirtualDisplay::start()
+bool VirtualDisplay::start(const QSize &size)
 {
     // -displayfd: Xvfb chooses a free display and writes its number once it
     // accepts clients. -noreset: without it the server resets whenever its last
     // client leaves and refuses connections meanwhile, so a program started
     // right after another one (or after an xdotool call) could not open it.
     m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24"),
+                                            QStringLiteral("-screen"), QStringLiteral("0"),
+                                            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server.waitForStarted())
         return false;
@@ -140,6 +141,25 @@ QStringList VirtualDisplay::windowsOf(qint64 pid) const
     XCloseDisplay(display);
     XSetErrorHandler(previous);
     return found;
+}
+
+QRect VirtualDisplay::geometryOf(const QString &window) const
+{
+    Display *display = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!display)
+        return {};
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    QRect r;
+    const Window id = window.toULong();
+    XWindowAttributes attributes;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(display, id, &attributes)
+        && XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        r = QRect(x, y, attributes.width, attributes.height);
+    XCloseDisplay(display);
+    XSetErrorHandler(previous);
+    return r;
 }
 
 QString VirtualDisplay::waitForWindow(const QProcess &program) const

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 
 // A private X server (Xvfb) for whole-program tests, driven with xdotool. Xvfb
@@ -18,8 +20,8 @@ public:
     // Whether Xvfb and xdotool are installed.
     static bool available();
 
-    // Starts the server; true once it accepts clients.
-    bool start();
+    // Starts the server with a screen of size; true once it accepts clients.
+    bool start(const QSize &size = QSize(640, 480));
 
     // ":N", empty before a successful start().
     QString display() const { return m_display; }
@@ -38,6 +40,10 @@ public:
     // its own top-level windows (or, for a program drawing into another's
     // window, its outermost ones there), never the native child windows inside them.
     QStringList windowsOf(qint64 pid) const;
+
+    // Where window lies on the screen, without a window manager's frame
+    // (xdotool counts a frame's offset twice); empty when it is gone.
+    QRect geometryOf(const QString &window) const;
 
     // The first window program shows, waiting up to ten seconds while it runs;
     // empty when none came.
