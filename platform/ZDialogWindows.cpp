@@ -121,6 +121,9 @@ void ZDialogWindows::place(QWidget *dialog)
             top += title->geometry().bottom() + 1;
     }
     // Full width, so that no soft key of the window below shows beside the box's own.
+    // A box of the screen's height, over a window made smaller to fit its frame.
+    if (ZFrameFit::fitted() && dialog->minimumHeight() > area.height())
+        dialog->setMinimumHeight(area.height());
     const int width = qMax(qMin(dialog->maximumWidth(), area.width()), dialog->minimumWidth());
     // Shorter where the title bar would be covered, never below what the box's
     // content needs: then it covers the title bar rather than leave the window.

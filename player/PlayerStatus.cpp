@@ -39,13 +39,18 @@ bool toSeconds(const QByteArray &token, double *seconds)
     return ok;
 }
 
-// MPlayer's -identify names for what it ended on.
+// MPlayer's -identify names for what it ended on; NONE (a bad command line)
+// names nothing, so the exit status tells.
 QByteArray exitReasonOf(const QByteArray &id)
 {
+    if (id == "NONE")
+        return {};
     if (id == "EOF")
         return "End of file";
     if (id == "QUIT")
         return "Quit";
+    if (id == "ERROR")
+        return "Fatal error";
     return id;
 }
 }
@@ -297,6 +302,8 @@ QString PlayerStatus::endMessage() const
                                                  : VantorTexts::text(IDS_NOT_MEDIA);
     if (m_exitReason == "Quit")
         return VantorTexts::text(IDS_PLAYER_QUIT);
+    if (m_exitReason == "Fatal error")
+        return VantorTexts::text(IDS_PLAYER_FAILED);
     if (!m_exitReason.isEmpty())
         return VantorTexts::text(IDS_PLAYER_ENDED_WHY).arg(QString::fromUtf8(m_exitReason));
     const int code = WIFEXITED(m_waitStatus) ? WEXITSTATUS(m_waitStatus) : 0;

@@ -14,6 +14,7 @@ constexpr ZMessageTable::Entry Texts[] = {
     {"IDS_NO_SOUND_DEVICE", "Не удалось открыть звуковое устройство.", false},
     {"IDS_NOT_MEDIA", "Это не медиафайл, или его нельзя прочитать.", false},
     {"IDS_PLAYER_QUIT", "Проигрыватель завершил работу.", false},
+    {"IDS_PLAYER_FAILED", "Проигрыватель завершился из-за ошибки.", false},
     {"IDS_PLAYER_ENDED_WHY", "Проигрыватель завершился: %1.", false},
     {"IDS_PLAYER_ENDED", "Проигрыватель завершился.", false},
     {"IDS_PLAYER_ENDED_STATUS", "Проигрыватель завершился с кодом %1.", false},

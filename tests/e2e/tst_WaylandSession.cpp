@@ -264,11 +264,13 @@ private slots:
         // A box (the new folder's name) drawn in the window, over its soft
         // keys, as wide as the window (but for edge columns that look alike in
         // both). Escape takes it away again.
-        const QRect windowArea = changed(empty, window, output.height() > ZMainWidget::ScreenHeight ? panelHeight : 0);
+        // Below the panel, whose clock may turn meanwhile.
+        const int top = output.height() > ZMainWidget::ScreenHeight ? panelHeight : 0;
+        const QRect windowArea = changed(empty, window, top);
         QVERIFY(orvane.key(Qt::Key_7));
         QImage box;
         QTRY_VERIFY_WITH_TIMEOUT((box = settled(compositor)) != window, 20000);
-        const QRect boxArea = changed(window, box);
+        const QRect boxArea = changed(window, box, top);
         QVERIFY2(windowArea.contains(boxArea), "the box is not inside the window");
         QVERIFY2(boxArea.width() >= ZMainWidget::ScreenWidth - 2, "the box is narrower than the window");
         QVERIFY2(boxArea.bottom() > windowArea.bottom() - 20, "the box's soft keys are not the window's bottom");

@@ -148,8 +148,15 @@ private slots:
         QTest::newRow("killed") << intro << QByteArray() << W_EXITCODE(0, SIGKILL) << 0 << "The player was killed (Killed).";
         QTest::newRow("could not be started") << QByteArray() << QByteArray() << W_EXITCODE(127, 0) << ENOENT
                                               << "The player could not be started: No such file or directory.";
-        QTest::newRow("other reason") << intro + "Exiting... (Fatal error)\n" << QByteArray() << W_EXITCODE(1, 0) << 0
-                                      << "The player has ended: Fatal error.";
+        QTest::newRow("fatal error") << intro + "Exiting... (Fatal error)\n" << QByteArray() << W_EXITCODE(1, 0) << 0
+                                     << "The player has ended: Fatal error.";
+        QTest::newRow("fatal error, -identify only") << intro + "ID_EXIT=ERROR\n" << QByteArray() << W_EXITCODE(1, 0) << 0
+                                                     << "The player has ended: Fatal error.";
+        QTest::newRow("no reason, -identify only") << intro + "ID_EXIT=NONE\n" << QByteArray() << W_EXITCODE(1, 0) << 0
+                                                   << "The player has ended with status 1.";
+        // A reason this MPlayer words otherwise is shown as it is.
+        QTest::newRow("other reason") << intro + "Exiting... (Abandoned)\n" << QByteArray() << W_EXITCODE(1, 0) << 0
+                                      << "The player has ended: Abandoned.";
         QTest::newRow("status") << QByteArray() << QByteArray() << W_EXITCODE(3, 0) << 0 << "The player has ended with status 3.";
     }
     void endMessages()

@@ -48,6 +48,8 @@ private slots:
                                    << QString::fromUtf8("Нажмите F2 (клавишу закрытия), чтобы выйти.")
                                    << "Press F2 (the close key) to leave.";
         QTest::newRow("place") << int(IDS_PLACE_IN_FOLDER) << QString::fromUtf8("%1 из %2") << "%1 of %2";
+        QTest::newRow("fatal error") << int(IDS_PLAYER_FAILED) << QString::fromUtf8("Проигрыватель завершился из-за ошибки.")
+                                     << "The player has ended: Fatal error.";
         QTest::newRow("folder not opened") << int(IDS_CANNOT_OPEN_FOLDER)
                                            << QString::fromUtf8("Невозможно открыть %1: %2.") << "Cannot open %1: %2.";
         // The platform's texts follow vantor's own in its table.
