@@ -53,12 +53,15 @@ private slots:
         QVERIFY2(display.start(screenSize), "no virtual X server could be started");
         QProcess manager;
         manager.setProcessEnvironment(display.environment());
-        manager.start(QStringLiteral("openbox"), {});
+        manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QVERIFY(manager.waitForStarted());
         const auto stopManager = qScopeGuard([&manager] {
             manager.kill();
             manager.waitForFinished();
         });
+        // A window mapped while the manager still takes over the screen may be
+        // left unmanaged and unmapped: start once it answers for its desktops.
+        QTRY_VERIFY_WITH_TIMEOUT(!display.xdotool({QStringLiteral("get_desktop")}).isEmpty(), 10000);
 
         OrvaneOnScreen orvane(display, 0);
         const QString phone = orvane.path(QStringLiteral("phone"));
