@@ -207,8 +207,10 @@ bool ZInWindowDialogs::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     QWidget *top = watched->isWidgetType() ? blocking() : nullptr;
+    if (!top)
+        return false;
     auto *widget = static_cast<QWidget *>(watched);
-    if (!top || within(widget, top) || !within(widget, mainWindow()))
+    if (within(widget, top) || !within(widget, mainWindow()))
         return false;
     if (event->type() != QEvent::FocusIn)
         return true;
