@@ -206,11 +206,11 @@ bool ZInWindowDialogs::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
-    QWidget *top = watched->isWidgetType() ? blocking() : nullptr;
-    if (!top)
+    if (!watched->isWidgetType())
         return false;
+    QWidget *top = blocking();
     auto *widget = static_cast<QWidget *>(watched);
-    if (within(widget, top) || !within(widget, mainWindow()))
+    if (!top || within(widget, top) || !within(widget, mainWindow()))
         return false;
     if (event->type() != QEvent::FocusIn)
         return true;
