@@ -78,7 +78,7 @@ class tst_ZPanelStatus : public QObject
         QCOMPARE(::statfs(QFile::encodeName(panel->currentDir).constData(), &fs), 0);
         const qint64 disk = qint64(fs.f_bavail) * qint64(fs.f_bsize);
         QVERIFY(panel->freeBytes() >= 0);
-        QVERIFY2(qAbs(disk - panel->freeBytes()) <= qMax(disk / 50, qint64(256) << 20),
+        QVERIFY2(qAbs(disk - panel->freeBytes()) <= qMax(disk / 20, qint64(1) << 30),
                  qPrintable(QStringLiteral("%1 against %2").arg(panel->freeBytes()).arg(disk)));
     }
     void noFaults()
@@ -120,25 +120,27 @@ private slots:
             fx.write("left/c", QByteArray(3 * 1048576, 'c'));
         }, lang);
         freeIsTheDisks(w->panel1);
-        const QString free = freeText(w->panel1);
-        QCOMPARE(shown(), QStringList({"1/4", free}));
+        // Read again after each key: a command reads the disk anew, and other
+        // programs write to it meanwhile.
+        const auto free = [this] { return freeText(w->panel1); };
+        QCOMPARE(shown(), QStringList({"1/4", free()}));
         KeyDriver::click(w->panel1, Qt::Key_Down);
         KeyDriver::click(w->panel1, Qt::Key_Down);
-        QCOMPARE(shown(), QStringList({"3/4", free}));
+        QCOMPARE(shown(), QStringList({"3/4", free()}));
         noFaults();
 
         KeyDriver::click(w->panel1, Qt::Key_0);
-        compareTexts(QStringList({"3/4", zUtils->msg(IDS_STATUS_CHECKED).arg(0), free}));
+        compareTexts(QStringList({"3/4", zUtils->msg(IDS_STATUS_CHECKED).arg(0), free()}));
         KeyDriver::click(w->panel1, Qt::Key_Return);
-        compareTexts(QStringList({"3/4", zUtils->msg(IDS_STATUS_CHECKED).arg(1), "100 b", free}));
+        compareTexts(QStringList({"3/4", zUtils->msg(IDS_STATUS_CHECKED).arg(1), "100 b", free()}));
         KeyDriver::click(w->panel1, Qt::Key_Up);
         KeyDriver::click(w->panel1, Qt::Key_Return);
-        compareTexts(QStringList({"2/4", zUtils->msg(IDS_STATUS_CHECKED).arg(2), "1.6 Kb", free}));
+        compareTexts(QStringList({"2/4", zUtils->msg(IDS_STATUS_CHECKED).arg(2), "1.6 Kb", free()}));
         KeyDriver::click(w->panel1, Qt::Key_NumberSign); // invert: c alone
-        compareTexts(QStringList({"2/4", zUtils->msg(IDS_STATUS_CHECKED).arg(1), "3.0 Mb", free}));
+        compareTexts(QStringList({"2/4", zUtils->msg(IDS_STATUS_CHECKED).arg(1), "3.0 Mb", free()}));
         noFaults();
         KeyDriver::click(w->panel1, Qt::Key_0);
-        QCOMPARE(shown(), QStringList({"2/4", free}));
+        QCOMPARE(shown(), QStringList({"2/4", free()}));
 
         // The other panel's figures once it is the active one.
         KeyDriver::click(w.data(), Qt::Key_Right);
@@ -210,10 +212,10 @@ private slots:
         w->panel1->setCurrentItem(1000);
         KeyDriver::click(w->panel1, Qt::Key_Asterisk);
         QTRY_VERIFY(w->panel1->checkedListBox);
+        QTRY_COMPARE(w->panel1->checkedCount(), 1200);
+        freeIsTheDisks(w->panel1);
         const QStringList all{"1001/1201", zUtils->msg(IDS_STATUS_CHECKED).arg(1200), ZPanelStatus::sizeText(qint64(4500) << 30),
                               freeText(w->panel1)};
-        freeIsTheDisks(w->panel1);
-        QTRY_COMPARE(w->panel1->checkedCount(), 1200);
         const QStringList texts = shown();
         QVERIFY2(texts.size() >= 2, qPrintable(texts.join('|')));
         QCOMPARE(texts, all.mid(0, texts.size()));
