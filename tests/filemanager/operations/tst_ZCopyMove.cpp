@@ -346,9 +346,12 @@ private slots:
     // completes) and says so: the entries copied, the folder not finished.
     void stopInTheMiddleOfAFolder()
     {
+        // Enough files that what follows the sixth outlasts the run's pulses
+        // on a fast disk: a few large ones are copied within a single pulse.
+        const int files = 200;
         ops.fx.mkdir("src/d");
-        for (int i = 0; i < 10; ++i)
-            ops.fx.write(QString("src/d/f%1").arg(i), QByteArray(4 << 20, char('0' + i)));
+        for (int i = 0; i < files; ++i)
+            ops.fx.write(QString("src/d/f%1").arg(i), QByteArray(1 << 20, char('0' + i % 10)));
         ops.reset(src, dst);
         QVERIFY(ops.select("d"));
         DialogScript script;
@@ -367,7 +370,7 @@ private slots:
         QCOMPARE(script.seen().last().title, zUtils->msg(IDS_WARNING));
         const QStringList copied = QDir(dst + "/d").entryList(QDir::Files);
         // Stop is heard at the run's next pulse, some milliseconds on.
-        QVERIFY2(copied.size() >= 6 && copied.size() < 10, qPrintable(copied.join(' ')));
+        QVERIFY2(copied.size() >= 6 && copied.size() < files, qPrintable(copied.join(' ')));
         QCOMPARE(script.seen().last().text,
                  zUtils->msg(IDS_STOPPED).arg(copied.size() + 1) + "\n" + ZDeletion::namesText({src + "/d"}));
     }
