@@ -20,37 +20,10 @@ class tst_OrvaneNoWindowManager : public QObject
 
     QString xdotool(const QStringList &args) { return m_screen.xdotool(args); }
 
-    QRect geometryOf(const QString &window)
+    QRect geometryOf(const QString &window) const { return m_screen.geometryOf(window); }
+    QStringList showing(const QProcess &orvane, int count) const
     {
-        QRect r;
-        for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
-                                       .split(QLatin1Char('\n'))) {
-            const QString value = line.section(QLatin1Char('='), 1);
-            if (line.startsWith(QLatin1String("X=")))
-                r.moveLeft(value.toInt());
-            else if (line.startsWith(QLatin1String("Y=")))
-                r.moveTop(value.toInt());
-            else if (line.startsWith(QLatin1String("WIDTH=")))
-                r.setWidth(value.toInt());
-            else if (line.startsWith(QLatin1String("HEIGHT=")))
-                r.setHeight(value.toInt());
-        }
-        return r;
-    }
-
-    // The program's windows once there are count of them (the main window first),
-    // and once the top one has the keyboard focus: waited for, never given.
-    QStringList showing(QProcess &orvane, int count)
-    {
-        for (int i = 0; i < 200 && orvane.state() == QProcess::Running; ++i) {
-            QStringList shown = m_screen.windowsOf(orvane.processId());
-            if (!m_main.isEmpty() && shown.removeAll(m_main))
-                shown.prepend(m_main);
-            if (shown.size() == count && xdotool({QStringLiteral("getwindowfocus")}) == shown.last())
-                return shown;
-            QTest::qWait(25);
-        }
-        return {};
+        return m_screen.focusedWindows(orvane, m_main, count, 200);
     }
 
 private slots:

@@ -15,21 +15,6 @@ class tst_OrvaneWindowManager : public QObject
 {
     Q_OBJECT
 
-    // The program's windows once there are count of them (the main window
-    // first) and the top one has the keyboard focus; empty when that never came.
-    static QStringList showing(const VirtualDisplay &screen, QProcess &orvane, const QString &main, int count)
-    {
-        for (int i = 0; i < 400 && orvane.state() == QProcess::Running; ++i) {
-            QStringList shown = screen.windowsOf(orvane.processId());
-            if (shown.removeAll(main))
-                shown.prepend(main);
-            if (shown.size() == count && screen.xdotool({QStringLiteral("getwindowfocus")}) == shown.last())
-                return shown;
-            QTest::qWait(25);
-        }
-        return {};
-    }
-
 private slots:
     void initTestCase()
     {
@@ -78,20 +63,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((window = display.geometryOf(main)).top() > 0 && screen.contains(window), 10000);
         if (screenSize.height() > ZMainWidget::ScreenHeight * 3 / 2)
             QCOMPARE(window.size(), QSize(ZMainWidget::ScreenWidth, ZMainWidget::ScreenHeight));
-        QVERIFY2(!showing(display, orvane.process(), main, 1).isEmpty(), "the window never got the keyboard focus");
+        QVERIFY2(!display.focusedWindows(orvane.process(), main, 1, 400).isEmpty(), "the window never got the keyboard focus");
 
         // A full-screen dialog (about, the menu's first item) right over the window.
         orvane.key(QStringLiteral("F10"));
         orvane.key(QStringLiteral("Return"));
-        QStringList shown = showing(display, orvane.process(), main, 2);
+        QStringList shown = display.focusedWindows(orvane.process(), main, 2, 400);
         QVERIFY2(!shown.isEmpty(), "no about dialog, or it has no focus");
         QCOMPARE(display.geometryOf(shown.last()), window);
         orvane.key(QStringLiteral("F10"));
-        QVERIFY2(!showing(display, orvane.process(), main, 1).isEmpty(), "the focus did not come back after the about dialog");
+        QVERIFY2(!display.focusedWindows(orvane.process(), main, 1, 400).isEmpty(), "the focus did not come back after the about dialog");
 
         // A box at the window's bottom, on screen; its name typed reaches it.
         orvane.key(QStringLiteral("7"));
-        shown = showing(display, orvane.process(), main, 2);
+        shown = display.focusedWindows(orvane.process(), main, 2, 400);
         QVERIFY2(!shown.isEmpty(), "key 7 asked for no folder name");
         const QRect box = display.geometryOf(shown.last());
         QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box at %1,%2").arg(box.x()).arg(box.y())));
@@ -99,7 +84,7 @@ private slots:
         orvane.type(QStringLiteral("Box"));
         orvane.key(QStringLiteral("Return"));
         QTRY_VERIFY(QFileInfo(phone + QStringLiteral("/Box")).isDir());
-        QVERIFY2(!showing(display, orvane.process(), main, 1).isEmpty(), "the focus did not come back after the box");
+        QVERIFY2(!display.focusedWindows(orvane.process(), main, 1, 400).isEmpty(), "the focus did not come back after the box");
 
         // And the window takes keys again: the right soft key ends the program.
         orvane.key(QStringLiteral("Escape"));

@@ -172,3 +172,16 @@ QString VirtualDisplay::waitForWindow(const QProcess &program) const
     }
     return window;
 }
+
+QStringList VirtualDisplay::focusedWindows(const QProcess &program, const QString &main, int count, int tries) const
+{
+    for (int i = 0; i < tries && program.state() == QProcess::Running; ++i) {
+        QStringList shown = windowsOf(program.processId());
+        if (shown.removeAll(main))
+            shown.prepend(main);
+        if (shown.size() == count && xdotool({QStringLiteral("getwindowfocus")}) == shown.last())
+            return shown;
+        QTest::qWait(25);
+    }
+    return {};
+}

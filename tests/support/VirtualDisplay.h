@@ -49,6 +49,11 @@ public:
     // empty when none came.
     QString waitForWindow(const QProcess &program) const;
 
+    // The windows of program once there are count of them (main first) and
+    // the top one has the keyboard focus, trying tries times 25 ms; empty when
+    // that never came. The focus is waited for, never given.
+    QStringList focusedWindows(const QProcess &program, const QString &main, int count, int tries) const;
+
 private:
     QProcess m_server;
     QString m_display;

@@ -60,6 +60,49 @@ class tst_ZFileOpener : public QObject
         return p;
     }
 
+    // For one row: the PATH holds only a recording xdg-open and the real
+    // ezx-am, each when the row has it, and requests go to a socket nobody
+    // listens at yet; the test's own PATH and socket are back when it goes.
+    struct OpenerWorld
+    {
+        OpenerWorld(PanelFixture &fx, const QString &prefix, bool manager, bool opener)
+            : row(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')))
+            , bin(fx.mkdir(prefix + "bin-" + row))
+            , xdgOpen(bin + QStringLiteral("/xdg-open"), fx.path(prefix + "opened-" + row))
+            , socket(fx.path(prefix + "socket-" + row))
+            , ownPath(qgetenv("PATH"))
+            , ownSocket(qgetenv("EZX_QCOP_SOCKET"))
+            , ready((!opener || xdgOpen.install())
+                    && (!manager || QFile::link(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), bin + QStringLiteral("/ezx-am"))))
+        {
+            qputenv("PATH", QFile::encodeName(bin));
+            qputenv("EZX_QCOP_SOCKET", QFile::encodeName(socket));
+        }
+        ~OpenerWorld()
+        {
+            qputenv("PATH", ownPath);
+            qputenv("EZX_QCOP_SOCKET", ownSocket);
+        }
+        // A manager a request started stays for later opens: its process is
+        // the one at the socket.
+        std::unique_ptr<ZLocalStream> runningManager() const { return ZUserSocket::connectToOwn(socket, 1000); }
+        static bool stop(const ZLocalStream &manager)
+        {
+            struct ucred cred = {};
+            socklen_t length = sizeof cred;
+            return ::getsockopt(manager.descriptor(), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0
+                && ::kill(cred.pid, SIGTERM) == 0;
+        }
+
+        const QString row;
+        const QString bin;
+        const RecordingProgram xdgOpen;
+        const QString socket;
+        const QByteArray ownPath;
+        const QByteArray ownSocket;
+        const bool ready;
+    };
+
 private slots:
     void initTestCase()
     {
@@ -197,35 +240,18 @@ private slots:
     {
         QFETCH(bool, manager);
         QFETCH(bool, opener);
-        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
-        const QString bin = fx.mkdir("bin-" + row);
-        const RecordingProgram xdgOpen(bin + QStringLiteral("/xdg-open"), fx.path("opened-" + row));
-        if (opener)
-            QVERIFY(xdgOpen.install());
-        if (manager)
-            QVERIFY(QFile::link(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), bin + QStringLiteral("/ezx-am")));
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin));
-        const QString socket = fx.path("nobody-listens-" + row);
-        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(socket));
+        const OpenerWorld world(fx, QString(), manager, opener);
+        QVERIFY(world.ready);
         const QString file = writeNamed("media", "it's \"a\" song $(x).mp3", "not really a song", 0644);
         QCOMPARE(int(ZFileOpener::launchApp(file)), int(ZFileOpener::SentToManager));
-        const bool opened = ZFileOpener::autoOpenApp(file);
-        qputenv("PATH", path);
-        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(m_socket));
-        QCOMPARE(opened, opener);
-        const QByteArray once = RecordingProgram::call({xdgOpen.script().toUtf8(), ZFileName::encode(file)});
+        QCOMPARE(ZFileOpener::autoOpenApp(file), opener);
+        const QByteArray once = RecordingProgram::call({world.xdgOpen.script().toUtf8(), ZFileName::encode(file)});
         if (opener)
-            QTRY_COMPARE(xdgOpen.log(), once + once);
-        // The manager stays for later opens: its process is the one at the socket.
-        const std::unique_ptr<ZLocalStream> am = ZUserSocket::connectToOwn(socket, 1000);
+            QTRY_COMPARE(world.xdgOpen.log(), once + once);
+        const std::unique_ptr<ZLocalStream> am = world.runningManager();
         QCOMPARE(bool(am), manager);
-        if (am) {
-            struct ucred cred = {};
-            socklen_t length = sizeof cred;
-            QVERIFY(::getsockopt(am->descriptor(), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0);
-            QVERIFY(::kill(cred.pid, SIGTERM) == 0);
-        }
+        if (am)
+            QVERIFY(OpenerWorld::stop(*am));
     }
 
     // A file that the manager (the real ezx-am, with no opener on the PATH) or,
@@ -243,17 +269,9 @@ private slots:
     {
         QFETCH(bool, manager);
         QFETCH(bool, opener);
-        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
-        const QString bin = fx.mkdir("told-bin-" + row);
-        const RecordingProgram xdgOpen(bin + QStringLiteral("/xdg-open"), fx.path("told-opened-" + row));
-        if (opener)
-            QVERIFY(xdgOpen.install());
-        if (manager)
-            QVERIFY(QFile::link(SuitePaths::programs(QStringLiteral("/ezx-am/ezx-am")), bin + QStringLiteral("/ezx-am")));
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin));
-        const QString socket = fx.path("told-socket-" + row);
-        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(socket));
+        const OpenerWorld world(fx, QStringLiteral("told-"), manager, opener);
+        QVERIFY(world.ready);
+        const QString &row = world.row;
         const QString name = QStringLiteral("it's \"notes\" $(x).txt");
         const QString dir = fx.mkdir("told-" + row);
         const QString file = fx.write("told-" + row + "/" + name, "some text to read");
@@ -269,7 +287,7 @@ private slots:
         }, opener ? 500 : 5000);
         KeyDriver::click(p.data(), Qt::Key_Return);
         if (opener) {
-            QTRY_COMPARE(xdgOpen.log(), RecordingProgram::call({xdgOpen.script().toUtf8(), ZFileName::encode(file)}));
+            QTRY_COMPARE(world.xdgOpen.log(), RecordingProgram::call({world.xdgOpen.script().toUtf8(), ZFileName::encode(file)}));
             QTest::qWait(700);
             QCOMPARE(text, QString());
         } else {
@@ -278,16 +296,10 @@ private slots:
             QCOMPARE(dialogName, QStringLiteral("dlgw"));
             QCOMPARE(text, zUtils->msg(IDS_OPEN_NO_PROGRAM).arg(name, QStringLiteral("xdg-open")));
         }
-        qputenv("PATH", path);
-        qputenv("EZX_QCOP_SOCKET", QFile::encodeName(m_socket));
-        const std::unique_ptr<ZLocalStream> am = ZUserSocket::connectToOwn(socket, 1000);
+        const std::unique_ptr<ZLocalStream> am = world.runningManager();
         QCOMPARE(bool(am), manager);
-        if (am) {
-            struct ucred cred = {};
-            socklen_t length = sizeof cred;
-            QVERIFY(::getsockopt(am->descriptor(), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0);
-            QVERIFY(::kill(cred.pid, SIGTERM) == 0);
-        }
+        if (am)
+            QVERIFY(OpenerWorld::stop(*am));
     }
 
     void viewerGetsTheNameAsOneArgument()
